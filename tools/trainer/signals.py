@@ -251,6 +251,19 @@ def _stepped_tone(n: int, rng, low_hz: float, high_hz: float) -> np.ndarray:
     return x * level
 
 
+def held_sines(count: int, length: int, seed: int) -> np.ndarray:
+    """Steady sines for the tone-spectrum term of the loss: seven in ten at 4-21 kHz,
+    where a distorting network folds harmonics back, the rest at 100 Hz to 4 kHz, where
+    the line's own harmonics are learnt; each at -30...0 dBFS with a random phase."""
+    rng = np.random.default_rng(seed)
+    high = rng.random(count) < 0.7
+    hz = np.where(high, rng.uniform(4000.0, 21000.0, count), np.exp(rng.uniform(math.log(100.0), math.log(4000.0), count)))
+    level = 10 ** (rng.uniform(-30.0, 0.0, count) / 20)
+    phase = rng.uniform(0.0, 2 * math.pi, count)
+    t = np.arange(length) / RATE
+    return level[:, None] * np.sin(2 * math.pi * hz[:, None] * t[None, :] + phase[:, None])
+
+
 def cymbal(n, rng):
     """A cymbal or hi-hat: inharmonic square-wave partials and noise above 3-8 kHz,
     struck once or a few times, each hit decaying over 50 ms to 1.5 s."""

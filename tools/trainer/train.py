@@ -7,9 +7,10 @@ Network: dense(1->64) - GRU(64) - GRU(64) - dense(64->1), residual y = x + net(x
 at 44.1 kHz. Loss: error-to-signal ratio of pre-emphasised signals
 (e[n] - 0.85 e[n-1]) plus a DC term, 0.75/0.25, with truncated back-propagation
 through time; the fourth stage adds a multi-resolution log-spectral term that hears
-the top of the band and aliasing. Everything is seeded, so the same command with the
-same thread count gives the same document on the same machine; a stopped run goes on
-from its last validation with --resume."""
+the top of the band and aliasing, and can add a term over the whole spectrum of
+steady sines, where a folded harmonic stands alone however quiet. Everything is
+seeded, so the same command with the same thread count gives the same document on
+the same machine; a stopped run goes on from its last validation with --resume."""
 
 from __future__ import annotations
 
@@ -144,6 +145,48 @@ def spectral_loss(y: torch.Tensor, target: torch.Tensor) -> torch.Tensor:
     return total / len(SPECTRAL_SIZES)
 
 
+# Weight of the tone-spectrum term (the fourth stage, --tonal; tried, not kept), and its sines.
+tonal = 0.0
+TONE_ROWS = 16  # sines per step
+TONE_SETTLE = 2048  # samples run before the analysed window, without gradients
+TONE_WINDOW = 2048
+TONE_EVERY = 4  # the term joins every fourth back-propagation step
+TONE_FLOOR_DBFS = -100.0
+TONE_BANK = 1024
+
+
+def tone_window(n: int, dtype) -> torch.Tensor:
+    """4-term Blackman-Harris: its side lobes (-92 dB) stay under a loud sine's aliases."""
+    k = torch.arange(n, dtype=dtype)
+    c = [0.35875, -0.48829, 0.14128, -0.01168]
+    return sum(a * torch.cos(2 * math.pi * i * k / n) for i, a in enumerate(c))
+
+
+def tone_loss(y: torch.Tensor, target: torch.Tensor) -> torch.Tensor:
+    """Summed distance of log magnitudes over one long spectrum of each steady sine
+    (amplitudes read against a full-scale sine, floored at -100 dBFS), averaged over
+    the sines. Nearly every bin of the reference's spectrum is at the floor, so what
+    this hears is a folded harmonic, however quiet, and the level of each real one."""
+    w = tone_window(y.shape[1], y.dtype)
+    scale = 2.0 / float(w.sum())
+    floor = 10 ** (TONE_FLOOR_DBFS / 20)
+
+    def magnitude(v):
+        z = torch.fft.rfft(v * w, dim=1) * scale
+        return torch.sqrt(z.real.pow(2) + z.imag.pow(2) + floor**2)
+
+    return (magnitude(y).log() - magnitude(target).log()).abs().sum(1).mean()
+
+
+def tone_step(net, xs: torch.Tensor, ts: torch.Tensor, rng) -> torch.Tensor:
+    rows = torch.from_numpy(rng.choice(xs.shape[0], size=TONE_ROWS, replace=False))
+    xb, tb = xs[rows], ts[rows]
+    with torch.no_grad():
+        _, state = net(xb[:, :TONE_SETTLE])
+    y, _ = net(xb[:, TONE_SETTLE:], state)
+    return tone_loss(y[..., 0], tb[:, TONE_SETTLE:, 0])
+
+
 def esr(y: np.ndarray, target: np.ndarray) -> float:
     return float(np.sum((target - y) ** 2) / np.sum(target**2))
 
@@ -210,11 +253,14 @@ def shared_signals(args, key: str, count: int, length: int, seed: int, **kinds) 
 def cached(args, kind: str, count: int, seed: int, length: int = SEGMENT) -> tuple[np.ndarray, np.ndarray]:
     """A training or validation set and its reference's output, made once and kept in
     runs/cache. kind: a stage ("1" to "4"), "plain" (held-out-like material for
-    choosing the best weights) or "bright" (the same with loud bright material)."""
+    choosing the best weights), "bright" (the same with loud bright material) or
+    "tones" (steady sines for the tone-spectrum term)."""
 
     def make():
         if kind == "plain":
             x = shared_signals(args, f"plain.{count}x{length}.{seed}", count, length, seed)
+        elif kind == "tones":
+            x = signals.held_sines(count, length, seed)
         elif kind == "bright":
             x = shared_signals(
                 args, f"bright.{count}x{length}.{seed}", count, length, seed, low_frequencies=True, loud=True, bright=True
@@ -270,12 +316,13 @@ def train(args) -> None:
     # added to the signals, so the network learns the line's coupling. Stage 3 goes on
     # from the committed document with overload and the feedback loop's own material;
     # stage 4 from the document again with loud bright material and the spectral term.
-    global absolute_dc, pooled, loud, spectral
+    global absolute_dc, pooled, loud, spectral, tonal
     late = args.stage >= 3
     absolute_dc = 2.0 if late else 0.0
     pooled = args.pooled if late else 0.0
     loud = args.loud if late else 0.0
     spectral = args.spectral if args.stage == 4 else 0.0
+    tonal = args.tonal if args.stage == 4 else 0.0
     x_train, t_train = cached(args, str(args.stage), args.clips, seed=1000 * (2 * args.stage - 1) + args.seed)
     x_valid, t_valid = cached(args, str(args.stage), 16, seed=2000 * args.stage + args.seed)
     # The later stages choose their best weights on the plain material as well as on
@@ -284,6 +331,10 @@ def train(args) -> None:
     extra = [cached(args, "plain", 32, seed=5000 + args.seed, length=2 * SEGMENT)] if late else []
     if args.stage == 4:
         extra.append(cached(args, "bright", 32, seed=6000 + args.seed, length=2 * SEGMENT))
+    if tonal > 0.0:
+        x_tones, t_tones = cached(args, "tones", TONE_BANK, seed=7000 + args.seed, length=TONE_SETTLE + TONE_WINDOW)
+        tone_xs = torch.from_numpy(x_tones.astype(np.float32))[..., None]
+        tone_ts = torch.from_numpy(t_tones.astype(np.float32))[..., None]
     print(f"{args.model}: data ready in {time.time() - started:.0f} s", flush=True)
     if args.prepare:
         return
@@ -340,6 +391,8 @@ def train(args) -> None:
         for s in range(WARMUP, SEGMENT, CHUNK):
             y, state = net(xb[:, s : s + CHUNK], state)
             loss = loss_fn(y, tb[:, s : s + CHUNK], xb[:, s : s + CHUNK])
+            if tonal > 0.0 and ((s - WARMUP) // CHUNK) % TONE_EVERY == 0:
+                loss = loss + tonal * tone_step(net, tone_xs, tone_ts, rng)
             opt.zero_grad()
             loss.backward()
             torch.nn.utils.clip_grad_norm_(net.parameters(), 1.0)
@@ -354,10 +407,11 @@ def train(args) -> None:
                 torch.save(checkpoint, checkpoint_path(args, args.stage))
             else:
                 bad += 1
-                if bad >= 2:  # plateau: halve the rate, go on from the best weights
+                if bad >= args.patience:  # plateau: halve the rate, go on from the best weights
                     for g in opt.param_groups:
                         g["lr"] *= 0.5
-                    net.load_state_dict(best_state)
+                    if args.rewind:
+                        net.load_state_dict(best_state)
                     bad = 0
             lr = opt.param_groups[0]["lr"]
             up, down = references.drive_response(lambda s: run(net, s))
@@ -426,7 +480,15 @@ def main():
     p.add_argument("--pooled", type=float, default=0.5, help="third stage: share of the batch's plain ESR")
     p.add_argument("--loud", type=float, default=0.0, help="third stage: extra weight of driven clips")
     p.add_argument("--spectral", type=float, default=0.2, help="fourth stage: weight of the log-spectral term")
+    p.add_argument("--tonal", type=float, default=0.0, help="fourth stage: weight of the tone-spectrum term")
     p.add_argument("--alias-weight", type=float, default=5e-4, help="fourth stage: validation cost of 1 dB of aliasing")
+    p.add_argument("--patience", type=int, default=2, help="validations without a new best before the rate halves")
+    p.add_argument(
+        "--no-rewind",
+        dest="rewind",
+        action="store_false",
+        help="on a plateau go on from the present weights, not the best: a new term may cost before it pays",
+    )
     p.add_argument("--start", help="later stages: the document to start from (default: the one in --out)")
     p.add_argument("--resume", action="store_true", help="go on from the last validation of a stopped run")
     p.add_argument("--earlier", help="the batches of the stages before, as the report names them")
