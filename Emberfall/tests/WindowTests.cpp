@@ -63,6 +63,29 @@ std::string firstWindowTitled(const std::string& title, double seconds) {
     return id;
 }
 
+// Waits up to `seconds` for the child to end and gives its status; a child still running
+// then is killed, so that a stuck program fails the test instead of holding it until the
+// suite's time limit.
+bool endsWithin(pid_t pid, double seconds, int* status) {
+    int got = -1;
+    bool ended = waitFor([&] { return waitpid(pid, &got, WNOHANG) == pid; }, seconds);
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &got, 0);
+    }
+    if (status)
+        *status = got;
+    return ended;
+}
+
+// Asks the application to quit, as the end of a session does, and tells whether it then
+// ended by itself.
+bool quitsOnRequest(pid_t pid) {
+    kill(pid, SIGTERM);
+    int status = -1;
+    return endsWithin(pid, 30, &status) && WIFEXITED(status);
+}
+
 // The band's pixels in a screenshot: the window's top 300 points, found by its place.
 std::vector<uint8_t> band(const std::string& window) {
     std::string geometry = output({"xdotool", "getwindowgeometry", "--shell", window});
@@ -133,7 +156,7 @@ TEST(EmberfallWindow, AnimatesWhileKeyPausesWithoutFocusAndTakesTheUpdateURL) {
         },
         20));
     kill(other, SIGTERM);
-    waitpid(other, nullptr, 0);
+    endsWithin(other, 30, nullptr);
 
     // The effect's update button: a second launch hands the URL over and ends; the
     // running one checks, once for a flood of them.
@@ -141,17 +164,14 @@ TEST(EmberfallWindow, AnimatesWhileKeyPausesWithoutFocusAndTakesTheUpdateURL) {
     for (int i = 0; i < 5; ++i) {
         pid_t second = spawn({EMBERFALL_APP, "emberfall://openAndUpdate"});
         int status = -1;
-        waitpid(second, &status, 0);
+        EXPECT_TRUE(endsWithin(second, 60, &status));
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
     EXPECT_TRUE(waitFor([] { return windowsTitled("Software Update").size() == 1; }, 10));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(windowsTitled("Software Update").size(), 1u);
 
-    kill(app, SIGTERM);
-    int status = -1;
-    waitpid(app, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status)) << "the application ends on a quit request";
+    EXPECT_TRUE(quitsOnRequest(app)) << "the application ends on a quit request";
     unsetenv("XDG_RUNTIME_DIR");
 }
 
@@ -180,8 +200,7 @@ class RunningApplication {
     }
     ~RunningApplication() {
         if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
+            EXPECT_TRUE(quitsOnRequest(pid)) << "the application ends on a quit request";
         }
         unsetenv("XDG_RUNTIME_DIR");
         unsetenv("EMBERFALL_SCALE");
@@ -239,7 +258,7 @@ TEST(EmberfallWindow, TheUpdateWindowGoesByOKReturnOrEscapeAndTheBandMovesOnAfte
         SCOPED_TRACE(c.what);
         pid_t second = spawn({EMBERFALL_APP, "emberfall://openAndUpdate"});
         int status = -1;
-        waitpid(second, &status, 0);
+        EXPECT_TRUE(endsWithin(second, 60, &status));
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         std::string update = firstWindowTitled("Software Update", 15);
         ASSERT_FALSE(update.empty());
@@ -298,8 +317,9 @@ TEST(EmberfallWindow, TheWindowIsPlacedOnTheScreenAtEveryScale) {
         EXPECT_GE(g.x, 0);
         EXPECT_GE(g.y, 0);
         EXPECT_LE(g.x + g.width, 1280);
-        if (c.fits)
+        if (c.fits) {
             EXPECT_LE(g.y + g.height, 1024);
+        }
     }
 }
 

@@ -130,12 +130,16 @@ std::optional<Date> RunLoop::nextFireDate(Mode mode) const {
 void RunLoop::runUntilIdle(Mode mode) {
     Runtime::assertMainThread("RunLoop::runUntilIdle");
     ModeScope scope(mode_, mode);
+    // Only what was due when the pass began fires in it: a repeating timer whose block
+    // outlasts its period is due again at once, and would otherwise hold the loop (and
+    // the input, redraws and quit requests its caller serves between passes) for ever.
+    const TimeInterval passStart = now();
     for (;;) {
         if (auto task = popTask()) {
             task();
             continue;
         }
-        if (auto timer = popDueTimer(mode, now())) {
+        if (auto timer = popDueTimer(mode, passStart)) {
             timer->fireScheduled(now());
             continue;
         }

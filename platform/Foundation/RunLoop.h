@@ -39,8 +39,10 @@ class RunLoop {
     // Schedules a timer in a mode (adding it again adds a mode).
     void add(const std::shared_ptr<Timer>& timer, Mode mode);
 
-    // Runs queued tasks and due timers (in order of their fire dates) until none
-    // is left, including those they queue. Time does not move.
+    // Runs queued tasks and the timers due when it is called (in order of their fire
+    // dates) until none is left, including the tasks they queue. Time does not move;
+    // a timer that comes due again meanwhile (its block outlasted its period) waits
+    // for the next call, so a slow timer cannot hold the loop.
     void runUntilIdle(Mode mode = Mode::defaultMode);
     // Runs for `duration` seconds of the clock's time. With a test clock, time is
     // moved from one timer's fire date to the next, so every firing in the window

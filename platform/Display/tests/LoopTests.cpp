@@ -96,6 +96,26 @@ TEST_F(Loop, TheDesktopsQuitAndWindowCloseEndTheRunToo) {
     EXPECT_FALSE(shown->isOpen());
 }
 
+TEST_F(Loop, ATimerSlowerThanTheFrameStillLetsTheDesktopsQuitThrough) {
+    // An animation whose every frame takes longer than its period, as a large window
+    // drawn in software on a busy machine: the quit must still reach the loop.
+    // The desktop asks to quit during the third frame.
+    int frames = 0;
+    auto animation = Timer::scheduled(1.0 / 60, true, [&](Timer& t) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        if (++frames == 3) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+        if (frames == 200)
+            t.invalidate(); // a loop that never came back would stop here, 5 s on
+    });
+    EXPECT_EQ(server->run({.timeLimit = 10}), Stop::quitRequested);
+    EXPECT_LT(frames, 20);
+    animation->invalidate();
+}
+
 TEST_F(Loop, RedrawsFollowRequestsForDisplayAtMostOncePerFrame) {
     // Idle: nothing asks, nothing is drawn.
     auto presents = shown->presentCount();

@@ -49,6 +49,22 @@ TEST_F(RunLoopTest, ALateRepeatingTimerFiresOnceAndKeepsItsPeriod) {
     EXPECT_DOUBLE_EQ(tick->fireDate().seconds, 4.0);
 }
 
+TEST_F(RunLoopTest, ATimerSlowerThanItsPeriodFiresOncePerPassAndLetsTheLoopGoOn) {
+    // Each firing takes two and a half periods: it is due again before it returns.
+    int firings = 0;
+    auto slow = Timer::scheduled(1.0, true, [&](Timer& t) {
+        scope.clock().advance(2.5);
+        if (++firings == 5)
+            t.invalidate(); // a loop that never came back would stop here
+    });
+    scope.clock().advance(1.0);
+    loop.runUntilIdle();
+    EXPECT_EQ(firings, 1);
+    loop.runUntilIdle();
+    EXPECT_EQ(firings, 2);
+    slow->invalidate();
+}
+
 TEST_F(RunLoopTest, TimersFireOnlyInTheModesTheyWereAddedFor) {
     struct Case {
         Mode added;
