@@ -37,8 +37,12 @@ std::optional<Options> parse(const std::vector<std::string>& arguments, std::str
             char* end = nullptr;
             double d = std::strtod(v->c_str(), &end);
             if (v->empty() || *end || !std::isfinite(d) || d < lo || d > hi) {
-                error = a + " takes a number from " + std::to_string(int(lo)) + " to " +
-                        std::to_string(int(hi));
+                auto shown = [](double bound) { // 0.5 as 0.5, 86400 as 86400
+                    char text[32];
+                    std::snprintf(text, sizeof text, "%.10g", bound);
+                    return std::string(text);
+                };
+                error = a + " takes a number from " + shown(lo) + " to " + shown(hi);
                 return std::nullopt;
             }
             return d;

@@ -1,4 +1,5 @@
 #include "EmberfallApp.h"
+#include "Launch.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,29 @@ TEST_F(AppTest, TheDelegateChecksThroughItsHelperOnly) {
     delegate->sparkleHelper = nullptr; // no helper: nothing to ask
     delegate->handleURL(*URL::string("emberfall://openAndUpdate"));
     EXPECT_EQ(recorder->checks, 1);
+}
+
+TEST(EmberfallLaunchLine, AMistakeNamesTheRangeItMissed) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--png", "a.png", "--scale", "0.2"}, "--scale takes a number from 0.5 to 4"},
+        {{"--png", "a.png", "--scale", "x"}, "--scale takes a number from 0.5 to 4"},
+        {{"--png", "a.png", "--time", "-1"}, "--time takes a number from 0 to 31536000"},
+        {{"--png"}, "--png needs a value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        std::string error;
+        EXPECT_FALSE(EmberfallLaunch::parse(c.arguments, error));
+        EXPECT_EQ(error, c.error);
+    }
+    std::string error;
+    auto fine = EmberfallLaunch::parse({"--png", "a.png", "--scale", "0.5"}, error);
+    ASSERT_TRUE(fine) << error;
+    EXPECT_EQ(fine->scale, 0.5);
 }
 
 } // namespace

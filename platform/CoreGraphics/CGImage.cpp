@@ -1,5 +1,7 @@
 #include "CoreGraphics/CGImage.h"
 
+#include "Foundation/AtomicFile.h"
+
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
@@ -150,7 +152,10 @@ size_t CGImage::bytesPerRow() const {
 }
 
 bool CGImage::writePNG(const std::string& path) const {
-    return cairo_surface_write_to_png(surface_.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+    // Encoded first and put in place whole: a failed write leaves the earlier file.
+    const std::vector<uint8_t> png = pngData();
+    std::string error;
+    return !png.empty() && writeFileAtomically(path, png.data(), png.size(), error);
 }
 
 std::vector<uint8_t> CGImage::pngData() const {

@@ -45,7 +45,8 @@ class CGImage {
     const uint8_t* bytes() const;
     size_t bytesPerRow() const;
 
-    // PNG encoding (8 bits per channel, with alpha); false / empty on failure.
+    // PNG encoding (8 bits per channel, with alpha); false / empty on failure. The file
+    // is put in place whole or not at all.
     bool writePNG(const std::string& path) const;
     std::vector<uint8_t> pngData() const;
     // PNG encoding with 8 or 16 bits per channel and alpha, the colours converted to

@@ -57,8 +57,12 @@ void install(NSApplication& application, DisplayServer& server) {
     NSApplication* app = &application;
     application.setWindowPresenter([display, app](const std::shared_ptr<NSWindow>& window) {
         for (const auto& open : display->windows())
-            if (open->window() == window)
-                return; // already on the screen
+            if (open->window() == window) {
+                // Already on the screen, perhaps behind another: asked for again, it
+                // comes to the front with the keyboard, as the platform orders it.
+                open->focus();
+                return;
+            }
         auto shown = display->show(window);
         std::weak_ptr<NSWindow> weak = window;
         std::weak_ptr<DisplayWindow> weakShown = shown;

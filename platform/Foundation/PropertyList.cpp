@@ -1,10 +1,13 @@
 #include "Foundation/PropertyList.h"
 
+#include "Foundation/AtomicFile.h"
 #include "Foundation/XMLParser.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <unistd.h>
@@ -114,6 +117,36 @@ std::optional<std::int64_t> parseInteger(std::string_view text) {
     return value;
 }
 
+// A decimal number beyond what a double holds, as strtod reads it: an infinity of its
+// sign when its magnitude is too large, a zero of its sign when it is too small.
+double beyondRange(std::string_view text) {
+    const bool negative = text.front() == '-';
+    if (negative)
+        text.remove_prefix(1);
+    const std::size_t e = text.find_first_of("eE");
+    const std::string_view digits = text.substr(0, e);
+    long exponent = 0;
+    if (e != std::string_view::npos) {
+        std::string_view written = text.substr(e + 1);
+        const bool down = !written.empty() && written.front() == '-';
+        if (!written.empty() && (written.front() == '+' || down))
+            written.remove_prefix(1);
+        auto [end, ec] = std::from_chars(written.data(), written.data() + written.size(), exponent);
+        if (ec == std::errc::result_out_of_range)
+            exponent = std::numeric_limits<long>::max() / 2;
+        if (down)
+            exponent = -exponent;
+    }
+    // The power of ten of the first significant digit, before the exponent.
+    const std::size_t point = std::min(digits.find('.'), digits.size());
+    const std::size_t first = digits.find_first_of("123456789");
+    const long lead = first == std::string_view::npos ? std::numeric_limits<long>::min() / 2
+                      : first < point                 ? long(point - first) - 1
+                                                      : -long(first - point);
+    const double magnitude = lead + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    return negative ? -magnitude : magnitude;
+}
+
 std::optional<double> parseReal(std::string_view text) {
     text = trimmed(text);
     if (!text.empty() && text.front() == '+')
@@ -121,7 +154,11 @@ std::optional<double> parseReal(std::string_view text) {
     double value = 0;
     // from_chars ignores the locale: a decimal point is always '.'.
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+    if (text.empty() || end != text.data() + text.size())
+        return std::nullopt;
+    if (ec == std::errc::result_out_of_range)
+        return beyondRange(text);
+    if (ec != std::errc())
         return std::nullopt;
     return value;
 }
@@ -390,23 +427,9 @@ bool writeFile(const std::string& path, const PropertyListValue& value, std::str
     auto xml = write(value);
     if (!xml)
         return fail("a string holds a character that XML cannot carry");
-    std::string temporary = path + ".XXXXXX";
-    int fd = mkstemp(temporary.data());
-    if (fd < 0)
-        return fail("cannot create a file beside " + path);
-    std::size_t written = 0;
-    while (written < xml->size()) {
-        ssize_t n = ::write(fd, xml->data() + written, xml->size() - written);
-        if (n <= 0)
-            break;
-        written += static_cast<std::size_t>(n);
-    }
-    bool complete = written == xml->size();
-    bool ok = ::close(fd) == 0 && complete;
-    if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return fail("cannot write " + path);
-    }
+    std::string reason;
+    if (!writeFileAtomically(path, xml->data(), xml->size(), reason))
+        return fail(reason);
     return true;
 }
 

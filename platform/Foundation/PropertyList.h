@@ -86,8 +86,9 @@ std::optional<PropertyListValue> readFile(const std::string& path, std::string* 
 // The XML form of a value. Returns nullopt when a string or key holds a character
 // that XML cannot carry (a control character other than tab, newline, return).
 std::optional<std::string> write(const PropertyListValue& value);
-// Writes the XML form to `path` through a temporary file renamed into place, so a
-// reader never sees half a file. Returns false (with `error`) when it cannot.
+// Writes the XML form to `path` as an AtomicFile (put in place whole, with the
+// permissions of the file it replaces), so a reader never sees half a file. Returns
+// false (with `error`) when it cannot.
 bool writeFile(const std::string& path, const PropertyListValue& value,
                std::string* error = nullptr);
 

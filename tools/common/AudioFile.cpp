@@ -166,11 +166,16 @@ std::optional<AudioClip> readAudioFile(const std::string& path, std::string& err
     std::unique_ptr<AudioFileReader> reader = AudioFileReader::open(path, error);
     if (!reader)
         return std::nullopt;
+    return readAudioClip(*reader, error, maximumFrames);
+}
+
+std::optional<AudioClip> readAudioClip(AudioFileReader& reader, std::string& error,
+                                       std::optional<std::size_t> maximumFrames) {
     constexpr std::size_t blockFrames = 65536;
     AudioClip clip;
-    clip.sampleRate = reader->sampleRate();
-    clip.channels.assign(reader->channels(), {});
-    std::vector<float*> block(reader->channels());
+    clip.sampleRate = reader.sampleRate();
+    clip.channels.assign(reader.channels(), {});
+    std::vector<float*> block(reader.channels());
     for (;;) {
         const std::size_t start = clip.frames();
         const std::size_t want = std::min(blockFrames, maximumFrames.value_or(SIZE_MAX) - start);
@@ -180,7 +185,7 @@ std::optional<AudioClip> readAudioFile(const std::string& path, std::string& err
             clip.channels[c].resize(start + want);
             block[c] = clip.channels[c].data() + start;
         }
-        std::optional<std::size_t> got = reader->read(block, want, error);
+        std::optional<std::size_t> got = reader.read(block, want, error);
         if (!got)
             return std::nullopt;
         for (auto& channel : clip.channels)
@@ -193,17 +198,10 @@ std::optional<AudioClip> readAudioFile(const std::string& path, std::string& err
 
 // ---- writing ---------------------------------------------------------------
 
-AudioFileWriter::AudioFileWriter(int descriptor, std::string path, std::string partialPath,
-                                 std::size_t channels)
-    : descriptor(descriptor), path(std::move(path)), partialPath(std::move(partialPath)),
-      channelCount(channels) {}
+AudioFileWriter::AudioFileWriter(std::unique_ptr<AtomicFile> file, std::size_t channels)
+    : file(std::move(file)), channelCount(channels) {}
 
-AudioFileWriter::~AudioFileWriter() {
-    if (descriptor >= 0)
-        ::close(descriptor);
-    if (!finished && !partialPath.empty())
-        ::unlink(partialPath.c_str());
-}
+AudioFileWriter::~AudioFileWriter() = default;
 
 std::unique_ptr<AudioFileWriter> AudioFileWriter::create(const std::string& path, double sampleRate,
                                                          std::size_t channels, std::string& error) {
@@ -211,65 +209,29 @@ std::unique_ptr<AudioFileWriter> AudioFileWriter::create(const std::string& path
         error = "cannot write '" + path + "': no WAV file holds that format";
         return nullptr;
     }
-    struct stat existing {};
-    const bool exists = ::stat(path.c_str(), &existing) == 0;
-    int descriptor = -1;
-    std::string partial;
-    if (exists && !S_ISREG(existing.st_mode)) {
-        descriptor = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    } else {
-        // A name of this process's own beside the final one, so that the rename stays on
-        // one file system; the file takes over the permissions of the one it replaces.
-        for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
-            partial =
-                path + ".partial-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-            descriptor = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (descriptor < 0 && errno != EEXIST)
-                break;
-        }
-        if (descriptor >= 0 && exists)
-            ::fchmod(descriptor, existing.st_mode & 07777);
-    }
-    if (descriptor < 0) {
-        error = "cannot write '" + path + "': " + systemError();
+    std::unique_ptr<AtomicFile> file = AtomicFile::create(path, error);
+    if (!file)
         return nullptr;
-    }
-    std::unique_ptr<AudioFileWriter> writer(
-        new AudioFileWriter(descriptor, path, partial, channels));
     // The sizes are filled in at the end, which needs a file that can be written again
     // at its start.
-    if (::lseek(descriptor, 0, SEEK_SET) < 0) {
+    if (::lseek(file->descriptor(), 0, SEEK_SET) < 0) {
         error = "cannot write '" + path + "': a WAV file needs a file it can seek in";
         return nullptr;
     }
+    std::unique_ptr<AudioFileWriter> writer(new AudioFileWriter(std::move(file), channels));
     writer->rate = sampleRate;
     const auto header = wavHeader(sampleRate, channels, 0);
-    if (!writer->put(header.data(), header.size(), error))
+    if (!writer->file->write(header.data(), header.size(), error))
         return nullptr;
     return writer;
-}
-
-bool AudioFileWriter::put(const void* data, std::size_t size, std::string& error) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::write(descriptor, p, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            error = "cannot write '" + path + "': " + systemError();
-            return false;
-        }
-        p += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 bool AudioFileWriter::write(std::span<const float* const> channels, std::size_t frames,
                             std::string& error) {
     const std::uint64_t size = std::uint64_t(frames) * channelCount * sizeof(float);
     if (dataBytes + size > maximumDataBytes) {
-        error = "cannot write '" + path + "': the result is longer than a WAV file can hold (4 GB)";
+        error = "cannot write '" + file->path() +
+                "': the result is longer than a WAV file can hold (4 GB)";
         return false;
     }
     bytes.resize(size);
@@ -281,7 +243,7 @@ bool AudioFileWriter::write(std::span<const float* const> channels, std::size_t 
             std::memcpy(&bits, &channels[c][i], sizeof bits);
             putLittleEndian(out, bits, 4);
         }
-    if (!put(bytes.data(), bytes.size(), error))
+    if (!file->write(bytes.data(), bytes.size(), error))
         return false;
     dataBytes += size;
     return true;
@@ -289,19 +251,11 @@ bool AudioFileWriter::write(std::span<const float* const> channels, std::size_t 
 
 bool AudioFileWriter::finish(std::string& error) {
     const auto header = wavHeader(rate, channelCount, dataBytes);
-    if (::pwrite(descriptor, header.data(), header.size(), 0) != ssize_t(header.size()) ||
-        ::close(descriptor) != 0) {
-        descriptor = -1;
-        error = "cannot write '" + path + "': " + systemError();
+    if (::pwrite(file->descriptor(), header.data(), header.size(), 0) != ssize_t(header.size())) {
+        error = "cannot write '" + file->path() + "': " + systemError();
         return false;
     }
-    descriptor = -1;
-    if (!partialPath.empty() && ::rename(partialPath.c_str(), path.c_str()) != 0) {
-        error = "cannot write '" + path + "': " + systemError();
-        return false;
-    }
-    finished = true;
-    return true;
+    return file->commit(error);
 }
 
 std::uint64_t AudioFileWriter::maximumFrames(std::size_t channels) {

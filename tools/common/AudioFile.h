@@ -4,6 +4,8 @@
 // float vector per channel) read or written whole through them, and channel levels
 // gathered block by block. Any thread that owns the object.
 
+#include "Foundation/AtomicFile.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -61,15 +63,15 @@ class AudioFileReader {
 // Writes a 32-bit float WAV file block by block: the header a reader expects for
 // float samples (the format tag of IEEE floats, the 18-byte format chunk with its
 // empty extension, a fact chunk with the frame count), then the samples. The file
-// is written beside its final path and renamed into place by finish(), so that a
-// render that fails leaves whatever was at the path before; a path that names no
-// regular file (a device) is written directly.
+// is an AtomicFile put in place by finish(), so that a render that fails or is
+// stopped leaves whatever was at the path before; a path that names no regular file
+// (a device) is written directly.
 class AudioFileWriter {
   public:
     // None, with a readable reason in `error`, when the file cannot be made.
     static std::unique_ptr<AudioFileWriter> create(const std::string& path, double sampleRate,
                                                    std::size_t channels, std::string& error);
-    // Removes the half-written file unless finish() succeeded.
+    // Discards the half-written file unless finish() succeeded.
     ~AudioFileWriter();
     AudioFileWriter(const AudioFileWriter&) = delete;
     AudioFileWriter& operator=(const AudioFileWriter&) = delete;
@@ -83,21 +85,19 @@ class AudioFileWriter {
     static std::uint64_t maximumFrames(std::size_t channels);
 
   private:
-    AudioFileWriter(int descriptor, std::string path, std::string partialPath,
-                    std::size_t channels);
-    bool put(const void* bytes, std::size_t size, std::string& error);
-    int descriptor;
-    std::string path;
-    std::string partialPath; // empty when writing to the path itself
+    AudioFileWriter(std::unique_ptr<AtomicFile> file, std::size_t channels);
+    std::unique_ptr<AtomicFile> file;
     std::size_t channelCount;
     double rate = 0;
     std::uint64_t dataBytes = 0;
-    bool finished = false;
     std::vector<unsigned char> bytes; // one block of little-endian samples
 };
 
-// Reads a whole file into a clip, through AudioFileReader. At most `maximumFrames`
-// frames are taken when given (the rest of the file is not read).
+// Reads what is left of an open file into a clip. At most `maximumFrames` frames are
+// taken when given (the rest of the file is not read).
+std::optional<AudioClip> readAudioClip(AudioFileReader& reader, std::string& error,
+                                       std::optional<std::size_t> maximumFrames = std::nullopt);
+// The same for a file named by its path.
 std::optional<AudioClip> readAudioFile(const std::string& path, std::string& error,
                                        std::optional<std::size_t> maximumFrames = std::nullopt);
 

@@ -35,6 +35,19 @@ void EffectHost::applyPreset(const FactoryPreset& preset) {
     }
 }
 
+bool EffectHost::hearTempo(double tempo, std::string& error) {
+    AudioClip silence;
+    silence.channels.assign(2, std::vector<float>(1, 0.0f));
+    RenderSettings settings;
+    settings.blockSize = 1;
+    settings.tempo = tempo;
+    settings.tailSeconds = 0;
+    const RenderSink discard = [](std::span<const float* const>, std::size_t, std::string&) {
+        return true;
+    };
+    return render(clipSource(silence), settings, discard, error) == RenderFailure::none;
+}
+
 RenderSource clipSource(const AudioClip& clip) {
     RenderSource source;
     source.sampleRate = clip.sampleRate;

@@ -60,6 +60,11 @@ class EffectHost {
     // Writes a preset's values in the editor's order and records its id in the
     // unit's state.
     void applyPreset(const FactoryPreset& preset);
+    // Lets the unit hear the host's tempo before any render, as a host that has been
+    // playing has: one silent frame rendered at that tempo. The editor then converts
+    // between note and ms delay times at it. False, with the reason, when the unit
+    // cannot render.
+    bool hearTempo(double tempo, std::string& error);
 
     // Renders the input followed by the tail of silence, at the input's rate and
     // channel count, one block of settings.blockSize frames at a time: each block is

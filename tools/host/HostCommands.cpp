@@ -338,6 +338,14 @@ class Host {
             return std::nullopt;
         }
         EffectHost host(loaded->unit);
+        // The kernel assumes 120 beats per minute until a render tells it otherwise; at
+        // another tempo, switching the delay type must already convert at that one.
+        if (options.render.tempo != RenderSettings{}.tempo &&
+            !host.hearTempo(options.render.tempo, error)) {
+            err << "emberfall: " << error << "\n";
+            status = exitEffectFailure;
+            return std::nullopt;
+        }
         if (state && host.audioUnit().namesAnotherComponent(*state)) {
             err << "emberfall: the state in '" << options.statePath
                 << "' was saved by another component; nothing was restored\n";
@@ -446,11 +454,12 @@ class Host {
             return exitInputFailure;
         AudioClip loop = std::move(input->phrase);
         if (input->file) {
-            // The loop is held whole; of a longer file the start is looped.
+            // The loop is held whole; of a longer file the start is looped. It is read on
+            // from the file already open: a stream from a pipe cannot be opened twice.
             const auto longest = static_cast<std::size_t>(editorLoopSeconds * input->sampleRate);
             std::string error;
+            std::optional<AudioClip> clip = readAudioClip(*input->file, error, longest + 1);
             input->file.reset();
-            std::optional<AudioClip> clip = readAudioFile(input->name, error, longest + 1);
             if (!clip) {
                 err << "emberfall: " << error << "\n";
                 return exitInputFailure;

@@ -114,8 +114,9 @@ std::optional<ParameterSetting> parseSetting(const AUParameterTree& tree, const 
 
 std::string editorText(const AUParameter& parameter, AUValue value) {
     if (const auto& strings = parameter.valueStrings()) {
-        const long index = std::lround(value);
-        if (index >= 0 && std::size_t(index) < strings->size())
+        // The editor names an indexed value by its integer part, as the kernel takes it.
+        const double index = std::trunc(double(value));
+        if (index >= 0 && index < double(strings->size()))
             return (*strings)[std::size_t(index)];
     }
     const ParameterDefinition* definition = parameterDefinition(parameter.identifier());

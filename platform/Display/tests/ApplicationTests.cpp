@@ -1,12 +1,16 @@
 // An application's windows on the private virtual screen: each one its code orders out
-// or closes leaves the screen and gives the keyboard back; each is placed on the screen;
-// the application menu's keys pass over its divider.
+// or closes leaves the screen and gives the keyboard back; one asked for again comes to
+// the front; each is placed on the screen; the application menu's keys pass over its
+// divider.
 
 #include "ScreenTest.h"
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSMenu.h"
 #include "Display/DisplayApplication.h"
+#include "TestSupport/ChildProcess.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -80,6 +84,21 @@ TEST_F(Application, AWindowItsCodeOrdersOutOrClosesLeavesTheScreen) {
     // Presented again, it comes back.
     auto again = present("A dialog", {160, 90});
     EXPECT_TRUE(pumpUntil([&] { return onScreen("A dialog"); }));
+}
+
+TEST_F(Application, AWindowAskedForAgainComesToTheFrontWithTheKeyboard) {
+    // A panel the main window then covered, asked for again (About chosen twice).
+    auto panel = present("A panel", {160, 90});
+    auto main = present("Main window", {300, 240});
+    focus(main);
+    ASSERT_TRUE(main->isKeyWindow());
+    NSApplication::shared().presentWindow(panel);
+    EXPECT_TRUE(pumpUntil([&] { return panel->isKeyWindow() && !main->isKeyWindow(); }));
+    // The desktop agrees: the panel has the X keyboard focus.
+    const std::string active = ChildProcess::output({"xdotool", "getwindowfocus"});
+    EXPECT_EQ(std::strtoul(active.c_str(), nullptr, 10), shownFor(panel)->nativeWindowId());
+    panel->orderOut();
+    main->orderOut();
 }
 
 TEST_F(Application, AWindowIsPlacedWhollyOnTheScreenWhenItFitsElseFromItsTopLeft) {

@@ -96,6 +96,37 @@ TEST(PropertyList, ReadsHandWrittenDocumentsAndTypedAccessors) {
     EXPECT_EQ(PropertyListValue(0.5f).kind(), PropertyListValue::Kind::real);
 }
 
+TEST(PropertyList, RealsBeyondWhatADoubleHoldsReadAsInfinityOrZero) {
+    // As the platform's reader takes them: a state whose one value is out of range is
+    // still a state, and the value is then judged on its own.
+    const double infinity = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* text;
+        double value;
+    };
+    const Case cases[] = {
+        {"1e999", infinity},
+        {"-1e999", -infinity},
+        {"+1E400", infinity},
+        {"1e-999", 0.0},
+        {"-1e-999", -0.0},
+        {"0.0000001e-400", 0.0},
+        {"123456e305", infinity},
+        {"1e99999999999999999999", infinity},
+        {"1e-99999999999999999999", 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        auto value = PropertyListSerialization::read(
+            std::string("<plist><real>") + c.text + "</real></plist>", &error);
+        ASSERT_TRUE(value) << error;
+        ASSERT_TRUE(value->number());
+        EXPECT_EQ(*value->number(), c.value);
+        EXPECT_EQ(std::signbit(*value->number()), std::signbit(c.value));
+    }
+}
+
 TEST(PropertyList, MalformedDocumentsAreRefusedWithAReason) {
     const char* cases[] = {
         "",

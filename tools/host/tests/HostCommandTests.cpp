@@ -12,8 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <sstream>
 #include <unistd.h>
@@ -187,6 +190,49 @@ TEST(HostCommands, StateLoadShowsEachValueAsTheEditorDoes) {
         EXPECT_TRUE(has(load.out, line)) << line << load.out;
     ASSERT_EQ(host({"state", "save", path}).status, exitOk);
     EXPECT_TRUE(has(host({"state", "load", path}).out, "preset Default\n"));
+
+    // An indexed value between two choices is named by its integer part, as the kernel
+    // takes it and the editor shows it.
+    std::string error;
+    std::optional<PropertyListValue> state = PropertyListSerialization::readFile(path, &error);
+    ASSERT_TRUE(state && state->dictionary()) << error;
+    PropertyListDictionary& values = *(*state->dictionary())["parameters"].dictionary();
+    values["model"] = 2.6;
+    values["lfoType"] = 1.6;
+    ASSERT_TRUE(PropertyListSerialization::writeFile(path, *state, &error)) << error;
+    const HostRun fractional = host({"state", "load", path});
+    for (const char* line : {"model      PT 1\n", "lfoType    SIN\n"})
+        EXPECT_TRUE(has(fractional.out, line)) << line << fractional.out;
+}
+
+// Switching between note and ms delays converts at the tempo the host renders at, as
+// in a host that has been playing: the echo stays where the note put it.
+TEST(HostCommands, AtTheRenderTempoSwitchingToMsKeepsTheEchoOfTheNote) {
+    TemporaryDirectory folder("emberfall-tempo");
+    AudioClip impulse;
+    impulse.channels.assign(1, std::vector<float>(44100, 0.0f));
+    impulse.channels[0][0] = 0.5f;
+    std::string error;
+    const std::string in = (folder / "impulse.wav").string();
+    const std::string out = (folder / "echo.wav").string();
+    ASSERT_TRUE(writeAudioFile(in, impulse, error)) << error;
+    struct Case {
+        const char* tempo;
+        double echoMs; // the default preset's dotted eighth at that tempo
+    };
+    for (const Case c : {Case{"120", 375}, Case{"90", 500}, Case{"60", 750}}) {
+        SCOPED_TRACE(c.tempo);
+        const HostRun run = host({"render", in, "--mono", "--tempo", c.tempo, "--set",
+                                  "delayType=ms", "--set", "mix=100", "--set", "feedback=0",
+                                  "--set", "modDepth=0", "--tail", "0.5", "--output", out});
+        ASSERT_EQ(run.status, exitOk) << run.err;
+        std::optional<AudioClip> echo = readAudioFile(out, error);
+        ASSERT_TRUE(echo) << error;
+        const std::vector<float>& y = echo->channels[0];
+        const auto peak = std::max_element(
+            y.begin(), y.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); });
+        EXPECT_NEAR(double(peak - y.begin()) / 44.1, c.echoMs, 1.0);
+    }
 }
 
 // A saved state is restored as far as it is valid; what was skipped is named on one
@@ -202,7 +248,8 @@ TEST(HostCommands, AStateRestoresWhatItCanAndNamesWhatItSkipped) {
     struct Case {
         const char* what;
         std::function<void(PropertyListDictionary&)> spoil;
-        const char* skipped; // "" for nothing
+        const char* skipped;      // "" for nothing
+        const char* written = ""; // a text that stands for 4242 in the file, as typed by hand
     };
     auto parameters = [](PropertyListDictionary& state) -> PropertyListDictionary& {
         return *state["parameters"].dictionary();
@@ -221,6 +268,9 @@ TEST(HostCommands, AStateRestoresWhatItCanAndNamesWhatItSkipped) {
          "mix (not a finite number), width (not a number)"},
         {"no parameter values", [](PropertyListDictionary& state) { state["parameters"] = 2; },
          "parameters (not a dictionary)"},
+        {"a number beyond what a double holds",
+         [&](PropertyListDictionary& state) { parameters(state)["mix"] = 4242.0; },
+         "mix (not a finite number)", "1e999"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -228,6 +278,13 @@ TEST(HostCommands, AStateRestoresWhatItCanAndNamesWhatItSkipped) {
         c.spoil(state);
         const std::string path = (folder / "state.plist").string();
         ASSERT_TRUE(PropertyListSerialization::writeFile(path, state, &error)) << error;
+        if (*c.written) {
+            std::ifstream in(path);
+            std::string text((std::istreambuf_iterator<char>(in)), {});
+            const std::size_t at = text.find("4242");
+            ASSERT_NE(at, std::string::npos) << text;
+            std::ofstream(path) << text.replace(at, 4, c.written);
+        }
         const std::string warning =
             *c.skipped ? "emberfall: skipped in the state in '" + path + "': " + c.skipped + "\n"
                        : "";

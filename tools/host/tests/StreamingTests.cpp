@@ -395,6 +395,36 @@ TEST(HostProgram, TheEditorLoopsTheFirstFiveMinutesOfALongerFile) {
     }
 }
 
+// A stream from a pipe is an input to the editor as it is to a render: the editor reads
+// its loop from the stream it opened rather than opening the name again.
+TEST(HostProgram, AStreamFromAPipeFeedsTheEditorAsItFeedsARender) {
+    TemporaryDirectory folder("emberfall-editor-pipe");
+    const std::string in = (folder / "short.wav").string();
+    writeSilence(in, 8000, 1, 8000);
+    for (const std::string& command :
+         {std::string(" render - --tail 0"), " editor - --png " + (folder / "e.png").string()}) {
+        SCOPED_TRACE(command);
+        ProgramRun host = runCommand("cat " + in + " | " + EMBERFALL_HOST_PATH + command);
+        EXPECT_EQ(host.status, 0) << host.out;
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder / "e.png"));
+}
+
+// A render stopped half-way by an interrupt leaves nothing in the output's folder: no
+// half-written file, and not its name beside the output either.
+TEST(HostProgram, ARenderInterruptedHalfWayLeavesNoFileBehind) {
+    TemporaryDirectory folder("emberfall-interrupted");
+    const std::string in = (folder / "long.wav").string();
+    writeSilence(in, 8000, 1, std::size_t(10 * 60 * 8000)); // minutes to render
+    ProgramRun host = runCommand("timeout -s INT 1 " + std::string(EMBERFALL_HOST_PATH) +
+                                 " render " + in + " --output " + (folder / "out.wav").string());
+    EXPECT_EQ(host.status, 124) << "the render ended before the interrupt: " << host.out;
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"long.wav"});
+}
+
 // A result longer than a WAV file can hold (4 GB) is refused before anything is
 // rendered: a mono file of 3.6 GB of silence, which becomes stereo.
 TEST(HostProgram, AResultLongerThanAWavFileHoldsIsRefusedBeforeRendering) {
