@@ -29,6 +29,8 @@ def row(m: dict) -> str:
     stage = m.get("stage")
     if stage is None:  # measured from a document by measure.py
         training = "(measured document)"
+    elif stage == 5:  # the structured network's two passes, from its reference's linear line
+        training = f"{(m.get('training_seconds') or 0) / 60:.0f} min, {m.get('earlier_batches', '?')} + {m['batches']} batches"
     elif stage == 4:  # the fourth stage's own time, on top of the earlier ones
         earlier = m.get("earlier_batches") or ("110 + 80" if m["model"] == "bbd1" else "110 + 80 + 60")
         training = f"+{(m.get('training_seconds') or 0) / 60:.0f} min, {earlier} + {m['batches']} batches"

@@ -251,6 +251,21 @@ def _stepped_tone(n: int, rng, low_hz: float, high_hz: float) -> np.ndarray:
     return x * level
 
 
+def quiet_noise(count: int, length: int, seed: int, silence: int) -> np.ndarray:
+    """Quiet noise after a stretch of silence, for the small-signal term of the loss:
+    white or pink, at an RMS of -60...-40 dBFS, where every line is linear; each clip
+    starts with `silence` samples of nothing, which a network started from rest must
+    leave silent."""
+    rng = np.random.default_rng(seed)
+    out = np.zeros((count, length))
+    for i in range(count):
+        n = length - silence
+        x = _coloured_noise(n, rng, 0.5) if rng.random() < 0.5 else rng.standard_normal(n)
+        x /= np.sqrt(np.mean(x**2)) + 1e-12
+        out[i, silence:] = x * 10 ** (rng.uniform(-60.0, -40.0) / 20)
+    return out
+
+
 def held_sines(count: int, length: int, seed: int) -> np.ndarray:
     """Steady sines for the tone-spectrum term of the loss: seven in ten at 4-21 kHz,
     where a distorting network folds harmonics back, the rest at 100 Hz to 4 kHz, where

@@ -27,6 +27,7 @@ import torch
 import loops
 import references
 import signals
+import structured
 from export import export_document
 import measure as measure_module
 from measure import measure
@@ -187,8 +188,39 @@ def tone_step(net, xs: torch.Tensor, ts: torch.Tensor, rng) -> torch.Tensor:
     return tone_loss(y[..., 0], tb[:, TONE_SETTLE:, 0])
 
 
+# The small-signal term (the structured network's second pass, --anchor): quiet noise
+# after silence, run from rest, on every fourth back-propagation step.
+ANCHOR_ROWS = 8
+ANCHOR_SILENCE = 1000  # samples of silence before the noise
+ANCHOR_LENGTH = 3200
+ANCHOR_EVERY = 4
+ANCHOR_BANK = 256
+
+
+def anchor_step(net, xs: torch.Tensor, ts: torch.Tensor, rng) -> torch.Tensor:
+    """Error-to-signal ratio of quiet noise started from rest, per clip: below -40 dBFS
+    every line is linear, so this holds the small-signal response (its gain and its
+    top end, which the loud material hides) where the network began, and the silence
+    before the noise keeps a network woken from rest quiet."""
+    rows = torch.from_numpy(rng.choice(xs.shape[0], size=ANCHOR_ROWS, replace=False))
+    y, _ = net(xs[rows])
+    t = ts[rows]
+    # The constant the network puts out at rest is trimmed on export (trim_dc); at this
+    # level it would swamp everything else the term hears.
+    e = y - t
+    e = e - e.mean(1, keepdim=True)
+    return (e.pow(2).sum(1) / t.pow(2).sum(1)).mean()
+
+
 def esr(y: np.ndarray, target: np.ndarray) -> float:
     return float(np.sum((target - y) ** 2) / np.sum(target**2))
+
+
+def quiet_esr(y: np.ndarray, target: np.ndarray) -> float:
+    """The small-signal term's figure: each clip's error without its constant part."""
+    e = target - y
+    e = e - e.mean(axis=1, keepdims=True)
+    return float(np.mean(np.sum(e**2, axis=1) / np.sum(target**2, axis=1)))
 
 
 def trim_dc(net) -> float:
@@ -207,6 +239,11 @@ def load_document(net, path: str) -> None:
         doc = json.load(f)
     state = {key.removeprefix("_orig_mod."): torch.tensor(value, dtype=torch.float32) for key, value in doc.items()}
     net.load_state_dict(state)
+
+
+# The stage whose material a stage trains on: the fifth (the structured network,
+# trained from the reference's own linear line) learns from the fourth's.
+MATERIAL = {1: 1, 2: 2, 3: 3, 4: 4, 5: 4}
 
 
 def training_set(args, stage: int, count: int, seed: int) -> np.ndarray:
@@ -261,6 +298,8 @@ def cached(args, kind: str, count: int, seed: int, length: int = SEGMENT) -> tup
             x = shared_signals(args, f"plain.{count}x{length}.{seed}", count, length, seed)
         elif kind == "tones":
             x = signals.held_sines(count, length, seed)
+        elif kind == "quiet":
+            x = signals.quiet_noise(count, length, seed, ANCHOR_SILENCE)
         elif kind == "bright":
             x = shared_signals(
                 args, f"bright.{count}x{length}.{seed}", count, length, seed, low_frequencies=True, loud=True, bright=True
@@ -316,53 +355,75 @@ def train(args) -> None:
     # added to the signals, so the network learns the line's coupling. Stage 3 goes on
     # from the committed document with overload and the feedback loop's own material;
     # stage 4 from the document again with loud bright material and the spectral term.
+    # Stage 5 trains the structured network (structured.py) from the reference's own
+    # linear line, on the fourth stage's material and loss.
     global absolute_dc, pooled, loud, spectral, tonal
     late = args.stage >= 3
+    bright = args.stage >= 4
+    material = MATERIAL[args.stage]
     absolute_dc = 2.0 if late else 0.0
     pooled = args.pooled if late else 0.0
     loud = args.loud if late else 0.0
-    spectral = args.spectral if args.stage == 4 else 0.0
-    tonal = args.tonal if args.stage == 4 else 0.0
-    x_train, t_train = cached(args, str(args.stage), args.clips, seed=1000 * (2 * args.stage - 1) + args.seed)
-    x_valid, t_valid = cached(args, str(args.stage), 16, seed=2000 * args.stage + args.seed)
+    spectral = args.spectral if bright else 0.0
+    tonal = args.tonal if bright else 0.0
+    x_train, t_train = cached(args, str(material), args.clips, seed=1000 * (2 * material - 1) + args.seed)
+    x_valid, t_valid = cached(args, str(material), 16, seed=2000 * material + args.seed)
     # The later stages choose their best weights on the plain material as well as on
     # their own (their own is mostly overload, which would hide the rest), the fourth
     # also on bright material and on how far its aliases stand above -80 dBFS.
     extra = [cached(args, "plain", 32, seed=5000 + args.seed, length=2 * SEGMENT)] if late else []
-    if args.stage == 4:
+    if bright:
         extra.append(cached(args, "bright", 32, seed=6000 + args.seed, length=2 * SEGMENT))
+    quiet = cached(args, "quiet", 32, seed=8100 + args.seed, length=ANCHOR_LENGTH) if args.anchor > 0.0 else None
     if tonal > 0.0:
         x_tones, t_tones = cached(args, "tones", TONE_BANK, seed=7000 + args.seed, length=TONE_SETTLE + TONE_WINDOW)
         tone_xs = torch.from_numpy(x_tones.astype(np.float32))[..., None]
         tone_ts = torch.from_numpy(t_tones.astype(np.float32))[..., None]
+    if args.anchor > 0.0:
+        x_quiet, t_quiet = cached(args, "quiet", ANCHOR_BANK, seed=8000 + args.seed, length=ANCHOR_LENGTH)
+        quiet_xs = torch.from_numpy(x_quiet.astype(np.float32))[..., None]
+        quiet_ts = torch.from_numpy(t_quiet.astype(np.float32))[..., None]
     print(f"{args.model}: data ready in {time.time() - started:.0f} s", flush=True)
     if args.prepare:
         return
     xs = torch.from_numpy(x_train.astype(np.float32))[..., None]
     ts = torch.from_numpy(t_train.astype(np.float32))[..., None]
 
-    net = DelayLineNet()
+    shaped = args.stage == 5
+    if shaped:
+        net = structured.StructuredNet(args.model, seed=args.seed)
+        if args.start:  # a later pass goes on from an earlier one's best weights
+            net.load_state_dict(torch.load(args.start)["state"])
+    else:
+        net = DelayLineNet()
     if args.stage == 2:
         net.load_state_dict(torch.load(checkpoint_path(args, 1))["state"])
-    elif late:
+    elif late and not shaped:
         load_document(net, args.start or os.path.join(args.out, DOCUMENTS[args.model]))
+    engine_net = (lambda: net.plain()) if shaped else (lambda: net)
 
     document_plain = [math.inf]  # the starting document's ESR on the plain material
 
     def validate() -> tuple[float, str]:
-        v = esr(run(net, x_valid), t_valid)
+        plain = engine_net()
+        v = esr(run(plain, x_valid), t_valid)
         parts = [f"{v:.5f}"]
-        errors = [esr(run(net, x), t) for x, t in extra]
+        errors = [esr(run(plain, x), t) for x, t in extra]
+        if quiet is not None:  # the small-signal response counts in the choice too
+            errors.append(quiet_esr(run(plain, quiet[0]), quiet[1]))
         v += sum(errors)
         parts += [f"{e:.5f}" for e in errors]
-        if args.stage == 4:
-            a = alias_score(net)
-            off = small_signal_error_db(net, args.model)
-            if document_plain[0] == math.inf:  # the first validation is the document's own
+        if bright:
+            a = alias_score(plain)
+            off = small_signal_error_db(plain, args.model)
+            if document_plain[0] == math.inf and not shaped:  # the first validation is the document's own
                 document_plain[0] = errors[0]
             v += args.alias_weight * a + GAIN_WEIGHT * max(abs(off) - GAIN_TOLERANCE_DB, 0.0)
             v += PLAIN_WEIGHT * max(errors[0] - document_plain[0], 0.0)
             parts.append(f"aliases +{a:.1f} dB, gain {off:+.2f} dB")
+        if shaped:
+            with torch.no_grad():
+                parts.append(f"exposure {float(net.exposure()):.3f}")
         return v, " ".join(parts)
 
     opt = torch.optim.Adam(net.parameters(), lr=args.lr)
@@ -379,7 +440,7 @@ def train(args) -> None:
         print(f"{args.model}: resumed after batch {first}, best {best:.5f}", flush=True)
     elif late:  # never end worse than the document it started from
         best, parts = validate()
-        up, down = references.drive_response(lambda s: run(net, s))
+        up, down = references.drive_response(lambda s: run(engine_net(), s))
         print(f"{args.model}: from the document: valid {best:.5f} ({parts}) drive {up:+.2f} / {down:+.2f} dB", flush=True)
     batch = first - 1
     for batch in range(first, args.batches):
@@ -389,8 +450,18 @@ def train(args) -> None:
             _, state = net(xb[:, :WARMUP])
         total = 0.0
         for s in range(WARMUP, SEGMENT, CHUNK):
-            y, state = net(xb[:, s : s + CHUNK], state)
+            linear_states = [] if shaped else None
+            if shaped:
+                y, state = net(xb[:, s : s + CHUNK], state, linear_states)
+            else:
+                y, state = net(xb[:, s : s + CHUNK], state)
             loss = loss_fn(y, tb[:, s : s + CHUNK], xb[:, s : s + CHUNK])
+            if shaped:
+                loss = loss + args.linear_weight * structured.linear_penalty(linear_states)
+            if args.exposure > 0.0:
+                loss = loss + args.exposure * net.exposure()
+            if args.anchor > 0.0 and ((s - WARMUP) // CHUNK) % ANCHOR_EVERY == 0:
+                loss = loss + args.anchor * anchor_step(net, quiet_xs, quiet_ts, rng)
             if tonal > 0.0 and ((s - WARMUP) // CHUNK) % TONE_EVERY == 0:
                 loss = loss + tonal * tone_step(net, tone_xs, tone_ts, rng)
             opt.zero_grad()
@@ -414,7 +485,7 @@ def train(args) -> None:
                         net.load_state_dict(best_state)
                     bad = 0
             lr = opt.param_groups[0]["lr"]
-            up, down = references.drive_response(lambda s: run(net, s))
+            up, down = references.drive_response(lambda s: run(engine_net(), s))
             print(
                 f"{args.model}: batch {batch + 1} loss {total / math.ceil((SEGMENT - WARMUP) / CHUNK):.5f} "
                 f"valid {v:.5f} ({parts}) best {best:.5f} drive {up:+.2f} / {down:+.2f} lr {lr:.2e} "
@@ -444,6 +515,8 @@ def train(args) -> None:
 def finish(args, net, best_state, line, seconds, best, batches) -> None:
     """Exports the best weights (after the DC trim) and measures them."""
     net.load_state_dict(best_state)
+    if isinstance(net, structured.StructuredNet):
+        net = net.plain()
     offset = trim_dc(net)
     path = os.path.join(args.out, DOCUMENTS[args.model])
     with open(path, "w") as f:
@@ -476,10 +549,13 @@ def main():
     p.add_argument("--validate-every", type=int, default=10)
     p.add_argument("--lr", type=float, default=5e-3)
     p.add_argument("--threads", type=int, default=1)
-    p.add_argument("--stage", type=int, choices=(1, 2, 3, 4), default=1)
+    p.add_argument("--stage", type=int, choices=(1, 2, 3, 4, 5), default=1)
     p.add_argument("--pooled", type=float, default=0.5, help="third stage: share of the batch's plain ESR")
     p.add_argument("--loud", type=float, default=0.0, help="third stage: extra weight of driven clips")
     p.add_argument("--spectral", type=float, default=0.2, help="fourth stage: weight of the log-spectral term")
+    p.add_argument("--linear-weight", type=float, default=0.1, help="fifth stage: cost of linear units beyond their scale")
+    p.add_argument("--anchor", type=float, default=0.0, help="fifth stage: weight of the small-signal term")
+    p.add_argument("--exposure", type=float, default=0.0, help="fifth stage: cost of non-linear units hearing high tones")
     p.add_argument("--tonal", type=float, default=0.0, help="fourth stage: weight of the tone-spectrum term")
     p.add_argument("--alias-weight", type=float, default=5e-4, help="fourth stage: validation cost of 1 dB of aliasing")
     p.add_argument("--patience", type=int, default=2, help="validations without a new best before the rate halves")
@@ -489,7 +565,10 @@ def main():
         action="store_false",
         help="on a plateau go on from the present weights, not the best: a new term may cost before it pays",
     )
-    p.add_argument("--start", help="later stages: the document to start from (default: the one in --out)")
+    p.add_argument(
+        "--start",
+        help="later stages: the document to start from (default: the one in --out); the fifth: an earlier pass's checkpoint",
+    )
     p.add_argument("--resume", action="store_true", help="go on from the last validation of a stopped run")
     p.add_argument("--earlier", help="the batches of the stages before, as the report names them")
     p.add_argument("--prepare", action="store_true", help="only make the stage's signals and references")
@@ -499,7 +578,8 @@ def main():
     if args.finish:
         torch.set_num_threads(args.threads)
         c = torch.load(checkpoint_path(args, args.stage))
-        finish(args, DelayLineNet(), c["state"], references.make_line(args.model), None, c["validation_esr"], c["batch"])
+        net = structured.StructuredNet(args.model, seed=args.seed) if args.stage == 5 else DelayLineNet()
+        finish(args, net, c["state"], references.make_line(args.model), None, c["validation_esr"], c["batch"])
     else:
         train(args)
 

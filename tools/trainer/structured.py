@@ -1,0 +1,377 @@
+"""A delay-line network whose units are split into a linear part and a non-linear
+part, so that nothing non-linear ever hears the raw input.
+
+The engine's network is dense(1->64) - GRU(64) - GRU(64) - dense(64->1). Trained
+freely, its first GRU takes the raw input into every gate, so a loud tone far above
+the line's corner is bent by a sigmoid before anything can filter it, and its
+harmonics fold back into the band (at 44.1 kHz, 3 x 15 kHz lands on 900 Hz). A
+reference line filters first and bends later. This network is laid out the same way,
+inside the same shapes and weight documents:
+
+  GRU 1, linear units (L1): the line's input chain, exactly as the reference has it:
+      the input coupling, the input low-pass and the charge-transfer loss, written as
+      a state-space system in units whose gates are constant (z = 0, r = 1) and whose
+      states are scaled to about 1/100 of full scale, where tanh is a straight line
+      (its third harmonic lies 80 dB and more below). One unit carries x itself.
+  GRU 1, non-linear units (N1): free units that read only the states of L1 and of
+      each other, never the input. The chip's saturation, the compander's envelopes
+      and gains and the slew limit are learnt here, from the filtered signal.
+  GRU 2, linear units (L2): the output low-pass, driven by a learnt mix of N1's
+      outputs, and a copy of x, again small and straight.
+  GRU 2, non-linear units (N2): free units reading everything (the expander's gain).
+  Output dense: a learnt mix of L2 and N2; at the start, the line's gain times the
+  output low-pass, minus x (the engine adds x back: y = x + net(x)).
+
+At the start the network is the reference's small-signal line exactly: the
+non-linear parts begin as a single saturating unit of gentle curvature, and training
+learns the rest. The linear units' dynamics stay fixed; training changes only what
+flows into L2 and out of it, and every non-linear unit. `plain()` gives the engine's
+network with the same weights, which is what is measured and exported."""
+
+from __future__ import annotations
+
+import math
+
+import numpy as np
+import torch
+import torch.nn.functional as F
+
+import references
+import train
+
+HIDDEN = 64
+SCALE = 0.01  # full scale of a linear unit's state: tanh(v) = v (1 - v^2/3 ...) there
+GATE_CLOSED = -30.0  # sigmoid(-30) = 9e-14: z = 0 in float32, the unit keeps no memory of its own
+GATE_OPEN = 30.0  # r = 1 in float32
+SATURATION = 0.7  # curvature of the starting saturator: tanh(k u) / k
+
+
+def _bank(order: int, corner: float) -> tuple[np.ndarray, np.ndarray]:
+    """The reference's complex one-pole bank: poles and input weights."""
+    bank = references.OnePoleBank(order, corner)
+    return bank.a, bank.b
+
+
+class Realization:
+    """A real state-space system s[n] = A s[n-1] + B x[n] (+ E v[n] for a second
+    input), with named rows, built up one state at a time."""
+
+    def __init__(self):
+        self.rows: list[dict] = []  # each: {col: coeff} for A, and inputs
+
+    def add(self) -> int:
+        self.rows.append({"A": {}, "in": {}})
+        return len(self.rows) - 1
+
+    def matrices(self, inputs: list[str]) -> tuple[np.ndarray, dict]:
+        n = len(self.rows)
+        a = np.zeros((n, n))
+        b = {name: np.zeros(n) for name in inputs}
+        for i, row in enumerate(self.rows):
+            for j, v in row["A"].items():
+                a[i, j] += v
+            for name, v in row["in"].items():
+                b[name][i] += v
+        return a, b
+
+
+def _add_bank(real: Realization, poles, weights, source: dict) -> list[int]:
+    """Adds the states of a complex one-pole bank whose input is `source` (a linear
+    combination: {"A": {col: c}, "in": {name: c}} evaluated at the same sample), and
+    returns the rows whose sum is the bank's output (the real parts)."""
+    outputs = []
+    for p, b in zip(poles, weights):
+        re = real.add()
+        outputs.append(re)
+        complex_pole = abs(p.imag) > 1e-12 or abs(b.imag) > 1e-12
+        im = real.add() if complex_pole else None
+        # Re w[n] = Re p Re w[n-1] - Im p Im w[n-1] + Re b u[n]; Im w likewise.
+        real.rows[re]["A"][re] = p.real
+        if im is not None:
+            real.rows[re]["A"][im] = -p.imag
+            real.rows[im]["A"][re] = p.imag
+            real.rows[im]["A"][im] = p.real
+        for row, coeff in ((re, b.real), (im, b.imag)):
+            if row is None:
+                continue
+            for j, c in source["A"].items():
+                real.rows[row]["A"][j] = real.rows[row]["A"].get(j, 0.0) + coeff * c
+            for name, c in source["in"].items():
+                real.rows[row]["in"][name] = real.rows[row]["in"].get(name, 0.0) + coeff * c
+    return outputs
+
+
+def input_chain(v: references.Voicing) -> tuple[np.ndarray, np.ndarray, np.ndarray, int]:
+    """The reference's small-signal input chain (coupling, input low-pass, charge-
+    transfer loss) as s[n] = A s[n-1] + B x[n] with u[n] = c s[n]. Returns A, B, c and
+    the row that holds x[n]."""
+    real = Realization()
+    x = real.add()
+    real.rows[x]["in"]["x"] = 1.0
+    # Coupling: hp[n] = a (hp[n-1] + x[n] - x[n-1]).
+    a = math.exp(-2.0 * math.pi * v.coupling_hz / references.RATE)
+    hp = real.add()
+    real.rows[hp]["A"] = {hp: a, x: -a}
+    real.rows[hp]["in"]["x"] = a
+    hp_now = {"A": {hp: a, x: -a}, "in": {"x": a}}
+    lp_rows = _add_bank(real, *_bank(v.in_order, v.in_corner), hp_now)
+    taps = references.charge_transfer_taps(v.stages, v.transfer_loss) if v.stages else np.array([1.0])
+    # Delays of the low-pass output for the charge-transfer taps: d1[n] = lp[n-1], d_j[n] = d_{j-1}[n-1].
+    delays = []
+    for j in range(1, taps.size):
+        d = real.add()
+        if j == 1:
+            real.rows[d]["A"] = {r: 1.0 for r in lp_rows}
+        else:
+            real.rows[d]["A"] = {delays[-1]: 1.0}
+        delays.append(d)
+    a_mat, b = real.matrices(["x"])
+    c = np.zeros(len(real.rows))
+    c[lp_rows] = taps[0]
+    for j, d in enumerate(delays, start=1):
+        c[d] = taps[j]
+    return a_mat, b["x"], c, x
+
+
+def output_chain(v: references.Voicing) -> tuple[np.ndarray, np.ndarray, np.ndarray]:
+    """The output low-pass as s[n] = A s[n-1] + B v[n], out[n] = c s[n]."""
+    real = Realization()
+    rows = _add_bank(real, *_bank(v.out_order, v.out_corner), {"A": {}, "in": {"v": 1.0}})
+    a, b = real.matrices(["v"])
+    c = np.zeros(len(real.rows))
+    c[rows] = 1.0
+    return a, b["v"], c
+
+
+def responses(a: np.ndarray, b: np.ndarray, hz: np.ndarray) -> np.ndarray:
+    """Complex response from the input to each state at each frequency: [states, len(hz)]."""
+    n = a.shape[0]
+    z = np.exp(2j * math.pi * hz / references.RATE)
+    return np.stack([np.linalg.solve(np.eye(n) - a / zi, b) for zi in z], axis=1)
+
+
+# Where a non-linear unit must not listen: tones here fold their harmonics back into the
+# band. A unit may hear them up to EXPOSURE_FREE (its argument's amplitude for a
+# full-scale tone), where tanh and sigmoid are straight enough.
+EXPOSURE_HZ = np.linspace(12000.0, 22000.0, 21)
+EXPOSURE_FREE = 0.05
+
+
+def peak_gains(a: np.ndarray, b: np.ndarray, points: int = 2048) -> np.ndarray:
+    """Largest gain from the input to each state over frequency (sines)."""
+    w = np.linspace(0.0, math.pi, points)
+    z = np.exp(1j * w)
+    n = a.shape[0]
+    peaks = np.zeros(n)
+    for zi in z:
+        h = np.linalg.solve(np.eye(n) - a / zi, b)
+        peaks = np.maximum(peaks, np.abs(h))
+    return np.maximum(peaks, 1e-6)
+
+
+class Masked(torch.nn.Module):
+    """One weight tensor: fixed entries and trainable ones, each trainable entry
+    scaled so that the optimiser sees values of about one."""
+
+    def __init__(self, shape):
+        super().__init__()
+        self.register_buffer("fixed", torch.zeros(shape))
+        self.register_buffer("mask", torch.zeros(shape))
+        self.register_buffer("scale", torch.ones(shape))
+        self.raw = torch.nn.Parameter(torch.zeros(shape))
+
+    def train_where(self, index, scale: float = 1.0, init=None) -> None:
+        with torch.no_grad():
+            self.mask[index] = 1.0
+            self.scale[index] = scale
+            if init is not None:
+                self.raw[index] = torch.as_tensor(init, dtype=torch.float32) / scale
+
+    def set_fixed(self, index, value) -> None:
+        with torch.no_grad():
+            self.fixed[index] = torch.as_tensor(value, dtype=torch.float32)
+            self.mask[index] = 0.0
+
+    def set_trainable_value(self, index, value) -> None:
+        with torch.no_grad():
+            self.raw[index] = torch.as_tensor(value, dtype=torch.float32) / self.scale[index]
+
+    def forward(self) -> torch.Tensor:
+        return self.fixed * (1.0 - self.mask) + self.raw * self.mask * self.scale
+
+
+R, Z, N = slice(0, HIDDEN), slice(HIDDEN, 2 * HIDDEN), slice(2 * HIDDEN, 3 * HIDDEN)
+
+
+def rows(block: slice, units) -> torch.Tensor:
+    return torch.as_tensor([block.start + u for u in units], dtype=torch.long)
+
+
+class StructuredNet(torch.nn.Module):
+    """See the module comment. Layout of the units (indices within each GRU):
+    L1 = 0..l1-1, N1 = l1..63; L2 = 0..l2-1, N2 = l2..63."""
+
+    def __init__(self, name: str, seed: int = 7):
+        super().__init__()
+        v = references.VOICINGS[name]
+        line = references.make_line(name)
+        gen = torch.Generator().manual_seed(seed)
+
+        a1, b1, c1, x_row = input_chain(v)
+        a2, b2, c2 = output_chain(v)
+        l1, l2 = a1.shape[0], a2.shape[0] + 1
+        self.l1, self.l2 = l1, l2
+        # Scale each linear state to SCALE at its loudest sine: h = sigma * s.
+        sigma1 = SCALE / peak_gains(a1, b1)
+        sigma2 = SCALE / peak_gains(a2, b2)
+        a1s = sigma1[:, None] * a1 / sigma1[None, :]
+        a2s = sigma2[:, None] * a2 / sigma2[None, :]
+        self.u_row = (c1 @ a1) / sigma1  # u[n] from the scaled L1 states of the sample before
+        # How loud each scaled L1 state is for a full-scale tone high in the band.
+        high = sigma1[:, None] * responses(a1, b1, EXPOSURE_HZ)
+        self.register_buffer("high_re", torch.as_tensor(high.real, dtype=torch.float32), persistent=False)
+        self.register_buffer("high_im", torch.as_tensor(high.imag, dtype=torch.float32), persistent=False)
+        self.x_scale = float(sigma1[x_row])
+        self.feedthrough = float(c1 @ b1)  # what x[n] adds to u[n] at once: 0 for these low-passes
+
+        H = HIDDEN
+        self.w_in = Masked((H, 1))
+        self.b_in = Masked((H,))
+        self.w_in.set_fixed((0, 0), 1.0)  # d = [x, 0, ...]
+        self.ih1, self.hh1 = Masked((3 * H, H)), Masked((3 * H, H))
+        self.bih1, self.bhh1 = Masked((3 * H,)), Masked((3 * H,))
+        self.ih2, self.hh2 = Masked((3 * H, H)), Masked((3 * H, H))
+        self.bih2, self.bhh2 = Masked((3 * H,)), Masked((3 * H,))
+        self.w_out, self.b_out = Masked((1, H)), Masked((1,))
+
+        L1, N1 = list(range(l1)), list(range(l1, H))
+        L2, N2 = list(range(l2)), list(range(l2, H))
+        t = lambda a: torch.as_tensor(a, dtype=torch.float32)
+
+        def uniform(shape, bound):
+            return (torch.rand(shape, generator=gen) * 2.0 - 1.0) * bound
+
+        k = 1.0 / math.sqrt(H)  # PyTorch's own GRU initialisation bound
+
+        # GRU 1, L1: constant gates, c = tanh(B x + A h), all fixed.
+        self.bih1.set_fixed(rows(R, L1), GATE_OPEN)
+        self.bih1.set_fixed(rows(Z, L1), GATE_CLOSED)
+        self.ih1.set_fixed((rows(N, L1), 0), t(sigma1 * b1))
+        self.hh1.set_fixed((rows(N, L1)[:, None], torch.tensor(L1)[None, :]), t(a1s))
+
+        # GRU 1, N1: free units reading L1 (scaled up) and N1, never the input.
+        for block in (R, Z, N):
+            r = rows(block, N1)
+            self.hh1.train_where((r[:, None], torch.tensor(L1)[None, :]), 1.0 / SCALE, uniform((len(N1), l1), 0.01 * k * SCALE))
+            self.hh1.train_where((r[:, None], torch.tensor(N1)[None, :]), 1.0, uniform((len(N1), len(N1)), k))
+            self.bih1.train_where(r, 1.0, uniform((len(N1),), k))
+            self.bhh1.train_where(r, 1.0, uniform((len(N1),), k))
+        # The first of N1 starts as the saturator: tanh(K u[n]) with u[n] read from the
+        # states of the sample before (the low-passes pass nothing of x[n] at once).
+        sat = N1[0]
+        self.hh1.set_trainable_value((N.start + sat, torch.tensor(L1)), t(SATURATION * self.u_row))
+        self.hh1.set_trainable_value((N.start + sat, torch.tensor(N1)), torch.zeros(len(N1)))
+        for block, bias in ((R, GATE_OPEN), (Z, GATE_CLOSED), (N, 0.0)):
+            self.bih1.set_trainable_value(block.start + sat, bias)
+            self.bhh1.set_trainable_value(block.start + sat, 0.0)
+            if block is not N:
+                self.hh1.set_trainable_value((block.start + sat, torch.arange(H)), torch.zeros(H))
+
+        # GRU 2, L2: the output low-pass (rows 0..l2-2) and a copy of x (row l2-1).
+        xc = l2 - 1
+        self.bih2.set_fixed(rows(R, L2), GATE_OPEN)
+        self.bih2.set_fixed(rows(Z, L2), GATE_CLOSED)
+        lp2 = list(range(l2 - 1))
+        self.hh2.set_fixed((rows(N, lp2)[:, None], torch.tensor(lp2)[None, :]), t(a2s))
+        self.ih2.set_fixed((N.start + xc, x_row), 1.0)  # both copies of x are scaled alike
+        # What drives the output low-pass: a learnt mix of N1, at first the saturator / K.
+        self.ih2.train_where((rows(N, lp2)[:, None], torch.tensor(N1)[None, :]), SCALE, torch.zeros(len(lp2), len(N1)))
+        self.ih2.set_trainable_value((rows(N, lp2), sat), t(sigma2 * b2 / SATURATION))
+
+        # GRU 2, N2: free units reading L1 and L2 (scaled up), N1 and N2.
+        for block in (R, Z, N):
+            r = rows(block, N2)
+            self.ih2.train_where((r[:, None], torch.tensor(L1)[None, :]), 1.0 / SCALE, uniform((len(N2), l1), 0.01 * k * SCALE))
+            self.ih2.train_where((r[:, None], torch.tensor(N1)[None, :]), 1.0, uniform((len(N2), len(N1)), k))
+            self.hh2.train_where((r[:, None], torch.tensor(L2)[None, :]), 1.0 / SCALE, uniform((len(N2), l2), 0.01 * k * SCALE))
+            self.hh2.train_where((r[:, None], torch.tensor(N2)[None, :]), 1.0, uniform((len(N2), len(N2)), k))
+            self.bih2.train_where(r, 1.0, uniform((len(N2),), k))
+            self.bhh2.train_where(r, 1.0, uniform((len(N2),), k))
+
+        # Output: the line's gain times the output low-pass, minus x; N2 starts silent.
+        sigma_x = sigma1[x_row]
+        self.w_out.train_where((0, torch.tensor(L2)), 1.0 / SCALE, torch.zeros(l2))
+        self.w_out.set_trainable_value((0, torch.tensor(lp2)), t(line.out_gain * c2 / sigma2))
+        self.w_out.set_trainable_value((0, xc), -1.0 / sigma_x)
+        self.w_out.train_where((0, torch.tensor(N2)), 1.0, torch.zeros(len(N2)))
+        self.b_out.train_where(0, 1.0, 0.0)
+
+    def weights(self) -> dict:
+        return {
+            "input_dense.weight": self.w_in(),
+            "input_dense.bias": self.b_in(),
+            "gru.weight_ih_l0": self.ih1(),
+            "gru.weight_hh_l0": self.hh1(),
+            "gru.bias_ih_l0": self.bih1(),
+            "gru.bias_hh_l0": self.bhh1(),
+            "gru2.weight_ih_l0": self.ih2(),
+            "gru2.weight_hh_l0": self.hh2(),
+            "gru2.bias_ih_l0": self.bih2(),
+            "gru2.bias_hh_l0": self.bhh2(),
+            "output_dense.weight": self.w_out(),
+            "output_dense.bias": self.b_out(),
+        }
+
+    def forward(self, x, state=None, linear_states: list | None = None):
+        """x: [batch, time, 1] -> y = x + net(x) and the two hidden states. When
+        `linear_states` is a list, the linear units' outputs are appended to it."""
+        w = self.weights()
+        batch = x.shape[0]
+        h1, h2 = (None, None) if state is None else state
+        if h1 is None:
+            h1 = x.new_zeros(1, batch, HIDDEN)
+            h2 = x.new_zeros(1, batch, HIDDEN)
+        d = F.linear(x, w["input_dense.weight"], w["input_dense.bias"])
+        p1 = [w["gru.weight_ih_l0"], w["gru.weight_hh_l0"], w["gru.bias_ih_l0"], w["gru.bias_hh_l0"]]
+        a, h1 = torch._VF.gru(d, h1, p1, True, 1, 0.0, self.training, False, True)
+        p2 = [w["gru2.weight_ih_l0"], w["gru2.weight_hh_l0"], w["gru2.bias_ih_l0"], w["gru2.bias_hh_l0"]]
+        b, h2 = torch._VF.gru(a, h2, p2, True, 1, 0.0, self.training, False, True)
+        if linear_states is not None:
+            linear_states.append(a[..., : self.l1])
+            linear_states.append(b[..., : self.l2])
+        return x + F.linear(b, w["output_dense.weight"], w["output_dense.bias"]), (h1, h2)
+
+    def exposure(self) -> torch.Tensor:
+        """How far the non-linear units hear tones high in the band beyond EXPOSURE_FREE:
+        the squared excess of each gate's and candidate's argument for a full-scale tone,
+        averaged over EXPOSURE_HZ and summed over the rows. N1 and N2 hear the input only
+        through L1 (and N2 through L2's copy of x), whose response is fixed, so this is a
+        function of their weights alone."""
+        w = self.weights()
+        n1 = torch.cat([rows(b, range(self.l1, HIDDEN)) for b in (R, Z, N)])
+        n2 = torch.cat([rows(b, range(self.l2, HIDDEN)) for b in (R, Z, N)])
+
+        def excess(weights: torch.Tensor) -> torch.Tensor:
+            re, im = weights @ self.high_re, weights @ self.high_im
+            heard = torch.sqrt(re.pow(2) + im.pow(2) + 1e-12)
+            return F.relu(heard - EXPOSURE_FREE).pow(2).mean(1).sum()
+
+        copy = w["gru2.weight_hh_l0"][n2, self.l2 - 1].abs() * self.x_scale
+        return (
+            excess(w["gru.weight_hh_l0"][n1, : self.l1])
+            + excess(w["gru2.weight_ih_l0"][n2, : self.l1])
+            + F.relu(copy - EXPOSURE_FREE).pow(2).sum()
+        )
+
+    def plain(self) -> train.DelayLineNet:
+        """The engine's network with these weights."""
+        net = train.DelayLineNet()
+        with torch.no_grad():
+            net.load_state_dict({k: v.detach().clone() for k, v in self.weights().items()})
+        return net
+
+
+def linear_penalty(states: list) -> torch.Tensor:
+    """How far the linear units' states go beyond twice their scale, where tanh
+    starts to bend them audibly."""
+    return sum(F.relu(s.abs() / SCALE - 2.0).pow(2).mean() for s in states)
