@@ -97,3 +97,8 @@ void SPUStandardUserDriver::showUpdateNotFound() {
 void SPUStandardUserDriver::showUpdaterError(const std::string& message) {
     show("Update check failed", message);
 }
+
+void SPUStandardUserDriver::showUpdateInFocus() {
+    if (window_)
+        NSApplication::shared().presentWindow(window_);
+}

@@ -20,6 +20,8 @@ class SPUStandardUserDriver : public SPUUserDriver {
     void showUpdateFound(const std::string& version) override;
     void showUpdateNotFound() override;
     void showUpdaterError(const std::string& message) override;
+    // Brings the dialog back, as it last read, if a check is shown and it was closed.
+    void showUpdateInFocus() override;
 
     // The window while it is shown, and its two lines.
     std::shared_ptr<NSWindow> window() const { return window_; }

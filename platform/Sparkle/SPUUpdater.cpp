@@ -43,8 +43,11 @@ void SPUUpdater::fail(const std::string& message) {
 
 void SPUUpdater::checkForUpdates() {
     Runtime::assertMainThread("SPUUpdater.checkForUpdates");
-    if (task)
-        return; // joins the session in progress
+    if (task) { // joins the session in progress
+        if (driver)
+            driver->showUpdateInFocus();
+        return;
+    }
     ++sessions;
     if (driver)
         driver->showUserInitiatedUpdateCheck();

@@ -11,10 +11,11 @@
 // that failed. A feed address with no server ("https:///feed.xml"), or none at all,
 // says that the application names no update server, so it cannot check.
 // A check asked for while one is in progress joins it: any number of requests in a row
-// make one session. Automatic (scheduled) checks are off: starting the updater fetches
-// nothing. Nothing is downloaded or installed. Stopping the updater (or releasing it)
-// cancels the session in progress, which then reports nothing.
-// Left out: automatic checks and their settings, downloads, signatures, installation,
+// make one session, and each brings what the driver shows of it back into view (the
+// progress dialog may have been closed while the feed was still on its way). Automatic (scheduled)
+// checks are off: starting the updater fetches nothing. Nothing is downloaded or installed.
+// Stopping the updater (or releasing it) cancels the session in progress, which then reports
+// nothing. Left out: automatic checks and their settings, downloads, signatures, installation,
 // release notes, phased roll-outs, delta updates, the framework's settings window.
 // Thread: main thread; the feed is fetched on a thread of the URL session's.
 
@@ -46,6 +47,8 @@ class SPUUserDriver {
     virtual void showUpdateNotFound() = 0;
     // The check could not be made; `message` says why.
     virtual void showUpdaterError(const std::string& message) = 0;
+    // The check asked for again while one is in progress: show it once more.
+    virtual void showUpdateInFocus() {}
 };
 
 class SPUUpdater : public NSObject {

@@ -25,7 +25,9 @@ struct Recorder : SPUUserDriver {
         said.push_back("could not check");
         why = message;
     }
+    void showUpdateInFocus() override { ++focused; }
     std::string why;
+    int focused = 0;
 };
 
 struct Feed : NSObject, SPUUpdaterDelegate {
@@ -145,6 +147,7 @@ TEST_F(UpdaterTest, RequestsDuringACheckJoinItAndNothingStartsByItself) {
     RunLoop::main().run(0.2);
     EXPECT_EQ(recorder->said, (std::vector<std::string>{"checking", "version 1.2.0 available"}));
     EXPECT_EQ(updater->updater()->sessionsStarted(), 1u);
+    EXPECT_EQ(recorder->focused, 49); // every request that joined showed the check again
 
     // A session cancelled (the application quitting) reports nothing.
     recorder->said.clear();
@@ -193,6 +196,22 @@ TEST(StandardUserDriver, ShowsOneDialogThatSaysWhatHappened) {
     driver.showUpdaterError("The update server answered with status 404.");
     EXPECT_EQ(driver.headline(), "Update check failed");
     EXPECT_TRUE(window->isVisible());
+}
+
+TEST(StandardUserDriver, ACheckAskedForAgainBringsItsClosedDialogBack) {
+    SPUStandardUserDriver driver;
+    driver.showUpdateInFocus(); // nothing shown yet: nothing to bring back
+    EXPECT_FALSE(driver.window());
+    driver.showUserInitiatedUpdateCheck();
+    auto window = driver.window();
+    ASSERT_TRUE(window);
+    window->orderOut();
+    ASSERT_FALSE(window->isVisible());
+    driver.showUpdateInFocus();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isKeyWindow());
+    EXPECT_EQ(driver.headline(), "Checking for updates…");
+    window->orderOut();
 }
 
 TEST(StandardUserDriver, OKReturnSpaceAndEscapeEachCloseTheDialog) {
