@@ -52,6 +52,22 @@ DelayNoteDivision nearestDivision(float ms, float tempo) {
     return best;
 }
 
+// A value as the kernel plays it: for an indexed parameter the whole index it takes
+// (the delay type 1 when the value rounds to anything but 0, the model the integer
+// part, the others rounded half away from zero) within the range; any other value
+// unchanged. The editor and the host's text name an index by its integer part, so a
+// value that is not whole would show one index and sound another.
+AUValue asPlayed(AUParameterAddress address, AUValue value) {
+    const ParameterDefinition* definition = parameterDefinition(address);
+    if (!definition || definition->unit != ParameterUnit::indexed)
+        return value;
+    if (address == ParameterAddress::delayType)
+        return std::round(value) != 0 ? 1.0f : 0.0f;
+    const AUValue whole =
+        address == ParameterAddress::model ? std::trunc(value) : std::round(value);
+    return std::clamp(whole, definition->minimum, definition->maximum);
+}
+
 // The feed is a few kilobytes: a download that is larger or slower than this is not
 // an update feed. HTTPS only (the session's default).
 Settings::FeedDownload defaultFeedDownload() {
@@ -152,7 +168,8 @@ void Settings::configureAudioUnit(const std::shared_ptr<OrreryAudioUnit>& audioU
                 return parameter.minValue();
             if (parameter.address() >= ParameterAddress::count)
                 return 0;
-            return owner->dspKernel().getParameter(parameter.address());
+            return asPlayed(parameter.address(),
+                            owner->dspKernel().getParameter(parameter.address()));
         });
     }
     checkForUpdate();
@@ -188,8 +205,9 @@ void Settings::updateDependentValues(AUParameterAddress address, AUValue value) 
 }
 
 void Settings::setValue(AUValue value, AUParameterAddress address, ParameterEditor source) {
-    if (std::isfinite(value))
-        ParameterSettings::setValue(value, address, source);
+    if (!std::isfinite(value))
+        return;
+    ParameterSettings::setValue(asPlayed(address, value), address, source);
 }
 
 void Settings::applyRenderEcho(AUParameterAddress address, AUValue value) {
@@ -197,6 +215,7 @@ void Settings::applyRenderEcho(AUParameterAddress address, AUValue value) {
     auto parameter = parameterAt(address);
     if (!parameter)
         return;
+    value = asPlayed(address, value);
     parameter->setValue(value, ParameterEditor::parameterObserver, ParameterEditorState::change);
     const auto& dependents = parameter->dependentParameterAddresses;
     if (dependents && !dependents->empty())

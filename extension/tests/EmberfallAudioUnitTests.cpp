@@ -113,6 +113,67 @@ TEST_F(AudioUnitTest, HostWritesAndTextThroughTheTree) {
     }
 }
 
+// A value of an indexed parameter that is not whole, written by the host, restored from
+// a state or applied as a render event, shows the index that is heard: in the editor's
+// mirror (whose buttons light the integer part), in the host's text and in the state
+// saved again.
+TEST_F(AudioUnitTest, AFractionalIndexShowsTheIndexThatIsHeard) {
+    struct Case {
+        const char* identifier;
+        float write;
+        std::int32_t heard; // the index the kernel plays
+    };
+    const Case cases[] = {
+        {"delayNote", 7.6f, 8}, {"delayNote", 6.5f, 7}, {"delayNote", -0.4f, 0},
+        {"lfoType", 2.5f, 3},   {"delayType", 0.5f, 1}, {"delayType", 0.4f, 0},
+        {"model", 2.9f, 2},     {"model", -0.5f, 0},
+    };
+    auto heard = [&](const std::string& identifier) -> std::int32_t {
+        const DSPKernel& kernel = unit->dspKernel();
+        if (identifier == "delayNote")
+            return kernel.delayNote.load();
+        if (identifier == "lfoType")
+            return kernel.lfoType.load();
+        if (identifier == "delayType")
+            return std::int32_t(kernel.delayType.load());
+        return kernel.requestedModel.load();
+    };
+    enum class Route { host, state, renderEvent };
+    allocate(44100, 2, 64);
+    BlockRenderer renderer(*unit, 2, 64);
+    for (Route route : {Route::host, Route::state, Route::renderEvent}) {
+        for (const Case& c : cases) {
+            AUParameter& written = parameter(c.identifier);
+            const auto what = ::testing::Message()
+                              << c.identifier << " " << c.write << " route " << int(route);
+            written.setValue(c.heard == 0 ? 1.0f : 0.0f); // start elsewhere
+            drainMainQueue();
+            if (route == Route::host) {
+                written.setValue(c.write);
+            } else if (route == Route::state) {
+                auto state = *unit->fullState();
+                (*state["parameters"].dictionary())[c.identifier] = double(c.write);
+                unit->setFullState(state);
+            } else {
+                unit->scheduleParameterBlock()(AUEventSampleTimeImmediate, 0, written.address(),
+                                               c.write);
+                ASSERT_EQ(renderer.render(64), noErr);
+                settings().updateMeters();
+            }
+            drainMainQueue();
+            EXPECT_EQ(heard(c.identifier), c.heard) << what;
+            const float shown = settings().parameterAt(written.address())->value.get();
+            EXPECT_EQ(std::trunc(shown), c.heard) << what;
+            const AUValue value = written.value();
+            const AUValue index = float(c.heard);
+            EXPECT_EQ(written.string(&value), written.string(&index)) << what;
+            EXPECT_EQ(*(*unit->fullState())["parameters"].dictionary()->at(c.identifier).number(),
+                      c.heard)
+                << what;
+        }
+    }
+}
+
 TEST_F(AudioUnitTest, FullStateCarriesThePresetId) {
     auto bare = AUAudioUnit::instantiate<EmberfallAudioUnit>(emberfallDescription, 0);
     ASSERT_TRUE(bare);

@@ -44,7 +44,8 @@ TEST_F(SettingsTest, DelayTypeSwitchConvertsTheDelayTime) {
         parameter("delayType").setValue(c.from);
         unit->dspKernel().hostTempo = c.tempo;
         parameter("delayMs").setValue(c.delayMs);
-        parameter("delayNote").setValue(c.delayNote);
+        // Into the kernel directly: a render event may leave a fraction there.
+        unit->setParameter(A::delayNote, c.delayNote);
         parameter("delayType").setValue(c.to);
         EXPECT_FLOAT_EQ(kernelValue("delayMs"), c.expectMs) << c.what;
         EXPECT_FLOAT_EQ(kernelValue("delayNote"), c.expectNote) << c.what;

@@ -191,8 +191,8 @@ TEST(HostCommands, StateLoadShowsEachValueAsTheEditorDoes) {
     ASSERT_EQ(host({"state", "save", path}).status, exitOk);
     EXPECT_TRUE(has(host({"state", "load", path}).out, "preset Default\n"));
 
-    // An indexed value between two choices is named by its integer part, as the kernel
-    // takes it and the editor shows it.
+    // An indexed value between two choices is named by the index the kernel plays, as
+    // the editor then shows it: the model's integer part, the others rounded.
     std::string error;
     std::optional<PropertyListValue> state = PropertyListSerialization::readFile(path, &error);
     ASSERT_TRUE(state && state->dictionary()) << error;
@@ -201,7 +201,7 @@ TEST(HostCommands, StateLoadShowsEachValueAsTheEditorDoes) {
     values["lfoType"] = 1.6;
     ASSERT_TRUE(PropertyListSerialization::writeFile(path, *state, &error)) << error;
     const HostRun fractional = host({"state", "load", path});
-    for (const char* line : {"model      PT 1\n", "lfoType    SIN\n"})
+    for (const char* line : {"model      PT 1\n", "lfoType    SQR\n"})
         EXPECT_TRUE(has(fractional.out, line)) << line << fractional.out;
 }
 
