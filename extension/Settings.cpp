@@ -273,19 +273,8 @@ bool Settings::isPresetModified() const {
     const std::optional<FactoryPreset> preset = currentPreset();
     if (!preset)
         return false;
-    const bool ms = preset->delayType == DelayTimeType::ms;
-    const bool same =
-        mix->value.get() == preset->mix && feedback->value.get() == preset->feedback &&
-        delayType->value.get() == (ms ? 1.0f : 0.0f) &&
-        (ms ? delayMs->value.get() == preset->delayMs
-            : delayNote->value.get() == rawValue(preset->delayNote)) &&
-        modulationDepth->value.get() == preset->modulationDepth &&
-        modulationRate->value.get() == preset->modulationRate &&
-        lfoType->value.get() == rawValue(preset->lfoType) && width->value.get() == preset->width &&
-        spread->value.get() == preset->spread && lowCut->value.get() == preset->lowCut &&
-        highCut->value.get() == preset->highCut && model->value.get() == rawValue(preset->model) &&
-        dirt->value.get() == preset->dirt;
-    return !same;
+    return !holdsPreset(
+        *preset, [this](AUParameterAddress address) { return parameterAt(address)->value.get(); });
 }
 
 void Settings::selectPresetById(const std::string& id) {
