@@ -322,6 +322,8 @@ TEST_F(AudioUnitTest, PresetIdSetOffTheMainThreadIsToldOnTheMainThread) {
 // A restored state is applied as far as it is valid and never overwrites its own
 // delay times by converting them.
 TEST_F(AudioUnitTest, RestoringAppliesValidValuesAndKeepsSavedDelayTimes) {
+    // A quarter note would convert to 500 ms on the switch to ms that the state makes.
+    parameter("delayNote").setValue(rawValue(DelayNoteDivision::quarter));
     auto state = *unit->fullState();
     auto& values = *state["parameters"].dictionary();
     values["delayType"] = 1.0;   // ms, over the Default's note
@@ -330,7 +332,18 @@ TEST_F(AudioUnitTest, RestoringAppliesValidValuesAndKeepsSavedDelayTimes) {
     values["model"] = 9.0;       // out of range
     values["feedback"] = "loud"; // wrong type
     values["mix"] = std::numeric_limits<double>::quiet_NaN();
+    // The host hears of the saved delay times only, never of a conversion between.
+    std::vector<std::pair<AUParameterAddress, AUValue>> heard;
+    auto tree = unit->parameterTree();
+    AUParameterObserverToken token =
+        tree->tokenByAddingParameterObserver([&](AUParameterAddress address, AUValue value) {
+            if (address == ParameterAddress::delayMs || address == ParameterAddress::delayNote)
+                heard.emplace_back(address, value);
+        });
     unit->setFullState(state);
+    tree->removeParameterObserver(token);
+    EXPECT_EQ(heard, (std::vector<std::pair<AUParameterAddress, AUValue>>{
+                         {ParameterAddress::delayMs, 123}, {ParameterAddress::delayNote, 2}}));
     drainMainQueue();
     EXPECT_EQ(kernelValue("delayType"), 1);
     EXPECT_EQ(kernelValue("delayMs"), 123);
@@ -372,6 +385,31 @@ TEST_F(AudioUnitTest, MaximumFramesBoundTheRenderCall) {
     BlockRenderer renderer(*unit, 2, 4097);
     EXPECT_EQ(renderer.render(4096), noErr);
     EXPECT_EQ(renderer.render(4097), kAudioUnitErr_TooManyFramesToProcess);
+}
+
+// Deallocation gives back the delay lines and the models and forgets the host's tempo
+// source; a render then fails rather than touch them, and allocating again renders.
+TEST_F(AudioUnitTest, DeallocatingReleasesTheLinesAndModels) {
+    unit->setMusicalContextBlock(
+        [](double* tempo, double*, NSInteger*, double*, NSInteger*, double*) {
+            if (tempo)
+                *tempo = 90;
+            return true;
+        });
+    allocate(44100, 2, 256);
+    BlockRenderer renderer(*unit, 2, 256);
+    ASSERT_EQ(renderer.render(256), noErr);
+    const DSPKernel& kernel = unit->dspKernel();
+    EXPECT_EQ(kernel.delayLines.size(), 2u);
+    EXPECT_EQ(kernel.modelProcessors.size(), 2u);
+    unit->deallocateRenderResources();
+    EXPECT_TRUE(kernel.delayLines.empty());
+    EXPECT_TRUE(kernel.modelProcessors.empty());
+    EXPECT_FALSE(kernel.musicalContextBlock);
+    EXPECT_NE(renderer.render(256), noErr);
+    allocate(48000, 2, 256);
+    BlockRenderer again(*unit, 2, 256);
+    EXPECT_EQ(again.render(256), noErr);
 }
 
 // Render events reach the kernel at once and the editor on the next tick; the echo
