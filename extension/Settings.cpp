@@ -318,7 +318,10 @@ void Settings::selectPreviousPreset() {
 }
 
 std::optional<URL> Settings::updateFeedURL() {
-    const std::string host = EMBERFALL_UPDATE_HOST;
+    return updateFeedURL(EMBERFALL_UPDATE_HOST);
+}
+
+std::optional<URL> Settings::updateFeedURL(const std::string& host) {
     if (host.empty())
         return std::nullopt;
     return URL::string("https://" + host + "/emberfall/emberfall.xml");

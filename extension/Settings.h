@@ -77,8 +77,9 @@ class Settings : public ParameterSettings {
     // weighs more than the running one, sets updateDetails on the main thread.
     void checkForUpdate();
     // The feed's address: https, the build's update host, "/emberfall/emberfall.xml";
-    // none when the build names no host.
+    // none when the build names no host. The second form takes the host.
     static std::optional<URL> updateFeedURL();
+    static std::optional<URL> updateFeedURL(const std::string& host);
     // Replaces the feed's address and its download (tests); the defaults are
     // updateFeedURL() and the shared URL session's capped HTTPS download.
     void setUpdateFeed(std::optional<URL> url, FeedDownload download) {

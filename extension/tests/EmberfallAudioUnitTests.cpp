@@ -412,6 +412,38 @@ TEST_F(AudioUnitTest, DeallocatingReleasesTheLinesAndModels) {
     EXPECT_EQ(again.render(256), noErr);
 }
 
+// A render event of any parameter shows in the editor after the next tick; one that
+// switches the delay type converts the delay time, as a switch in the editor does.
+TEST_F(AudioUnitTest, EveryRenderEventReachesTheEditor) {
+    allocate(44100, 2, 256);
+    BlockRenderer renderer(*unit, 2, 256);
+    auto schedule = unit->scheduleParameterBlock();
+    auto tick = [&] {
+        ASSERT_EQ(renderer.render(256), noErr);
+        scope->clock().advance(1.0 / 60.0);
+        RunLoop::main().run(1.0 / 30.0);
+    };
+    auto eventValue = [](const ParameterDefinition& d) {
+        return d.unit == ParameterUnit::indexed ? d.maximum
+                                                : d.minimum + (d.maximum - d.minimum) / 4;
+    };
+    for (const ParameterDefinition& d : parameterDefinitions())
+        if (d.address != ParameterAddress::delayType)
+            schedule(AUEventSampleTimeImmediate, 0, d.address, eventValue(d));
+    tick();
+    for (const ParameterDefinition& d : parameterDefinitions())
+        if (d.address != ParameterAddress::delayType)
+            EXPECT_EQ(settings().parameterAt(d.address)->value.get(), eventValue(d))
+                << d.identifier;
+
+    schedule(AUEventSampleTimeImmediate, 0, ParameterAddress::delayType, 1);
+    tick();
+    EXPECT_EQ(settings().delayType->value.get(), 1);
+    const float halfTriplet = milliseconds(DelayNoteDivision::halfTriplet, 120);
+    EXPECT_FLOAT_EQ(kernelValue("delayMs"), halfTriplet);
+    EXPECT_FLOAT_EQ(settings().delayMs->value.get(), halfTriplet);
+}
+
 // Render events reach the kernel at once and the editor on the next tick; the echo
 // never writes the kernel again, so newer automation is not undone.
 TEST_F(AudioUnitTest, RenderEventEchoUpdatesTheEditorOnly) {

@@ -363,6 +363,13 @@ TEST(SettingsUpdate, AnnouncesOnlyANewerVersion) {
     }
 }
 
+TEST(SettingsUpdate, TheFeedIsAnHttpsAddressOnTheUpdateHost) {
+    std::optional<URL> feed = Settings::updateFeedURL("updates.example.org");
+    ASSERT_TRUE(feed);
+    EXPECT_EQ(feed->absoluteString(), "https://updates.example.org/emberfall/emberfall.xml");
+    EXPECT_FALSE(Settings::updateFeedURL("")) << "a build without a host checks nothing";
+}
+
 // Configuring the editor starts the check once, on its own.
 TEST(SettingsUpdate, ConfiguringTheEditorChecksForAnUpdate) {
     RunLoopTestScope scope;
