@@ -52,20 +52,22 @@ DelayNoteDivision nearestDivision(float ms, float tempo) {
     return best;
 }
 
-// A value as the kernel plays it: for an indexed parameter the whole index it takes
-// (the delay type 1 when the value rounds to anything but 0, the model the integer
-// part, the others rounded half away from zero) within the range; any other value
-// unchanged. The editor and the host's text name an index by its integer part, so a
-// value that is not whole would show one index and sound another.
+// A value as the kernel plays it, within the parameter's range, so that the editor,
+// the host's reading and a saved state all hold what is heard: for an indexed
+// parameter the whole index the kernel takes (the delay type 1 when the value rounds
+// to anything but 0, the model the integer part, the others rounded half away from
+// zero), as the editor and the host's text name an index by its integer part; any
+// other value clamped (the kernel would play a delay below the 1 ms the editor shows).
 AUValue asPlayed(AUParameterAddress address, AUValue value) {
     const ParameterDefinition* definition = parameterDefinition(address);
-    if (!definition || definition->unit != ParameterUnit::indexed)
+    if (!definition)
         return value;
-    if (address == ParameterAddress::delayType)
-        return std::round(value) != 0 ? 1.0f : 0.0f;
-    const AUValue whole =
-        address == ParameterAddress::model ? std::trunc(value) : std::round(value);
-    return std::clamp(whole, definition->minimum, definition->maximum);
+    if (definition->unit == ParameterUnit::indexed) {
+        if (address == ParameterAddress::delayType)
+            return std::round(value) != 0 ? 1.0f : 0.0f;
+        value = address == ParameterAddress::model ? std::trunc(value) : std::round(value);
+    }
+    return std::clamp(value, definition->minimum, definition->maximum);
 }
 
 // The feed is a few kilobytes: a download that is larger or slower than this is not

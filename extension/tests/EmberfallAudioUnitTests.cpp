@@ -80,9 +80,16 @@ TEST_F(AudioUnitTest, HostWritesAndTextThroughTheTree) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const Case cases[] = {
-        {"feedback", 80, 80, 80}, {"delayMs", 6000, 6000, 5000}, // the kernel clamps for itself
-        {"model", 2, 2, 2},       {"mix", nan, 30, 30},
-        {"width", inf, 100, 100}, {"width", -inf, 100, 100},
+        {"feedback", 80, 80, 80},
+        {"model", 2, 2, 2},
+        // Out of range: the kernel plays what the editor shows, also where its own
+        // limit is wider (a delay of 0.5 ms, where the editor's range starts at 1).
+        {"delayMs", 6000, 5000, 5000},
+        {"delayMs", 0.5f, 1, 1},
+        {"spread", -30, -25, -25},
+        {"mix", nan, 30, 30},
+        {"width", inf, 100, 100},
+        {"width", -inf, 100, 100},
     };
     for (const Case& c : cases) {
         parameter(c.identifier).setValue(c.write);
@@ -90,6 +97,7 @@ TEST_F(AudioUnitTest, HostWritesAndTextThroughTheTree) {
         EXPECT_EQ(kernelValue(c.identifier), c.kernel) << c.identifier << " " << c.write;
         EXPECT_EQ(settings().parameterAt(parameter(c.identifier).address())->value.get(), c.mirror)
             << c.identifier << " " << c.write;
+        EXPECT_EQ(parameter(c.identifier).value(), c.kernel) << "what the host reads back";
     }
 
     struct Text {
