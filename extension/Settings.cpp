@@ -194,7 +194,8 @@ void Settings::updateDependentValues(AUParameterAddress address, AUValue value) 
     if (owner && owner->isRestoringState())
         return;
     const float hostTempo = owner ? float(owner->dspKernel().hostTempo) : 0.0f;
-    const float tempo = hostTempo > 0 ? hostTempo : defaultTempo;
+    // As the kernel takes it: a tempo that is no finite number above 0 counts as 120.
+    const float tempo = std::isfinite(hostTempo) && hostTempo > 0 ? hostTempo : defaultTempo;
     if (*type == DelayTimeType::note) {
         const DelayNoteDivision division = nearestDivision(currentValue(delayMs), tempo);
         delayNote->setValue(rawValue(division), ParameterEditor::ui, ParameterEditorState::change);
