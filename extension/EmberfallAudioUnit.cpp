@@ -102,12 +102,14 @@ std::string EmberfallAudioUnit::currentPresetId() const {
 void EmberfallAudioUnit::setCurrentPresetId(std::string id) {
     {
         std::lock_guard lock(presetIdMutex);
-        presetId = id;
+        presetId = std::move(id);
     }
-    auto tell = [weakSelf = weakAs<EmberfallAudioUnit>(), id = std::move(id)] {
+    // Handed over later, it tells the id the unit then holds: an id set on the main
+    // thread in between (a preset chosen in the editor) is not undone by an older one.
+    auto tell = [weakSelf = weakAs<EmberfallAudioUnit>()] {
         auto self = weakSelf.lock();
         if (self && self->onPresetIdUpdate)
-            self->onPresetIdUpdate(id);
+            self->onPresetIdUpdate(self->currentPresetId());
     };
     if (Runtime::isMainThread())
         tell();

@@ -325,6 +325,17 @@ TEST_F(AudioUnitTest, PresetIdSetOffTheMainThreadIsToldOnTheMainThread) {
     EXPECT_TRUE(onMain.empty()) << "handed over, not called on the host's thread";
     drainMainQueue();
     EXPECT_EQ(onMain, std::vector<bool>{true});
+
+    // A preset chosen in the editor before a host's earlier id was handed over stays
+    // the one shown: the late delivery tells the id the unit holds, not the older one.
+    std::vector<std::string> told;
+    unit->setOnPresetIdUpdate([&](const std::string& id) { told.push_back(id); });
+    std::thread restore([&] { unit->setCurrentPresetId("Chorus-Wide Awake"); });
+    restore.join();
+    unit->setCurrentPresetId("Echo-Dotted Line");
+    drainMainQueue();
+    EXPECT_EQ(told, (std::vector<std::string>{"Echo-Dotted Line", "Echo-Dotted Line"}));
+    EXPECT_EQ(unit->currentPresetId(), "Echo-Dotted Line");
 }
 
 // A restored state is applied as far as it is valid and never overwrites its own
