@@ -397,6 +397,20 @@ TEST_F(AudioUnitTest, RestoringAppliesValidValuesAndKeepsSavedDelayTimes) {
     EXPECT_EQ(unit->currentPresetId(), presetBefore) << "another component's state selects nothing";
 }
 
+// The effect converts no sample rate: busses at two rates are refused, not played at
+// the wrong speed; at one rate again they allocate.
+TEST_F(AudioUnitTest, BussesAtTwoSampleRatesAreRefused) {
+    ASSERT_TRUE((*unit->inputBusses())[0]->setFormat(AVAudioFormat::standardFormat(44100, 2)));
+    ASSERT_TRUE((*unit->outputBusses())[0]->setFormat(AVAudioFormat::standardFormat(48000, 2)));
+    std::optional<AUError> error = unit->allocateRenderResources();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code, kAudioUnitErr_FormatNotSupported);
+    EXPECT_FALSE(unit->renderResourcesAllocated());
+    allocate(48000, 2, 512);
+    BlockRenderer renderer(*unit, 2, 512);
+    EXPECT_EQ(renderer.render(512), noErr);
+}
+
 TEST_F(AudioUnitTest, MaximumFramesBoundTheRenderCall) {
     unit->setMaximumFramesToRender(4096);
     allocate(44100, 2, 4096);
