@@ -50,8 +50,15 @@ AUInternalRenderBlock EmberfallAudioUnit::internalRenderBlock() {
 }
 
 std::optional<AUError> EmberfallAudioUnit::allocateRenderResources() {
-    const AUAudioUnitStatus status = renderCycle.allocateRenderResources(
-        (*inputs)[0]->format(), (*outputs)[0]->format(), musicalContextBlock());
+    const std::shared_ptr<AVAudioFormat> input = (*inputs)[0]->format();
+    const std::shared_ptr<AVAudioFormat> output = (*outputs)[0]->format();
+    // The kernel runs at the output's rate and converts nothing: input at another rate
+    // would be heard at the wrong speed and pitch.
+    if (input && output && input->sampleRate() != output->sampleRate())
+        return AUError{kAudioUnitErr_FormatNotSupported,
+                       "the input and output sample rates differ"};
+    const AUAudioUnitStatus status =
+        renderCycle.allocateRenderResources(input, output, musicalContextBlock());
     if (status != noErr)
         return AUError{status, "the bus formats or the block size are not supported"};
     if (std::optional<AUError> error = AUAudioUnit::allocateRenderResources()) {
@@ -102,12 +109,14 @@ std::string EmberfallAudioUnit::currentPresetId() const {
 void EmberfallAudioUnit::setCurrentPresetId(std::string id) {
     {
         std::lock_guard lock(presetIdMutex);
-        presetId = id;
+        presetId = std::move(id);
     }
-    auto tell = [weakSelf = weakAs<EmberfallAudioUnit>(), id = std::move(id)] {
+    // Handed over later, it tells the id the unit then holds: an id set on the main
+    // thread in between (a preset chosen in the editor) is not undone by an older one.
+    auto tell = [weakSelf = weakAs<EmberfallAudioUnit>()] {
         auto self = weakSelf.lock();
         if (self && self->onPresetIdUpdate)
-            self->onPresetIdUpdate(id);
+            self->onPresetIdUpdate(self->currentPresetId());
     };
     if (Runtime::isMainThread())
         tell();

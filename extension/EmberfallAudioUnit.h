@@ -71,7 +71,8 @@ class EmberfallAudioUnit : public AUAudioUnit, public OrreryAudioUnit {
 
     std::string currentPresetId() const;
     // Stores the id and tells onPresetIdUpdate on the main thread (at once when
-    // called there, else through the main queue), also when the id is unchanged.
+    // called there, else through the main queue, then with the id held at delivery),
+    // also when the id is unchanged.
     void setCurrentPresetId(std::string id);
     // Main thread.
     void setOnPresetIdUpdate(PresetIdUpdate callback) { onPresetIdUpdate = std::move(callback); }

@@ -49,6 +49,16 @@ struct PresetParameterWrite {
 // preset's own delay. Any thread; pure.
 std::array<PresetParameterWrite, 13> presetParameterWrites(const FactoryPreset& preset);
 
+// Whether parameter values, read by address through valueOf, are still the preset's:
+// each value the preset writes compared exactly as a float (the delay it does not use
+// is not compared). Any thread; pure.
+template <class ValueOf> bool holdsPreset(const FactoryPreset& preset, ValueOf valueOf) {
+    for (const PresetParameterWrite& write : presetParameterWrites(preset))
+        if (!(float(valueOf(write.address)) == write.value))
+            return false;
+    return true;
+}
+
 // A style with its presets, in list order.
 struct PresetGroup {
     std::string style;

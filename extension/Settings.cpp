@@ -52,6 +52,24 @@ DelayNoteDivision nearestDivision(float ms, float tempo) {
     return best;
 }
 
+// A value as the kernel plays it, within the parameter's range, so that the editor,
+// the host's reading and a saved state all hold what is heard: for an indexed
+// parameter the whole index the kernel takes (the delay type 1 when the value rounds
+// to anything but 0, the model the integer part, the others rounded half away from
+// zero), as the editor and the host's text name an index by its integer part; any
+// other value clamped (the kernel would play a delay below the 1 ms the editor shows).
+AUValue asPlayed(AUParameterAddress address, AUValue value) {
+    const ParameterDefinition* definition = parameterDefinition(address);
+    if (!definition)
+        return value;
+    if (definition->unit == ParameterUnit::indexed) {
+        if (address == ParameterAddress::delayType)
+            return std::round(value) != 0 ? 1.0f : 0.0f;
+        value = address == ParameterAddress::model ? std::trunc(value) : std::round(value);
+    }
+    return std::clamp(value, definition->minimum, definition->maximum);
+}
+
 // The feed is a few kilobytes: a download that is larger or slower than this is not
 // an update feed. HTTPS only (the session's default).
 Settings::FeedDownload defaultFeedDownload() {
@@ -152,7 +170,8 @@ void Settings::configureAudioUnit(const std::shared_ptr<OrreryAudioUnit>& audioU
                 return parameter.minValue();
             if (parameter.address() >= ParameterAddress::count)
                 return 0;
-            return owner->dspKernel().getParameter(parameter.address());
+            return asPlayed(parameter.address(),
+                            owner->dspKernel().getParameter(parameter.address()));
         });
     }
     checkForUpdate();
@@ -175,7 +194,8 @@ void Settings::updateDependentValues(AUParameterAddress address, AUValue value) 
     if (owner && owner->isRestoringState())
         return;
     const float hostTempo = owner ? float(owner->dspKernel().hostTempo) : 0.0f;
-    const float tempo = hostTempo > 0 ? hostTempo : defaultTempo;
+    // As the kernel takes it: a tempo that is no finite number above 0 counts as 120.
+    const float tempo = std::isfinite(hostTempo) && hostTempo > 0 ? hostTempo : defaultTempo;
     if (*type == DelayTimeType::note) {
         const DelayNoteDivision division = nearestDivision(currentValue(delayMs), tempo);
         delayNote->setValue(rawValue(division), ParameterEditor::ui, ParameterEditorState::change);
@@ -188,8 +208,9 @@ void Settings::updateDependentValues(AUParameterAddress address, AUValue value) 
 }
 
 void Settings::setValue(AUValue value, AUParameterAddress address, ParameterEditor source) {
-    if (std::isfinite(value))
-        ParameterSettings::setValue(value, address, source);
+    if (!std::isfinite(value))
+        return;
+    ParameterSettings::setValue(asPlayed(address, value), address, source);
 }
 
 void Settings::applyRenderEcho(AUParameterAddress address, AUValue value) {
@@ -197,6 +218,7 @@ void Settings::applyRenderEcho(AUParameterAddress address, AUValue value) {
     auto parameter = parameterAt(address);
     if (!parameter)
         return;
+    value = asPlayed(address, value);
     parameter->setValue(value, ParameterEditor::parameterObserver, ParameterEditorState::change);
     const auto& dependents = parameter->dependentParameterAddresses;
     if (dependents && !dependents->empty())
@@ -254,19 +276,8 @@ bool Settings::isPresetModified() const {
     const std::optional<FactoryPreset> preset = currentPreset();
     if (!preset)
         return false;
-    const bool ms = preset->delayType == DelayTimeType::ms;
-    const bool same =
-        mix->value.get() == preset->mix && feedback->value.get() == preset->feedback &&
-        delayType->value.get() == (ms ? 1.0f : 0.0f) &&
-        (ms ? delayMs->value.get() == preset->delayMs
-            : delayNote->value.get() == rawValue(preset->delayNote)) &&
-        modulationDepth->value.get() == preset->modulationDepth &&
-        modulationRate->value.get() == preset->modulationRate &&
-        lfoType->value.get() == rawValue(preset->lfoType) && width->value.get() == preset->width &&
-        spread->value.get() == preset->spread && lowCut->value.get() == preset->lowCut &&
-        highCut->value.get() == preset->highCut && model->value.get() == rawValue(preset->model) &&
-        dirt->value.get() == preset->dirt;
-    return !same;
+    return !holdsPreset(
+        *preset, [this](AUParameterAddress address) { return parameterAt(address)->value.get(); });
 }
 
 void Settings::selectPresetById(const std::string& id) {
@@ -310,7 +321,10 @@ void Settings::selectPreviousPreset() {
 }
 
 std::optional<URL> Settings::updateFeedURL() {
-    const std::string host = EMBERFALL_UPDATE_HOST;
+    return updateFeedURL(EMBERFALL_UPDATE_HOST);
+}
+
+std::optional<URL> Settings::updateFeedURL(const std::string& host) {
     if (host.empty())
         return std::nullopt;
     return URL::string("https://" + host + "/emberfall/emberfall.xml");

@@ -44,13 +44,15 @@ class Settings : public ParameterSettings {
     void configureAudioUnit(const std::shared_ptr<OrreryAudioUnit>& audioUnit) override;
     void updateDependentValues(AUParameterAddress address, AUValue value) override;
     // A value that is not a finite number (a host's NaN or infinity) changes
-    // nothing: neither the mirror nor the kernel. Others take the base's route.
+    // nothing: neither the mirror nor the kernel. Others take the base's route; an
+    // indexed value that is not whole as the whole index the kernel would play.
     void setValue(AUValue value, AUParameterAddress address, ParameterEditor source) override;
     // The running version: the short version of the bundle that holds this code
     // (the extension), "Unknown" without one.
     std::string pluginVersion() const override;
     // A value a render event applied, as the unit echoes it: the parameter's mirror
-    // and its dependents follow; the kernel, which already has it, is not written.
+    // (an indexed one at the index played) and its dependents follow; the kernel,
+    // which already has it, is not written.
     // Thread: main.
     void applyRenderEcho(AUParameterAddress address, AUValue value);
 
@@ -75,8 +77,9 @@ class Settings : public ParameterSettings {
     // weighs more than the running one, sets updateDetails on the main thread.
     void checkForUpdate();
     // The feed's address: https, the build's update host, "/emberfall/emberfall.xml";
-    // none when the build names no host.
+    // none when the build names no host. The second form takes the host.
     static std::optional<URL> updateFeedURL();
+    static std::optional<URL> updateFeedURL(const std::string& host);
     // Replaces the feed's address and its download (tests); the defaults are
     // updateFeedURL() and the shared URL session's capped HTTPS download.
     void setUpdateFeed(std::optional<URL> url, FeedDownload download) {

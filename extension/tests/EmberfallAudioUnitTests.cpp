@@ -80,9 +80,16 @@ TEST_F(AudioUnitTest, HostWritesAndTextThroughTheTree) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const Case cases[] = {
-        {"feedback", 80, 80, 80}, {"delayMs", 6000, 6000, 5000}, // the kernel clamps for itself
-        {"model", 2, 2, 2},       {"mix", nan, 30, 30},
-        {"width", inf, 100, 100}, {"width", -inf, 100, 100},
+        {"feedback", 80, 80, 80},
+        {"model", 2, 2, 2},
+        // Out of range: the kernel plays what the editor shows, also where its own
+        // limit is wider (a delay of 0.5 ms, where the editor's range starts at 1).
+        {"delayMs", 6000, 5000, 5000},
+        {"delayMs", 0.5f, 1, 1},
+        {"spread", -30, -25, -25},
+        {"mix", nan, 30, 30},
+        {"width", inf, 100, 100},
+        {"width", -inf, 100, 100},
     };
     for (const Case& c : cases) {
         parameter(c.identifier).setValue(c.write);
@@ -90,6 +97,7 @@ TEST_F(AudioUnitTest, HostWritesAndTextThroughTheTree) {
         EXPECT_EQ(kernelValue(c.identifier), c.kernel) << c.identifier << " " << c.write;
         EXPECT_EQ(settings().parameterAt(parameter(c.identifier).address())->value.get(), c.mirror)
             << c.identifier << " " << c.write;
+        EXPECT_EQ(parameter(c.identifier).value(), c.kernel) << "what the host reads back";
     }
 
     struct Text {
@@ -110,6 +118,67 @@ TEST_F(AudioUnitTest, HostWritesAndTextThroughTheTree) {
         feedback.setValue(80);
         feedback.setValue(feedback.value(typed));
         EXPECT_EQ(kernelValue("feedback"), 0) << typed;
+    }
+}
+
+// A value of an indexed parameter that is not whole, written by the host, restored from
+// a state or applied as a render event, shows the index that is heard: in the editor's
+// mirror (whose buttons light the integer part), in the host's text and in the state
+// saved again.
+TEST_F(AudioUnitTest, AFractionalIndexShowsTheIndexThatIsHeard) {
+    struct Case {
+        const char* identifier;
+        float write;
+        std::int32_t heard; // the index the kernel plays
+    };
+    const Case cases[] = {
+        {"delayNote", 7.6f, 8}, {"delayNote", 6.5f, 7}, {"delayNote", -0.4f, 0},
+        {"lfoType", 2.5f, 3},   {"delayType", 0.5f, 1}, {"delayType", 0.4f, 0},
+        {"model", 2.9f, 2},     {"model", -0.5f, 0},
+    };
+    auto heard = [&](const std::string& identifier) -> std::int32_t {
+        const DSPKernel& kernel = unit->dspKernel();
+        if (identifier == "delayNote")
+            return kernel.delayNote.load();
+        if (identifier == "lfoType")
+            return kernel.lfoType.load();
+        if (identifier == "delayType")
+            return std::int32_t(kernel.delayType.load());
+        return kernel.requestedModel.load();
+    };
+    enum class Route { host, state, renderEvent };
+    allocate(44100, 2, 64);
+    BlockRenderer renderer(*unit, 2, 64);
+    for (Route route : {Route::host, Route::state, Route::renderEvent}) {
+        for (const Case& c : cases) {
+            AUParameter& written = parameter(c.identifier);
+            const auto what = ::testing::Message()
+                              << c.identifier << " " << c.write << " route " << int(route);
+            written.setValue(c.heard == 0 ? 1.0f : 0.0f); // start elsewhere
+            drainMainQueue();
+            if (route == Route::host) {
+                written.setValue(c.write);
+            } else if (route == Route::state) {
+                auto state = *unit->fullState();
+                (*state["parameters"].dictionary())[c.identifier] = double(c.write);
+                unit->setFullState(state);
+            } else {
+                unit->scheduleParameterBlock()(AUEventSampleTimeImmediate, 0, written.address(),
+                                               c.write);
+                ASSERT_EQ(renderer.render(64), noErr);
+                settings().updateMeters();
+            }
+            drainMainQueue();
+            EXPECT_EQ(heard(c.identifier), c.heard) << what;
+            const float shown = settings().parameterAt(written.address())->value.get();
+            EXPECT_EQ(std::trunc(shown), c.heard) << what;
+            const AUValue value = written.value();
+            const AUValue index = float(c.heard);
+            EXPECT_EQ(written.string(&value), written.string(&index)) << what;
+            EXPECT_EQ(*(*unit->fullState())["parameters"].dictionary()->at(c.identifier).number(),
+                      c.heard)
+                << what;
+        }
     }
 }
 
@@ -256,11 +325,24 @@ TEST_F(AudioUnitTest, PresetIdSetOffTheMainThreadIsToldOnTheMainThread) {
     EXPECT_TRUE(onMain.empty()) << "handed over, not called on the host's thread";
     drainMainQueue();
     EXPECT_EQ(onMain, std::vector<bool>{true});
+
+    // A preset chosen in the editor before a host's earlier id was handed over stays
+    // the one shown: the late delivery tells the id the unit holds, not the older one.
+    std::vector<std::string> told;
+    unit->setOnPresetIdUpdate([&](const std::string& id) { told.push_back(id); });
+    std::thread restore([&] { unit->setCurrentPresetId("Chorus-Wide Awake"); });
+    restore.join();
+    unit->setCurrentPresetId("Echo-Dotted Line");
+    drainMainQueue();
+    EXPECT_EQ(told, (std::vector<std::string>{"Echo-Dotted Line", "Echo-Dotted Line"}));
+    EXPECT_EQ(unit->currentPresetId(), "Echo-Dotted Line");
 }
 
 // A restored state is applied as far as it is valid and never overwrites its own
 // delay times by converting them.
 TEST_F(AudioUnitTest, RestoringAppliesValidValuesAndKeepsSavedDelayTimes) {
+    // A quarter note would convert to 500 ms on the switch to ms that the state makes.
+    parameter("delayNote").setValue(rawValue(DelayNoteDivision::quarter));
     auto state = *unit->fullState();
     auto& values = *state["parameters"].dictionary();
     values["delayType"] = 1.0;   // ms, over the Default's note
@@ -269,7 +351,18 @@ TEST_F(AudioUnitTest, RestoringAppliesValidValuesAndKeepsSavedDelayTimes) {
     values["model"] = 9.0;       // out of range
     values["feedback"] = "loud"; // wrong type
     values["mix"] = std::numeric_limits<double>::quiet_NaN();
+    // The host hears of the saved delay times only, never of a conversion between.
+    std::vector<std::pair<AUParameterAddress, AUValue>> heard;
+    auto tree = unit->parameterTree();
+    AUParameterObserverToken token =
+        tree->tokenByAddingParameterObserver([&](AUParameterAddress address, AUValue value) {
+            if (address == ParameterAddress::delayMs || address == ParameterAddress::delayNote)
+                heard.emplace_back(address, value);
+        });
     unit->setFullState(state);
+    tree->removeParameterObserver(token);
+    EXPECT_EQ(heard, (std::vector<std::pair<AUParameterAddress, AUValue>>{
+                         {ParameterAddress::delayMs, 123}, {ParameterAddress::delayNote, 2}}));
     drainMainQueue();
     EXPECT_EQ(kernelValue("delayType"), 1);
     EXPECT_EQ(kernelValue("delayMs"), 123);
@@ -304,6 +397,20 @@ TEST_F(AudioUnitTest, RestoringAppliesValidValuesAndKeepsSavedDelayTimes) {
     EXPECT_EQ(unit->currentPresetId(), presetBefore) << "another component's state selects nothing";
 }
 
+// The effect converts no sample rate: busses at two rates are refused, not played at
+// the wrong speed; at one rate again they allocate.
+TEST_F(AudioUnitTest, BussesAtTwoSampleRatesAreRefused) {
+    ASSERT_TRUE((*unit->inputBusses())[0]->setFormat(AVAudioFormat::standardFormat(44100, 2)));
+    ASSERT_TRUE((*unit->outputBusses())[0]->setFormat(AVAudioFormat::standardFormat(48000, 2)));
+    std::optional<AUError> error = unit->allocateRenderResources();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code, kAudioUnitErr_FormatNotSupported);
+    EXPECT_FALSE(unit->renderResourcesAllocated());
+    allocate(48000, 2, 512);
+    BlockRenderer renderer(*unit, 2, 512);
+    EXPECT_EQ(renderer.render(512), noErr);
+}
+
 TEST_F(AudioUnitTest, MaximumFramesBoundTheRenderCall) {
     unit->setMaximumFramesToRender(4096);
     allocate(44100, 2, 4096);
@@ -311,6 +418,63 @@ TEST_F(AudioUnitTest, MaximumFramesBoundTheRenderCall) {
     BlockRenderer renderer(*unit, 2, 4097);
     EXPECT_EQ(renderer.render(4096), noErr);
     EXPECT_EQ(renderer.render(4097), kAudioUnitErr_TooManyFramesToProcess);
+}
+
+// Deallocation gives back the delay lines and the models and forgets the host's tempo
+// source; a render then fails rather than touch them, and allocating again renders.
+TEST_F(AudioUnitTest, DeallocatingReleasesTheLinesAndModels) {
+    unit->setMusicalContextBlock(
+        [](double* tempo, double*, NSInteger*, double*, NSInteger*, double*) {
+            if (tempo)
+                *tempo = 90;
+            return true;
+        });
+    allocate(44100, 2, 256);
+    BlockRenderer renderer(*unit, 2, 256);
+    ASSERT_EQ(renderer.render(256), noErr);
+    const DSPKernel& kernel = unit->dspKernel();
+    EXPECT_EQ(kernel.delayLines.size(), 2u);
+    EXPECT_EQ(kernel.modelProcessors.size(), 2u);
+    unit->deallocateRenderResources();
+    EXPECT_TRUE(kernel.delayLines.empty());
+    EXPECT_TRUE(kernel.modelProcessors.empty());
+    EXPECT_FALSE(kernel.musicalContextBlock);
+    EXPECT_NE(renderer.render(256), noErr);
+    allocate(48000, 2, 256);
+    BlockRenderer again(*unit, 2, 256);
+    EXPECT_EQ(again.render(256), noErr);
+}
+
+// A render event of any parameter shows in the editor after the next tick; one that
+// switches the delay type converts the delay time, as a switch in the editor does.
+TEST_F(AudioUnitTest, EveryRenderEventReachesTheEditor) {
+    allocate(44100, 2, 256);
+    BlockRenderer renderer(*unit, 2, 256);
+    auto schedule = unit->scheduleParameterBlock();
+    auto tick = [&] {
+        ASSERT_EQ(renderer.render(256), noErr);
+        scope->clock().advance(1.0 / 60.0);
+        RunLoop::main().run(1.0 / 30.0);
+    };
+    auto eventValue = [](const ParameterDefinition& d) {
+        return d.unit == ParameterUnit::indexed ? d.maximum
+                                                : d.minimum + (d.maximum - d.minimum) / 4;
+    };
+    for (const ParameterDefinition& d : parameterDefinitions())
+        if (d.address != ParameterAddress::delayType)
+            schedule(AUEventSampleTimeImmediate, 0, d.address, eventValue(d));
+    tick();
+    for (const ParameterDefinition& d : parameterDefinitions())
+        if (d.address != ParameterAddress::delayType)
+            EXPECT_EQ(settings().parameterAt(d.address)->value.get(), eventValue(d))
+                << d.identifier;
+
+    schedule(AUEventSampleTimeImmediate, 0, ParameterAddress::delayType, 1);
+    tick();
+    EXPECT_EQ(settings().delayType->value.get(), 1);
+    const float halfTriplet = milliseconds(DelayNoteDivision::halfTriplet, 120);
+    EXPECT_FLOAT_EQ(kernelValue("delayMs"), halfTriplet);
+    EXPECT_FLOAT_EQ(settings().delayMs->value.get(), halfTriplet);
 }
 
 // Render events reach the kernel at once and the editor on the next tick; the echo

@@ -33,6 +33,7 @@ TEST_F(SettingsTest, DelayTypeSwitchConvertsTheDelayTime) {
         {"1000 ms to 1/4 at 60", 60, 1, 1000, 0, 0, 1000, q},
         {"no host tempo counts 120", 0, 0, 100, q, 1, 500, q},
         {"a negative host tempo counts 120", -90, 0, 100, q, 1, 500, q},
+        {"an infinite host tempo counts 120", INFINITY, 0, 100, q, 1, 500, q},
         {"1/4 to ms at 90", 90, 0, 100, q, 1, 60000.0f / 90, q},
         {"1250 ms, midway between 1/2 and 1/2., takes the first", 120, 1, 1250, q, 0, 1250,
          rawValue(DelayNoteDivision::half)},
@@ -44,7 +45,8 @@ TEST_F(SettingsTest, DelayTypeSwitchConvertsTheDelayTime) {
         parameter("delayType").setValue(c.from);
         unit->dspKernel().hostTempo = c.tempo;
         parameter("delayMs").setValue(c.delayMs);
-        parameter("delayNote").setValue(c.delayNote);
+        // Into the kernel directly: a render event may leave a fraction there.
+        unit->setParameter(A::delayNote, c.delayNote);
         parameter("delayType").setValue(c.to);
         EXPECT_FLOAT_EQ(kernelValue("delayMs"), c.expectMs) << c.what;
         EXPECT_FLOAT_EQ(kernelValue("delayNote"), c.expectNote) << c.what;
@@ -360,6 +362,13 @@ TEST(SettingsUpdate, AnnouncesOnlyANewerVersion) {
             shown = settings->updateDetails.get()->newVersion;
         EXPECT_EQ(shown, c.announced) << c.what;
     }
+}
+
+TEST(SettingsUpdate, TheFeedIsAnHttpsAddressOnTheUpdateHost) {
+    std::optional<URL> feed = Settings::updateFeedURL("updates.example.org");
+    ASSERT_TRUE(feed);
+    EXPECT_EQ(feed->absoluteString(), "https://updates.example.org/emberfall/emberfall.xml");
+    EXPECT_FALSE(Settings::updateFeedURL("")) << "a build without a host checks nothing";
 }
 
 // Configuring the editor starts the check once, on its own.

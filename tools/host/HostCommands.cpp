@@ -494,8 +494,7 @@ class Host {
         out << "emberfall " << loaded->version << ": " << input->name << ", "
             << (input->heldChannels == 1 ? (input->channels == 2 ? "mono into both inputs" : "mono")
                                          : "stereo")
-            << ", " << input->sampleRate << " Hz, "
-            << presetLabel(currentPresetIdOf(host->audioUnit())) << "\n"
+            << ", " << input->sampleRate << " Hz, " << presetStateLabel(host->audioUnit()) << "\n"
             << std::flush;
 
         // A result that no WAV file can hold is refused before it is rendered.
@@ -557,6 +556,23 @@ class Host {
         return *entry->second.string();
     }
 
+    // The unit's preset as the editor's header shows it: its label, "modified" when a
+    // value is no longer the preset's (the editor then offers to revert it).
+    static std::string presetStateLabel(AUAudioUnit& unit) {
+        const std::string id = currentPresetIdOf(unit);
+        auto tree = unit.parameterTree();
+        for (const FactoryPreset& preset : allFactoryPresets()) {
+            if (preset.id() != id || !tree)
+                continue;
+            const bool held = holdsPreset(preset, [&tree](std::uint64_t address) {
+                auto parameter = tree->parameter(address);
+                return parameter ? parameter->value() : std::nanf("");
+            });
+            return presetLabel(preset) + (held ? "" : ", modified");
+        }
+        return presetLabel(id);
+    }
+
     int saveState(const Options& options) {
         int status = exitOk;
         std::optional<EffectHost> host = prepare(options, status);
@@ -572,8 +588,8 @@ class Host {
             err << "emberfall: cannot write '" << options.positional[1] << "': " << error << "\n";
             return exitInputFailure;
         }
-        out << "saved " << options.positional[1] << " ("
-            << presetLabel(currentPresetIdOf(host->audioUnit())) << ")\n";
+        out << "saved " << options.positional[1] << " (" << presetStateLabel(host->audioUnit())
+            << ")\n";
         return exitOk;
     }
 
@@ -586,7 +602,7 @@ class Host {
         if (!host)
             return status;
         out << "restored " << options.statePath << "\n"
-            << "preset " << presetLabel(currentPresetIdOf(host->audioUnit())) << "\n";
+            << "preset " << presetStateLabel(host->audioUnit()) << "\n";
         printParameters(out, host->audioUnit());
         return exitOk;
     }

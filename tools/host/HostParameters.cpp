@@ -114,7 +114,8 @@ std::optional<ParameterSetting> parseSetting(const AUParameterTree& tree, const 
 
 std::string editorText(const AUParameter& parameter, AUValue value) {
     if (const auto& strings = parameter.valueStrings()) {
-        // The editor names an indexed value by its integer part, as the kernel takes it.
+        // The editor names an indexed value by its integer part (the effect reports the
+        // whole index it plays).
         const double index = std::trunc(double(value));
         if (index >= 0 && index < double(strings->size()))
             return (*strings)[std::size_t(index)];

@@ -191,8 +191,8 @@ TEST(HostCommands, StateLoadShowsEachValueAsTheEditorDoes) {
     ASSERT_EQ(host({"state", "save", path}).status, exitOk);
     EXPECT_TRUE(has(host({"state", "load", path}).out, "preset Default\n"));
 
-    // An indexed value between two choices is named by its integer part, as the kernel
-    // takes it and the editor shows it.
+    // An indexed value between two choices is named by the index the kernel plays, as
+    // the editor then shows it: the model's integer part, the others rounded.
     std::string error;
     std::optional<PropertyListValue> state = PropertyListSerialization::readFile(path, &error);
     ASSERT_TRUE(state && state->dictionary()) << error;
@@ -201,8 +201,40 @@ TEST(HostCommands, StateLoadShowsEachValueAsTheEditorDoes) {
     values["lfoType"] = 1.6;
     ASSERT_TRUE(PropertyListSerialization::writeFile(path, *state, &error)) << error;
     const HostRun fractional = host({"state", "load", path});
-    for (const char* line : {"model      PT 1\n", "lfoType    SIN\n"})
+    for (const char* line : {"model      PT 1\n", "lfoType    SQR\n"})
         EXPECT_TRUE(has(fractional.out, line)) << line << fractional.out;
+}
+
+// A preset whose values were changed afterwards is saved, restored and rendered under
+// its name, and said to be modified when the editor would offer to revert it: a change
+// of a value the preset sets, not of the delay its delay type leaves unused.
+TEST(HostCommands, AStateSaysWhetherItStillHoldsItsPreset) {
+    TemporaryDirectory folder("emberfall-modified");
+    const std::string path = (folder / "state.plist").string();
+    struct Case {
+        std::vector<std::string> sets;
+        const char* preset; // as the state load names it
+    };
+    const Case cases[] = {
+        {{}, "Echo-Quarter Master"},
+        {{"mix=50"}, "Echo-Quarter Master, modified"},
+        {{"delayNote=1/8"}, "Echo-Quarter Master, modified"},
+        {{"delayMs=20"}, "Echo-Quarter Master"},
+        {{"mix=50", "mix=35"}, "Echo-Quarter Master"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> save{"state", "save", path, "--preset", "quarter master"};
+        for (const std::string& set : c.sets)
+            save.insert(save.end(), {"--set", set});
+        const HostRun saved = host(save);
+        ASSERT_EQ(saved.status, exitOk) << saved.err;
+        const std::string label = c.preset;
+        EXPECT_TRUE(has(saved.out, "(" + label + ")\n")) << saved.out;
+        const HostRun load = host({"state", "load", path});
+        EXPECT_TRUE(has(load.out, "preset " + label + "\n")) << load.out;
+        const HostRun render = host({"render", "--state", path, "--tail", "0"});
+        EXPECT_TRUE(has(render.out, "Hz, " + label + "\n")) << render.out;
+    }
 }
 
 // Switching between note and ms delays converts at the tempo the host renders at, as
