@@ -91,6 +91,12 @@ TEST_F(AppTest, TheMenusAboutGroupIsAboutADividerAndCheckForUpdates) {
     auto panel = NSApplication::shared().aboutPanel();
     ASSERT_TRUE(panel);
     EXPECT_TRUE(panel->isVisible());
+    // The panel answers the keyboard: Escape closes it, and About brings it back.
+    panel->sendEvent(NSEvent::key(NSEvent::Type::keyDown, "\x1b", 53));
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(menu->performActionForItem(0));
+    EXPECT_TRUE(panel->isVisible());
+    panel->orderOut();
 }
 
 TEST_F(AppTest, OnlyTheExactUpdateURLStartsACheck) {
