@@ -169,6 +169,16 @@ int EmberfallApp::main(int argc, char** argv) {
     auto window = SwiftUI::makeWindow(scene);
     DisplayApplication::install(application, *server);
     application.presentWindow(window);
+    // The one window is the application: closed, it ends the application, as an
+    // application whose only scene is a single window does. Otherwise the update or
+    // About window could outlive it, with no way to get the main window back.
+    for (const auto& shown : server->windows())
+        if (shown->window() == window)
+            shown->closed = [previous = shown->closed, &application] {
+                if (previous)
+                    previous();
+                application.terminate(nullptr);
+            };
     application.openURLs(parsedURLs(options->urls));
     application.run();
     // A check still running ends without a word.

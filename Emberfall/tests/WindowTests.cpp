@@ -15,6 +15,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include <X11/Xlib.h>
+
 #include "TestSupport/ChildProcess.h"
 #include "TestSupport/TemporaryDirectory.h"
 #include "VirtualScreen.h"
@@ -220,6 +222,24 @@ class RunningApplication {
     std::string window;
 };
 
+// Asks the window to close, as a window manager's close button does.
+bool closeWindow(const std::string& window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = Window(std::stoul(window));
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    bool sent = XSendEvent(display, event.xclient.window, False, NoEventMask, &event) != 0;
+    XSync(display, False);
+    XCloseDisplay(display);
+    return sent;
+}
+
 bool haveScreen() {
     std::string why;
     return VirtualScreen::start(&why) && VirtualScreen::haveProgram("xdotool") &&
@@ -321,6 +341,23 @@ TEST(EmberfallWindow, TheWindowIsPlacedOnTheScreenAtEveryScale) {
             EXPECT_LE(g.y + g.height, 1024);
         }
     }
+}
+
+TEST(EmberfallWindow, ClosingTheWindowEndsTheApplicationWhileTheUpdateWindowIsOpen) {
+    if (!haveScreen())
+        GTEST_SKIP() << "no virtual screen or desktop tools";
+    RunningApplication app("1");
+    ASSERT_FALSE(app.window.empty());
+    pid_t second = spawn({EMBERFALL_APP, "emberfall://openAndUpdate"});
+    EXPECT_TRUE(endsWithin(second, 60, nullptr));
+    ASSERT_FALSE(firstWindowTitled("Software Update", 15).empty());
+    // Left running with only the update window, the main window could not be got back.
+    ASSERT_TRUE(closeWindow(app.window));
+    int status = -1;
+    EXPECT_TRUE(endsWithin(app.pid, 30, &status)) << "the application still runs";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    app.pid = -1;
+    EXPECT_TRUE(waitFor([] { return windowsTitled("Software Update").empty(); }, 10));
 }
 
 } // namespace
