@@ -51,8 +51,9 @@ TEST_F(AppTest, StartUpHandsOneStartedUpdaterToTheDelegate) {
     // The feed address is the same every time, on its fixed path.
     const std::string feed = *app.sparkleHelper->feedURLString(*updater);
     EXPECT_EQ(*app.sparkleHelper->feedURLString(*updater), feed);
-    EXPECT_EQ(feed.rfind("https://", 0), 0u);
-    EXPECT_NE(feed.find("/emberfall/emberfall.xml"), std::string::npos);
+    auto url = URL::string(feed);
+    ASSERT_TRUE(url) << feed;
+    EXPECT_EQ(feed, "https://" + url->host() + "/emberfall/emberfall.xml");
 
     // Launching makes the application dark.
     NSApplication::shared().appearance = nullptr;
