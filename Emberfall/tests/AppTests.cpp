@@ -110,9 +110,10 @@ TEST_F(AppTest, OnlyTheExactUpdateURLStartsACheck) {
     };
     const Case cases[] = {
         {"the update URL", {"emberfall://openAndUpdate"}, 1},
-        {"with a path, query or port",
-         {"emberfall://openAndUpdate/x?y=1", "emberfall://openAndUpdate:9"},
-         2},
+        {"with a path, query, fragment or port",
+         {"emberfall://openAndUpdate/x?y=1", "emberfall://openAndUpdate?y",
+          "emberfall://openAndUpdate#top", "emberfall://openAndUpdate:9"},
+         4},
         {"a capital in the scheme", {"Emberfall://openAndUpdate", "EMBERFALL://openAndUpdate"}, 0},
         {"the host in another case", {"emberfall://openandupdate", "emberfall://OPENANDUPDATE"}, 0},
         {"a host that only begins or ends with it",
