@@ -83,8 +83,11 @@ TEST_F(AppTest, TheMenusAboutGroupIsAboutADividerAndCheckForUpdates) {
         titles.push_back(item->isSeparatorItem() ? "-" : item->title);
     EXPECT_EQ(titles, (std::vector<std::string>{"About", "-", "Check for Updates…", "-",
                                                 "Quit Emberfall"}));
+    // The group's items have no key equivalents; Quit keeps the standard Command-Q.
     for (const auto& item : menu->itemArray())
         EXPECT_TRUE(item->keyEquivalent.empty() || item->title.rfind("Quit", 0) == 0);
+    EXPECT_EQ(menu->item(4)->keyEquivalent, "q");
+    EXPECT_EQ(menu->item(4)->keyEquivalentModifierMask, NSEvent::command);
 
     EXPECT_TRUE(menu->performActionForItem(2)); // Check for Updates…
     EXPECT_EQ(recorder->checks, 1);

@@ -66,12 +66,12 @@ std::string firstWindowTitled(const std::string& title, double seconds) {
 }
 
 // Waits up to `seconds` for the child to end and gives its status; a child still running
-// then is killed, so that a stuck program fails the test instead of holding it until the
-// suite's time limit.
-bool endsWithin(pid_t pid, double seconds, int* status) {
+// then is killed (unless `killIfNot` is false), so that a stuck program fails the test
+// instead of holding it until the suite's time limit.
+bool endsWithin(pid_t pid, double seconds, int* status, bool killIfNot = true) {
     int got = -1;
     bool ended = waitFor([&] { return waitpid(pid, &got, WNOHANG) == pid; }, seconds);
-    if (!ended) {
+    if (!ended && killIfNot) {
         kill(pid, SIGKILL);
         waitpid(pid, &got, 0);
     }
@@ -358,6 +358,41 @@ TEST(EmberfallWindow, ClosingTheWindowEndsTheApplicationWhileTheUpdateWindowIsOp
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     app.pid = -1;
     EXPECT_TRUE(waitFor([] { return windowsTitled("Software Update").empty(); }, 10));
+}
+
+TEST(EmberfallWindow, ItQuitsFromItsMenuAndByCommandQ) {
+    if (!haveScreen())
+        GTEST_SKIP() << "no virtual screen or desktop tools";
+    struct Case {
+        const char* what;
+        std::vector<std::string> keys;
+    };
+    const Case cases[] = {
+        {"Quit chosen in the menu", {"F10", "Up", "Return"}},
+        {"Command-Q (Super-Q)", {"super+q"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunningApplication app("1");
+        ASSERT_FALSE(app.window.empty());
+        int status = -1;
+        bool ended = false;
+        // The keys again while the desktop is slow to give the window the focus.
+        EXPECT_TRUE(waitFor(
+            [&] {
+                VirtualScreen::run({"xdotool", "windowfocus", "--sync", app.window}, 5);
+                for (const auto& key : c.keys) {
+                    VirtualScreen::run({"xdotool", "key", key}, 5);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                }
+                return ended = endsWithin(app.pid, 5, &status, false);
+            },
+            30))
+            << "the application still runs";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        if (ended)
+            app.pid = -1;
+    }
 }
 
 } // namespace
