@@ -87,7 +87,7 @@ TEST_F(ContentViewTest, TheWindowIsAFixedDarkWindowWithTheBandAcrossTheTop) {
     EXPECT_EQ(frame("help").origin.y, frame("website").origin.y);
 }
 
-TEST_F(ContentViewTest, EveryLineOfTextFitsOnOneLine) {
+TEST_F(ContentViewTest, EveryLineFitsOnOneLineInTheMiddleAndAParagraphsLinesStandOnePointApart) {
     const CGFloat line15 = CGTextMeasure("Ag", CGFont::system(15, CGFont::bold)).height;
     const CGFloat line12 = CGTextMeasure("Ag", CGFont::system(12, CGFont::medium)).height;
     EXPECT_NEAR(frame("availability").size.height, 2 * line15 + 1, 1);
@@ -110,6 +110,15 @@ TEST_F(ContentViewTest, EveryLineOfTextFitsOnOneLine) {
         SCOPED_TRACE(first);
         EXPECT_NEAR(textRect(second).minY() - textRect(first).maxY(), 1, 0.01);
     }
+    // Every line, whatever its length, and the logo stand in the middle of the window.
+    for (const char* line :
+         {"Emberfall is available as an Audio Unit.", "Keep this app in your applications folder.",
+          "To use Emberfall, insert it as", "a plugin on an instrument track."}) {
+        SCOPED_TRACE(line);
+        EXPECT_NEAR(textRect(line).midX(), 200, 0.5);
+    }
+    EXPECT_NEAR(frame("version").midX(), 200, 0.5);
+    EXPECT_NEAR(frame("logo").midX(), 200, 0.5);
 }
 
 TEST_F(ContentViewTest, TheVersionLineReadsTheBundlesKeys) {
