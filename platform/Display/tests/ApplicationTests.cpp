@@ -188,4 +188,41 @@ TEST_F(Application, TheMenusKeysPassOverDividersAndDisabledItems) {
     }
 }
 
+TEST_F(Application, TheApplicationMenuOpensWhollyOnTheScreenNearItsEdge) {
+    auto menu = NSMenu::make("Test");
+    for (const char* title : {"First", "Second", "Third"})
+        menu->addItem(NSMenuItem::make(title));
+    auto top = NSMenu::make("Main");
+    auto holder = NSMenuItem::make("Test", {});
+    holder->setSubmenu(menu);
+    top->addItem(holder);
+    NSApplication::shared().mainMenu = top;
+    auto shown = shownFor(present("Main window", {200, 150}));
+    ASSERT_TRUE(shown);
+    const CGRect screen = server->screenBounds();
+    // Asked for near each corner (as a right-click low in a window taller than the
+    // screen asks), it moves back onto the screen rather than running off it.
+    const CGPoint places[] = {{screen.maxX() - 2, screen.maxY() - 2},
+                              {screen.maxX() - 2, screen.minY()},
+                              {screen.minX(), screen.maxY() - 2},
+                              {screen.minX() + 10, screen.minY() + 10}};
+    for (const CGPoint& at : places) {
+        SCOPED_TRACE(testing::Message() << at.x << ", " << at.y);
+        ASSERT_TRUE(shown->menuRequested(at));
+        auto popup = server->popup();
+        ASSERT_TRUE(popup);
+        const CGRect frame = popup->screenFrame();
+        EXPECT_GE(frame.minX(), screen.minX());
+        EXPECT_GE(frame.minY(), screen.minY());
+        EXPECT_LE(frame.maxX(), screen.maxX());
+        EXPECT_LE(frame.maxY(), screen.maxY());
+        // Where it fits, it opens where it was asked for.
+        if (at.x + frame.width() <= screen.maxX())
+            EXPECT_EQ(frame.minX(), at.x);
+        if (at.y + frame.height() <= screen.maxY())
+            EXPECT_EQ(frame.minY(), at.y);
+        popup->cancel();
+    }
+}
+
 } // namespace
