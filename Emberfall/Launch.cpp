@@ -24,7 +24,7 @@ std::optional<Options> parse(const std::vector<std::string>& arguments, std::str
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
         auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= arguments.size()) {
+            if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
                 error = a + " needs a value";
                 return std::nullopt;
             }
@@ -71,6 +71,10 @@ std::optional<Options> parse(const std::vector<std::string>& arguments, std::str
     }
     if (!o.png && (o.scale != 1 || o.time != 3)) {
         error = "--scale and --time go with --png";
+        return std::nullopt;
+    }
+    if (o.png && !o.urls.empty()) { // a drawing opens no URL: say so rather than drop them
+        error = "URLs do not go with --png";
         return std::nullopt;
     }
     return o;

@@ -189,6 +189,8 @@ TEST(EmberfallLaunchLine, AMistakeNamesTheRangeItMissed) {
         {{"--png", "a.png", "--scale", "x"}, "--scale takes a number from 0.5 to 4"},
         {{"--png", "a.png", "--time", "-1"}, "--time takes a number from 0 to 31536000"},
         {{"--png"}, "--png needs a value"},
+        {{"--png", ""}, "--png needs a value"},
+        {{"--png", "a.png", "emberfall://openAndUpdate"}, "URLs do not go with --png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
