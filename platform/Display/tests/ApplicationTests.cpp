@@ -8,6 +8,7 @@
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSMenu.h"
 #include "Display/DisplayApplication.h"
+#include "Display/MenuRows.h"
 #include "TestSupport/ChildProcess.h"
 
 #include <cstdlib>
@@ -223,6 +224,49 @@ TEST_F(Application, TheApplicationMenuOpensWhollyOnTheScreenNearItsEdge) {
             EXPECT_EQ(frame.minY(), at.y);
         popup->cancel();
     }
+}
+
+TEST(MenuRowsTest, AnItemsKeyEquivalentIsNamedAtTheEndOfItsRow) {
+    struct Case {
+        const char* key;
+        uint64_t modifiers;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"q", NSEvent::command, "Super+Q"},
+        {"w", NSEvent::control | NSEvent::shift, "Ctrl+Shift+W"},
+        {",", NSEvent::option, "Alt+,"},
+        {"", NSEvent::command, ""}, // none
+        {"\r", 0, ""},              // not a printable key
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        auto item = NSMenuItem::make("Quit Emberfall", {}, c.key);
+        item->keyEquivalentModifierMask = c.modifiers;
+        const std::vector<MenuRow> rows{MenuRows::rowOf(*item)};
+        EXPECT_EQ(rows[0].shortcut, c.shown);
+        const CGSize size = MenuRows::size(rows, 0);
+        auto context = CGContext::makeBitmap(size, {.recordsDisplayList = true});
+        MenuRows::draw(*context, rows, size, -1);
+        std::vector<CGRect> drawn;
+        for (const auto& i : context->displayList())
+            if (i.kind == CGDisplayItem::Kind::text && !std::string(c.shown).empty() &&
+                i.text == c.shown)
+                drawn.push_back(i.rect);
+        if (std::string(c.shown).empty()) {
+            EXPECT_TRUE(drawn.empty());
+            continue;
+        }
+        // At the row's end, clear of the title.
+        ASSERT_EQ(drawn.size(), 1u);
+        const CGFloat title = CGTextMeasure("Quit Emberfall", CGFont::system(13)).width;
+        EXPECT_GE(drawn[0].minX(), 22 + title + 20);
+        EXPECT_NEAR(drawn[0].maxX(), size.width - 20, 0.5);
+    }
+    // A submenu's holder names none: its arrow stands there.
+    auto holder = NSMenuItem::make("More", {}, "m");
+    holder->setSubmenu(NSMenu::make("More"));
+    EXPECT_EQ(MenuRows::rowOf(*holder).shortcut, "");
 }
 
 } // namespace
