@@ -24,7 +24,7 @@ std::optional<Options> parse(const std::vector<std::string>& arguments, std::str
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
         auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= arguments.size()) {
+            if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
                 error = a + " needs a value";
                 return std::nullopt;
             }
@@ -71,6 +71,10 @@ std::optional<Options> parse(const std::vector<std::string>& arguments, std::str
     }
     if (!o.png && (o.scale != 1 || o.time != 3)) {
         error = "--scale and --time go with --png";
+        return std::nullopt;
+    }
+    if (o.png && !o.urls.empty()) { // a drawing opens no URL: say so rather than drop them
+        error = "URLs do not go with --png";
         return std::nullopt;
     }
     return o;
@@ -169,6 +173,16 @@ int EmberfallApp::main(int argc, char** argv) {
     auto window = SwiftUI::makeWindow(scene);
     DisplayApplication::install(application, *server);
     application.presentWindow(window);
+    // The one window is the application: closed, it ends the application, as an
+    // application whose only scene is a single window does. Otherwise the update or
+    // About window could outlive it, with no way to get the main window back.
+    for (const auto& shown : server->windows())
+        if (shown->window() == window)
+            shown->closed = [previous = shown->closed, &application] {
+                if (previous)
+                    previous();
+                application.terminate(nullptr);
+            };
     application.openURLs(parsedURLs(options->urls));
     application.run();
     // A check still running ends without a word.

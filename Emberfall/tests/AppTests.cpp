@@ -51,8 +51,9 @@ TEST_F(AppTest, StartUpHandsOneStartedUpdaterToTheDelegate) {
     // The feed address is the same every time, on its fixed path.
     const std::string feed = *app.sparkleHelper->feedURLString(*updater);
     EXPECT_EQ(*app.sparkleHelper->feedURLString(*updater), feed);
-    EXPECT_EQ(feed.rfind("https://", 0), 0u);
-    EXPECT_NE(feed.find("/emberfall/emberfall.xml"), std::string::npos);
+    auto url = URL::string(feed);
+    ASSERT_TRUE(url) << feed;
+    EXPECT_EQ(feed, "https://" + url->host() + "/emberfall/emberfall.xml");
 
     // Launching makes the application dark.
     NSApplication::shared().appearance = nullptr;
@@ -82,8 +83,11 @@ TEST_F(AppTest, TheMenusAboutGroupIsAboutADividerAndCheckForUpdates) {
         titles.push_back(item->isSeparatorItem() ? "-" : item->title);
     EXPECT_EQ(titles, (std::vector<std::string>{"About", "-", "Check for Updates…", "-",
                                                 "Quit Emberfall"}));
+    // The group's items have no key equivalents; Quit keeps the standard Command-Q.
     for (const auto& item : menu->itemArray())
         EXPECT_TRUE(item->keyEquivalent.empty() || item->title.rfind("Quit", 0) == 0);
+    EXPECT_EQ(menu->item(4)->keyEquivalent, "q");
+    EXPECT_EQ(menu->item(4)->keyEquivalentModifierMask, NSEvent::command);
 
     EXPECT_TRUE(menu->performActionForItem(2)); // Check for Updates…
     EXPECT_EQ(recorder->checks, 1);
@@ -91,6 +95,12 @@ TEST_F(AppTest, TheMenusAboutGroupIsAboutADividerAndCheckForUpdates) {
     auto panel = NSApplication::shared().aboutPanel();
     ASSERT_TRUE(panel);
     EXPECT_TRUE(panel->isVisible());
+    // The panel answers the keyboard: Escape closes it, and About brings it back.
+    panel->sendEvent(NSEvent::key(NSEvent::Type::keyDown, "\x1b", 53));
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(menu->performActionForItem(0));
+    EXPECT_TRUE(panel->isVisible());
+    panel->orderOut();
 }
 
 TEST_F(AppTest, OnlyTheExactUpdateURLStartsACheck) {
@@ -103,9 +113,10 @@ TEST_F(AppTest, OnlyTheExactUpdateURLStartsACheck) {
     };
     const Case cases[] = {
         {"the update URL", {"emberfall://openAndUpdate"}, 1},
-        {"with a path, query or port",
-         {"emberfall://openAndUpdate/x?y=1", "emberfall://openAndUpdate:9"},
-         2},
+        {"with a path, query, fragment or port",
+         {"emberfall://openAndUpdate/x?y=1", "emberfall://openAndUpdate?y",
+          "emberfall://openAndUpdate#top", "emberfall://openAndUpdate:9"},
+         4},
         {"a capital in the scheme", {"Emberfall://openAndUpdate", "EMBERFALL://openAndUpdate"}, 0},
         {"the host in another case", {"emberfall://openandupdate", "emberfall://OPENANDUPDATE"}, 0},
         {"a host that only begins or ends with it",
@@ -178,6 +189,8 @@ TEST(EmberfallLaunchLine, AMistakeNamesTheRangeItMissed) {
         {{"--png", "a.png", "--scale", "x"}, "--scale takes a number from 0.5 to 4"},
         {{"--png", "a.png", "--time", "-1"}, "--time takes a number from 0 to 31536000"},
         {{"--png"}, "--png needs a value"},
+        {{"--png", ""}, "--png needs a value"},
+        {{"--png", "a.png", "emberfall://openAndUpdate"}, "URLs do not go with --png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);

@@ -67,6 +67,10 @@ TEST_F(ContentViewTest, TheWindowIsAFixedDarkWindowWithTheBandAcrossTheTop) {
         bottom = r.origin.y + r.size.height;
     }
     EXPECT_NEAR(bottom, 572 - 14, 0.5);
+    // The two spacers share what is left: one above the info block's padding of 16, the
+    // other between the logo and the buttons, which have no padding above them.
+    EXPECT_NEAR(frame("availability").minY() - 16 - 300,
+                frame("help").minY() - frame("logo").maxY(), 0.5);
     // The info block's three lines stand 16 points apart, and its padding of 16 parts
     // it from the logo.
     const CGFloat gaps[] = {
@@ -83,12 +87,38 @@ TEST_F(ContentViewTest, TheWindowIsAFixedDarkWindowWithTheBandAcrossTheTop) {
     EXPECT_EQ(frame("help").origin.y, frame("website").origin.y);
 }
 
-TEST_F(ContentViewTest, EveryLineOfTextFitsOnOneLine) {
+TEST_F(ContentViewTest, EveryLineFitsOnOneLineInTheMiddleAndAParagraphsLinesStandOnePointApart) {
     const CGFloat line15 = CGTextMeasure("Ag", CGFont::system(15, CGFont::bold)).height;
     const CGFloat line12 = CGTextMeasure("Ag", CGFont::system(12, CGFont::medium)).height;
     EXPECT_NEAR(frame("availability").size.height, 2 * line15 + 1, 1);
     EXPECT_NEAR(frame("instructions").size.height, 2 * line12 + 1, 1);
     EXPECT_NEAR(frame("version").size.height, line12, 1);
+    // The two lines of each paragraph stand 1 point apart, as drawn.
+    auto drawn = window->snapshot(true);
+    auto textRect = [&](const std::string& text) {
+        for (const auto& item : drawn->displayList())
+            if (item.kind == CGDisplayItem::Kind::text && item.text == text)
+                return item.rect;
+        ADD_FAILURE() << "not drawn: " << text;
+        return CGRect{};
+    };
+    const std::pair<const char*, const char*> paragraphs[] = {
+        {"Emberfall is available as an Audio Unit.", "Keep this app in your applications folder."},
+        {"To use Emberfall, insert it as", "a plugin on an instrument track."},
+    };
+    for (const auto& [first, second] : paragraphs) {
+        SCOPED_TRACE(first);
+        EXPECT_NEAR(textRect(second).minY() - textRect(first).maxY(), 1, 0.01);
+    }
+    // Every line, whatever its length, and the logo stand in the middle of the window.
+    for (const char* line :
+         {"Emberfall is available as an Audio Unit.", "Keep this app in your applications folder.",
+          "To use Emberfall, insert it as", "a plugin on an instrument track."}) {
+        SCOPED_TRACE(line);
+        EXPECT_NEAR(textRect(line).midX(), 200, 0.5);
+    }
+    EXPECT_NEAR(frame("version").midX(), 200, 0.5);
+    EXPECT_NEAR(frame("logo").midX(), 200, 0.5);
 }
 
 TEST_F(ContentViewTest, TheVersionLineReadsTheBundlesKeys) {
@@ -139,7 +169,12 @@ TEST_F(ContentViewTest, TheButtonsOpenTheHelpPageAndTheWebSite) {
 
 TEST_F(ContentViewTest, TheWindowDrawsItsTextsInTheirFontsAndColours) {
     auto drawn = window->snapshot(true);
-    const CGColor text = SwiftUI::Color(EmberfallColors::buttonText()).resolve();
+    // The colours of the application's catalogue, by their names.
+    auto catalogue = [](const char* name) {
+        return SwiftUI::Color(SwiftUI::ColorValue(name, ResourceBundleClass::bundle())).resolve();
+    };
+    const CGColor text = catalogue("buttonText");
+    ASSERT_NE(text, catalogue("background"));
     struct Case {
         const char* text;
         CGFloat size;
@@ -166,7 +201,7 @@ TEST_F(ContentViewTest, TheWindowDrawsItsTextsInTheirFontsAndColours) {
             EXPECT_EQ(runs.back().color, text);
     }
     // The window's ground is the "background" colour.
-    const CGColor ground = SwiftUI::Color(EmberfallColors::background()).resolve();
+    const CGColor ground = catalogue("background");
     EXPECT_TRUE(std::any_of(
         drawn->displayList().begin(), drawn->displayList().end(), [&](const CGDisplayItem& item) {
             return item.kind == CGDisplayItem::Kind::fill && item.color == ground &&

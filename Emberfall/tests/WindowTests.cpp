@@ -15,6 +15,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include <X11/Xlib.h>
+
 #include "TestSupport/ChildProcess.h"
 #include "TestSupport/TemporaryDirectory.h"
 #include "VirtualScreen.h"
@@ -64,12 +66,12 @@ std::string firstWindowTitled(const std::string& title, double seconds) {
 }
 
 // Waits up to `seconds` for the child to end and gives its status; a child still running
-// then is killed, so that a stuck program fails the test instead of holding it until the
-// suite's time limit.
-bool endsWithin(pid_t pid, double seconds, int* status) {
+// then is killed (unless `killIfNot` is false), so that a stuck program fails the test
+// instead of holding it until the suite's time limit.
+bool endsWithin(pid_t pid, double seconds, int* status, bool killIfNot = true) {
     int got = -1;
     bool ended = waitFor([&] { return waitpid(pid, &got, WNOHANG) == pid; }, seconds);
-    if (!ended) {
+    if (!ended && killIfNot) {
         kill(pid, SIGKILL);
         waitpid(pid, &got, 0);
     }
@@ -220,6 +222,24 @@ class RunningApplication {
     std::string window;
 };
 
+// Asks the window to close, as a window manager's close button does.
+bool closeWindow(const std::string& window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = Window(std::stoul(window));
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    bool sent = XSendEvent(display, event.xclient.window, False, NoEventMask, &event) != 0;
+    XSync(display, False);
+    XCloseDisplay(display);
+    return sent;
+}
+
 bool haveScreen() {
     std::string why;
     return VirtualScreen::start(&why) && VirtualScreen::haveProgram("xdotool") &&
@@ -320,6 +340,58 @@ TEST(EmberfallWindow, TheWindowIsPlacedOnTheScreenAtEveryScale) {
         if (c.fits) {
             EXPECT_LE(g.y + g.height, 1024);
         }
+    }
+}
+
+TEST(EmberfallWindow, ClosingTheWindowEndsTheApplicationWhileTheUpdateWindowIsOpen) {
+    if (!haveScreen())
+        GTEST_SKIP() << "no virtual screen or desktop tools";
+    RunningApplication app("1");
+    ASSERT_FALSE(app.window.empty());
+    pid_t second = spawn({EMBERFALL_APP, "emberfall://openAndUpdate"});
+    EXPECT_TRUE(endsWithin(second, 60, nullptr));
+    ASSERT_FALSE(firstWindowTitled("Software Update", 15).empty());
+    // Left running with only the update window, the main window could not be got back.
+    ASSERT_TRUE(closeWindow(app.window));
+    int status = -1;
+    EXPECT_TRUE(endsWithin(app.pid, 30, &status)) << "the application still runs";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    app.pid = -1;
+    EXPECT_TRUE(waitFor([] { return windowsTitled("Software Update").empty(); }, 10));
+}
+
+TEST(EmberfallWindow, ItQuitsFromItsMenuAndByCommandQ) {
+    if (!haveScreen())
+        GTEST_SKIP() << "no virtual screen or desktop tools";
+    struct Case {
+        const char* what;
+        std::vector<std::string> keys;
+    };
+    const Case cases[] = {
+        {"Quit chosen in the menu", {"F10", "Up", "Return"}},
+        {"Command-Q (Super-Q)", {"super+q"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunningApplication app("1");
+        ASSERT_FALSE(app.window.empty());
+        int status = -1;
+        bool ended = false;
+        // The keys again while the desktop is slow to give the window the focus.
+        EXPECT_TRUE(waitFor(
+            [&] {
+                VirtualScreen::run({"xdotool", "windowfocus", "--sync", app.window}, 5);
+                for (const auto& key : c.keys) {
+                    VirtualScreen::run({"xdotool", "key", key}, 5);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                }
+                return ended = endsWithin(app.pid, 5, &status, false);
+            },
+            30))
+            << "the application still runs";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        if (ended)
+            app.pid = -1;
     }
 }
 

@@ -143,6 +143,12 @@ TEST_F(RendererTest, AFrameEncodesTheQuadAndTheFragmentArguments) {
     EXPECT_EQ(commands[6].vertexStart, 0u);
     EXPECT_EQ(commands[6].vertexCount, 4u);
 
+    // A new drawable size reaches the viewport and the fragment's view size.
+    view->setFrameSize({150, 80});
+    renderer->drawInMTKView(*view);
+    EXPECT_EQ(lastFrame()[1].viewport, (MTLViewport{0, 0, 300, 160, 0, 1}));
+    EXPECT_EQ((value<std::array<float, 2>>(lastFrame()[3])), (std::array<float, 2>{300, 160}));
+
     // A 0 × 0 drawable: no frame at all.
     device->clearRecordedCommandBuffers();
     view->setFrameSize({0, 0});

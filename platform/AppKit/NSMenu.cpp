@@ -141,6 +141,29 @@ bool NSMenu::performActionForItem(long index) {
     return NSApplication::shared().sendAction(chosen->action, chosen->target.lock(), chosen.get());
 }
 
+bool NSMenu::performKeyEquivalent(const NSEvent& event) {
+    Runtime::assertMainThread("NSMenu.performKeyEquivalent");
+    constexpr uint64_t significant =
+        NSEvent::shift | NSEvent::control | NSEvent::option | NSEvent::command;
+    if (event.type() != NSEvent::Type::keyDown)
+        return false;
+    const auto shown = items; // an action may change the menu
+    for (const auto& item : shown) {
+        if (item->isHidden || !item->isEnabled)
+            continue;
+        if (item->hasSubmenu()) {
+            if (item->submenu()->performKeyEquivalent(event))
+                return true;
+        } else if (!item->keyEquivalent.empty() &&
+                   item->keyEquivalent == event.charactersIgnoringModifiers() &&
+                   (event.modifierFlags() & significant) == item->keyEquivalentModifierMask) {
+            const long index = indexOfItem(*item);
+            return index >= 0 && performActionForItem(index);
+        }
+    }
+    return false;
+}
+
 bool NSMenu::popUp(const std::shared_ptr<NSMenuItem>& positioningItem, CGPoint location,
                    const std::shared_ptr<NSView>& view) {
     Runtime::assertMainThread("NSMenu.popUp");

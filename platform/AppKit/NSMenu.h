@@ -5,8 +5,10 @@
 // its modifier mask, a tag, a represented object, images per state and an optional
 // submenu it owns. Separator and section-header items are items of their own kinds.
 // A delegate (held weakly) fills a menu when it is about to open (update()).
-// Left out: drawing, menu bars, key-equivalent matching, validation of items,
-// highlighting, views in items. Thread: main thread.
+// A key down that no view of the key window takes is matched against the main menu's
+// key equivalents (performKeyEquivalent).
+// Left out: drawing, menu bars, validation of items, highlighting, views in items.
+// Thread: main thread.
 
 #include <any>
 #include <cstdint>
@@ -106,6 +108,10 @@ class NSMenu : public NSObject {
     // responder chain when it has none. False when nobody handled it or the item is
     // disabled, a separator or a header.
     bool performActionForItem(long index);
+    // The enabled, shown item (here or in a submenu) whose key equivalent is the key
+    // down's characters with exactly its modifier mask (of Shift, Control, Option,
+    // Command) is chosen; false when none matches.
+    bool performKeyEquivalent(const NSEvent& event);
 
     // A pop-up request, as a real window layer would show it; kept for inspection.
     struct PopUp {

@@ -7,6 +7,7 @@
 #include "AppKit/NSCursor.h"
 #include "AppKit/NSEventState.h"
 #include "AppKit/NSGraphicsContext.h"
+#include "AppKit/NSMenu.h"
 #include "AppKit/NSTextView.h"
 #include "AppKit/NSViewController.h"
 
@@ -515,6 +516,8 @@ void NSWindow::dispatch(NSEvent event) {
         return;
     case T::keyDown:
         if (content && content->performKeyEquivalent(event))
+            return;
+        if (auto menu = NSApplication::shared().mainMenu; menu && menu->performKeyEquivalent(event))
             return;
         firstResponder()->keyDown(event);
         return;

@@ -106,13 +106,20 @@ class AboutPanelView : public NSView {
     AboutContents c;
 };
 
+// The panel: Escape (or Command-period) closes it, as a panel's cancel does.
+class AboutPanel : public NSWindow {
+  public:
+    using NSWindow::NSWindow;
+    void cancelOperation(NSObject*) override { orderOut(); }
+};
+
 } // namespace
 
 std::shared_ptr<NSWindow> makeStandardAboutPanel(const Bundle& bundle) {
     AboutContents contents = contentsOf(bundle);
     const CGSize size{width, AboutPanelView::height(contents)};
     auto window =
-        make<NSWindow>(CGRect{{0, 0}, size}, uint64_t(NSWindow::titled | NSWindow::closable));
+        make<AboutPanel>(CGRect{{0, 0}, size}, uint64_t(NSWindow::titled | NSWindow::closable));
     window->title = contents.name.empty() ? "About" : "About " + contents.name;
     window->identifier = "about";
     window->backgroundColor = NSColor::rgb(0.09, 0.082, 0.075);

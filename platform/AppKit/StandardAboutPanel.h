@@ -3,7 +3,7 @@
 // its icon (CFBundleIconFile in the resources, PNG or SVG), name (CFBundleDisplayName,
 // else CFBundleName), "Version <CFBundleShortVersionString> (<CFBundleVersion>)",
 // credits (Credits.txt in the resources) and copyright (NSHumanReadableCopyright) —
-// centred on a dark ground, 300 points wide. Thread: main thread.
+// centred on a dark ground, 300 points wide; Escape closes it. Thread: main thread.
 
 #include <memory>
 #include <string>

@@ -111,8 +111,18 @@ std::shared_ptr<DisplayWindow> DisplayServer::show(std::shared_ptr<NSWindow> win
     return shown;
 }
 
+CGPoint DisplayServer::placedOnScreen(CGPoint topLeft, CGSize size) const {
+    const CGRect screen = screenBounds();
+    return {
+        std::clamp(topLeft.x, screen.minX(), std::max(screen.minX(), screen.maxX() - size.width)),
+        std::clamp(topLeft.y, screen.minY(), std::max(screen.minY(), screen.maxY() - size.height))};
+}
+
 std::shared_ptr<PopupWindow> DisplayServer::showPopup(PopupWindow::Options options) {
     Runtime::assertMainThread("DisplayServer::showPopup");
+    // A menu opened near the screen's edge (a right-click low in a window taller than
+    // the screen) would otherwise run off it, its items out of reach.
+    options.screenPosition = placedOnScreen(options.screenPosition, options.size);
     return menu->openMenu(std::move(options));
 }
 

@@ -52,6 +52,10 @@ class DisplayServer {
     // The part of the main screen windows may use, in points from its top left (where
     // a pop-up menu must fit).
     CGRect screenBounds() const;
+    // Where a pop-up of `size` with its top left asked at `topLeft` opens: moved left and
+    // up as far as it takes to lie wholly within screenBounds(), but never past its top
+    // left.
+    CGPoint placedOnScreen(CGPoint topLeft, CGSize size) const;
 
     // Shows `window` in a real window titled with its title, and gives the NSWindow
     // the server's scale factor as its backing scale factor (views that read it when
@@ -59,7 +63,8 @@ class DisplayServer {
     // Throws std::runtime_error when the desktop refuses the window.
     std::shared_ptr<DisplayWindow> show(std::shared_ptr<NSWindow> window,
                                         const DisplayWindow::Options& options = {});
-    // Opens a pop-up menu window (dismissing a menu that is open).
+    // Opens a pop-up menu window (dismissing a menu that is open), placed on the screen
+    // (placedOnScreen).
     std::shared_ptr<PopupWindow> showPopup(PopupWindow::Options options);
     // Opens the submenu of `parent`'s item `item` beside it, closing another submenu
     // of `parent`; null when `parent` is not open. While a menu is open its pop-ups

@@ -45,12 +45,7 @@ std::shared_ptr<NSMenuItem> DisplayServer::presentMenu(NSMenu& menu, const NSMen
         std::max(menu.minimumWidth, positioned >= 0 ? view->bounds().width() : CGFloat(0));
     if (positioned >= 0)
         topLeft.y -= MenuRows::rowTop(rows, positioned);
-    const CGSize size = MenuRows::size(rows, minimumWidth);
-    const CGRect screen = screenBounds();
-    topLeft.x =
-        std::clamp(topLeft.x, screen.minX(), std::max(screen.minX(), screen.maxX() - size.width));
-    topLeft.y =
-        std::clamp(topLeft.y, screen.minY(), std::max(screen.minY(), screen.maxY() - size.height));
+    topLeft = placedOnScreen(topLeft, MenuRows::size(rows, minimumWidth));
     auto outcome = std::make_shared<MenuOutcome>();
     auto top = openMenuLevel(menu, topLeft, minimumWidth, positioned, nullptr, -1, outcome);
     while (!outcome->done && top && top->isOpen() && !quitRequested)

@@ -1,7 +1,9 @@
 #include "Display/MenuRows.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -10,7 +12,22 @@ const CGFont& menuFont() {
     return font;
 }
 
-constexpr CGFloat checkColumn = 22, arrowColumn = 20;
+constexpr CGFloat checkColumn = 22, arrowColumn = 20, shortcutGap = 24;
+
+std::string shortcutOf(const NSMenuItem& item) {
+    const std::string& key = item.keyEquivalent;
+    if (key.size() != 1 || !std::isgraph(static_cast<unsigned char>(key[0])))
+        return {};
+    std::string text;
+    const uint64_t mask = item.keyEquivalentModifierMask;
+    for (auto [flag, name] : {std::pair{uint64_t(NSEvent::control), "Ctrl+"},
+                              std::pair{uint64_t(NSEvent::option), "Alt+"},
+                              std::pair{uint64_t(NSEvent::shift), "Shift+"},
+                              std::pair{uint64_t(NSEvent::command), "Super+"}})
+        if (mask & flag)
+            text += name;
+    return text + char(std::toupper(static_cast<unsigned char>(key[0])));
+}
 
 CGFloat heightOf(const MenuRow& row) {
     return row.kind == MenuRow::Kind::divider ? MenuRows::dividerHeight : MenuRows::rowHeight;
@@ -25,7 +42,11 @@ CGSize size(const std::vector<MenuRow>& rows, CGFloat minimumWidth) {
     for (const MenuRow& row : rows) {
         height += heightOf(row);
         if (row.kind != MenuRow::Kind::divider)
-            width = std::max(width, CGTextMeasure(row.title, menuFont()).width);
+            width = std::max(
+                width, CGTextMeasure(row.title, menuFont()).width +
+                           (row.shortcut.empty()
+                                ? 0
+                                : shortcutGap + CGTextMeasure(row.shortcut, menuFont()).width));
     }
     return {std::max(minimumWidth, std::ceil(width + checkColumn + arrowColumn)), height};
 }
@@ -88,6 +109,9 @@ void draw(CGContext& context, const std::vector<MenuRow>& rows, CGSize size, int
         if (item.checked)
             drawText("\u2713", 7);
         drawText(item.title, checkColumn);
+        if (!item.shortcut.empty())
+            drawText(item.shortcut,
+                     size.width - arrowColumn - CGTextMeasure(item.shortcut, menuFont()).width);
         if (item.kind == MenuRow::Kind::submenu)
             drawText("\u25B8", size.width - arrowColumn + 4);
     }
@@ -97,7 +121,8 @@ MenuRow rowOf(const NSMenuItem& item) {
     if (item.isSeparatorItem())
         return {MenuRow::Kind::divider, {}, false, false};
     return {item.hasSubmenu() ? MenuRow::Kind::submenu : MenuRow::Kind::item, item.title,
-            item.state == NSCell::StateValue::on, item.isEnabled && !item.isSectionHeader()};
+            item.state == NSCell::StateValue::on, item.isEnabled && !item.isSectionHeader(),
+            item.hasSubmenu() ? std::string() : shortcutOf(item)};
 }
 
 PopupWindow::Options popupOptions(std::shared_ptr<const std::vector<MenuRow>> rows,

@@ -18,6 +18,9 @@ struct MenuRow {
     std::string title;
     bool checked = false;
     bool enabled = true;
+    // The item's key equivalent as the keyboard names it ("Super+Q"), shown at the
+    // row's end; empty for none.
+    std::string shortcut;
 };
 
 namespace MenuRows {
@@ -25,7 +28,8 @@ namespace MenuRows {
 inline constexpr CGFloat rowHeight = 22, dividerHeight = 9, margin = 4;
 
 // The row that shows a menu item: a divider for a separator; a section header or a
-// disabled item is dimmed.
+// disabled item is dimmed; a printable key equivalent is named with its modifiers
+// (Control as Ctrl, Option as Alt, Command as Super).
 MenuRow rowOf(const NSMenuItem& item);
 
 // The pop-up's size for the rows, at least `minimumWidth` wide.

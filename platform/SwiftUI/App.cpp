@@ -82,9 +82,10 @@ std::shared_ptr<NSMenu> makeMainMenu(const std::string& applicationName,
           }))});
     place(CommandGroupPlacement::appSettings, {});
     appMenu->addItem(NSMenuItem::separatorItem());
-    place(CommandGroupPlacement::appTermination,
-          {itemFor(CommandItem::button("Quit " + applicationName,
-                                       [] { NSApplication::shared().terminate(nullptr); }))});
+    auto quit = itemFor(CommandItem::button("Quit " + applicationName,
+                                            [] { NSApplication::shared().terminate(nullptr); }));
+    quit->keyEquivalent = "q"; // Command-Q
+    place(CommandGroupPlacement::appTermination, {quit});
     auto main = NSMenu::make();
     auto appItem = NSMenuItem::make(applicationName);
     appItem->setSubmenu(appMenu);

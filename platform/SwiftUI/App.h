@@ -15,8 +15,8 @@
 // the window's appearance.
 // makeMainMenu gives the main menu: one application submenu titled with the
 // application's name, holding the command groups' items in the place of the standard
-// items they replace (About for appInfo), then Quit. Items run their actions on the main
-// thread; labels are looked up in the main bundle's strings.
+// items they replace (About for appInfo), then Quit (Command-Q). Items run their actions
+// on the main thread; labels are looked up in the main bundle's strings.
 // Left out: document and settings scenes, several windows of a scene, scene phases,
 // keyboard shortcuts of commands, other placements than the application menu's.
 // Thread: main.

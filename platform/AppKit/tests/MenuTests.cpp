@@ -72,6 +72,53 @@ struct Filler : NSObject, NSMenuDelegate {
     }
 };
 
+TEST(MenuTest, AKeyDownNoViewTakesChoosesTheMainMenusItemWithThatKeyEquivalent) {
+    auto receiver = make<Receiver>();
+    auto main = NSMenu::make("Main");
+    auto application = NSMenuItem::make("Application");
+    main->addItem(application);
+    auto submenu = NSMenu::make("Application");
+    application->setSubmenu(submenu);
+    auto quit = NSMenuItem::make("Quit", NSAction(&Receiver::chosen), "q");
+    quit->target = receiver;
+    auto hidden = NSMenuItem::make("Hidden", NSAction(&Receiver::chosen), "h");
+    hidden->target = receiver;
+    hidden->isHidden = true;
+    auto disabled = NSMenuItem::make("Disabled", NSAction(&Receiver::chosen), "d");
+    disabled->target = receiver;
+    disabled->isEnabled = false;
+    submenu->setItemArray({quit, NSMenuItem::separatorItem(), hidden, disabled});
+    struct Case {
+        const char* what;
+        const char* characters;
+        uint64_t modifiers;
+        bool chosen;
+    };
+    const Case cases[] = {
+        {"Command-Q", "q", NSEvent::command, true},
+        {"Q alone", "q", 0, false},
+        {"Command-Shift-Q", "q", NSEvent::command | NSEvent::shift, false},
+        {"Control-Q", "q", NSEvent::control, false},
+        {"another key", "w", NSEvent::command, false},
+        {"a hidden item's key", "h", NSEvent::command, false},
+        {"a disabled item's key", "d", NSEvent::command, false},
+    };
+    auto window = make<NSWindow>(CGRect{0, 0, 100, 100});
+    auto& app = NSApplication::shared();
+    auto previous = std::exchange(app.mainMenu, main);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        receiver->senders.clear();
+        const auto key = NSEvent::key(NSEvent::Type::keyDown, c.characters, 0, c.modifiers);
+        EXPECT_EQ(main->performKeyEquivalent(key), c.chosen);
+        EXPECT_EQ(receiver->senders.size(), c.chosen ? 1u : 0u);
+        // A window's key down that no view takes reaches the main menu.
+        window->sendEvent(key);
+        EXPECT_EQ(receiver->senders.size(), c.chosen ? 2u : 0u);
+    }
+    app.mainMenu = previous;
+}
+
 TEST(MenuTest, TheDelegateFillsTheMenuBeforeItPopsUp) {
     auto filler = make<Filler>();
     auto menu = NSMenu::make();

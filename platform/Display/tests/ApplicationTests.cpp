@@ -8,6 +8,7 @@
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSMenu.h"
 #include "Display/DisplayApplication.h"
+#include "Display/MenuRows.h"
 #include "TestSupport/ChildProcess.h"
 
 #include <cstdlib>
@@ -186,6 +187,86 @@ TEST_F(Application, TheMenusKeysPassOverDividersAndDisabledItems) {
         EXPECT_EQ(chosen, (std::vector<std::string>{c.chosen}));
         EXPECT_FALSE(server->popup());
     }
+}
+
+TEST_F(Application, TheApplicationMenuOpensWhollyOnTheScreenNearItsEdge) {
+    auto menu = NSMenu::make("Test");
+    for (const char* title : {"First", "Second", "Third"})
+        menu->addItem(NSMenuItem::make(title));
+    auto top = NSMenu::make("Main");
+    auto holder = NSMenuItem::make("Test", {});
+    holder->setSubmenu(menu);
+    top->addItem(holder);
+    NSApplication::shared().mainMenu = top;
+    auto shown = shownFor(present("Main window", {200, 150}));
+    ASSERT_TRUE(shown);
+    const CGRect screen = server->screenBounds();
+    // Asked for near each corner (as a right-click low in a window taller than the
+    // screen asks), it moves back onto the screen rather than running off it.
+    const CGPoint places[] = {{screen.maxX() - 2, screen.maxY() - 2},
+                              {screen.maxX() - 2, screen.minY()},
+                              {screen.minX(), screen.maxY() - 2},
+                              {screen.minX() + 10, screen.minY() + 10}};
+    for (const CGPoint& at : places) {
+        SCOPED_TRACE(testing::Message() << at.x << ", " << at.y);
+        ASSERT_TRUE(shown->menuRequested(at));
+        auto popup = server->popup();
+        ASSERT_TRUE(popup);
+        const CGRect frame = popup->screenFrame();
+        EXPECT_GE(frame.minX(), screen.minX());
+        EXPECT_GE(frame.minY(), screen.minY());
+        EXPECT_LE(frame.maxX(), screen.maxX());
+        EXPECT_LE(frame.maxY(), screen.maxY());
+        // Where it fits, it opens where it was asked for.
+        if (at.x + frame.width() <= screen.maxX())
+            EXPECT_EQ(frame.minX(), at.x);
+        if (at.y + frame.height() <= screen.maxY())
+            EXPECT_EQ(frame.minY(), at.y);
+        popup->cancel();
+    }
+}
+
+TEST(MenuRowsTest, AnItemsKeyEquivalentIsNamedAtTheEndOfItsRow) {
+    struct Case {
+        const char* key;
+        uint64_t modifiers;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"q", NSEvent::command, "Super+Q"},
+        {"w", NSEvent::control | NSEvent::shift, "Ctrl+Shift+W"},
+        {",", NSEvent::option, "Alt+,"},
+        {"", NSEvent::command, ""}, // none
+        {"\r", 0, ""},              // not a printable key
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        auto item = NSMenuItem::make("Quit Emberfall", {}, c.key);
+        item->keyEquivalentModifierMask = c.modifiers;
+        const std::vector<MenuRow> rows{MenuRows::rowOf(*item)};
+        EXPECT_EQ(rows[0].shortcut, c.shown);
+        const CGSize size = MenuRows::size(rows, 0);
+        auto context = CGContext::makeBitmap(size, {.recordsDisplayList = true});
+        MenuRows::draw(*context, rows, size, -1);
+        std::vector<CGRect> drawn;
+        for (const auto& i : context->displayList())
+            if (i.kind == CGDisplayItem::Kind::text && !std::string(c.shown).empty() &&
+                i.text == c.shown)
+                drawn.push_back(i.rect);
+        if (std::string(c.shown).empty()) {
+            EXPECT_TRUE(drawn.empty());
+            continue;
+        }
+        // At the row's end, clear of the title.
+        ASSERT_EQ(drawn.size(), 1u);
+        const CGFloat title = CGTextMeasure("Quit Emberfall", CGFont::system(13)).width;
+        EXPECT_GE(drawn[0].minX(), 22 + title + 20);
+        EXPECT_NEAR(drawn[0].maxX(), size.width - 20, 0.5);
+    }
+    // A submenu's holder names none: its arrow stands there.
+    auto holder = NSMenuItem::make("More", {}, "m");
+    holder->setSubmenu(NSMenu::make("More"));
+    EXPECT_EQ(MenuRows::rowOf(*holder).shortcut, "");
 }
 
 } // namespace
