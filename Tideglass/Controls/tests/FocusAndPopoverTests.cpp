@@ -125,9 +125,19 @@ TEST(SimpleTextViewPopover, ShowsItsMessageSizedByOnePaddingAndClosesOnRequest) 
     const auto& popover = controller->popover();
     const CGSize padding = popover->style()->padding();
     const auto& text = popover->contentTextField();
+    // One line of plain text: no border, bezel, background or ring of its own.
     EXPECT_FALSE(text->isEditable());
     EXPECT_FALSE(text->isSelectable());
+    EXPECT_FALSE(text->isBordered());
+    EXPECT_FALSE(text->isBezeled());
+    EXPECT_FALSE(text->drawsBackground());
+    EXPECT_EQ(text->focusRingType(), NSFocusRingType::none);
     EXPECT_EQ(text->font(), popover->style()->font());
+    // In the style's appearance, animated, and open until told to close.
+    ASSERT_TRUE(popover->appearance);
+    EXPECT_EQ(popover->appearance->name(), popover->style()->appearanceName());
+    EXPECT_TRUE(popover->animates);
+    EXPECT_EQ(popover->behavior, NSPopover::Behavior::applicationDefined);
     struct Case {
         const char* what;
         std::optional<std::string> message;
