@@ -163,9 +163,15 @@ TEST(SimpleTextViewPopover, ShowsItsMessageSizedByOnePaddingAndClosesOnRequest) 
     auto drawn = h.text("Must be a number");
     ASSERT_TRUE(drawn);
     EXPECT_LT(drawn->rect.maxY(), h.rectOf(*anchor).minY());
+    EXPECT_NEAR(drawn->rect.midX(), h.rectOf(*anchor).midX(), 1); // over its middle
     EXPECT_EQ(drawn->color, popover->style()->textColor()->cgColor());
     controller->closePopover(nullptr);
     EXPECT_FALSE(popover->isShown());
+    EXPECT_EQ(popover->currentPositioningView(), nullptr);
+    // Shown directly, it remembers the view too.
+    popover->show(anchor->bounds(), anchor, NSRectEdge::minY);
+    EXPECT_EQ(popover->currentPositioningView(), anchor);
+    popover->close();
     EXPECT_EQ(popover->currentPositioningView(), nullptr);
     EXPECT_FALSE(h.text("Must be a number"));
 }

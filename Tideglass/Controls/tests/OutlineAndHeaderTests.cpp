@@ -144,6 +144,13 @@ TEST(StyledOutlineView, DisclosureButtonsShowTheLibrarysArtAndAreFoundByTag) {
         EXPECT_EQ(art->rect.midY(), s.h.rectOf(*s.outline).minY() + 10); // row A's
     }
     EXPECT_TRUE(s.outline->selectedRowIndexes().empty()); // disclosure clicks select nothing
+    // A button the client makes under its own identifier is left as it is.
+    s.outline->registerViewFactory("toggle", [] { return make<NSButton>(); });
+    auto toggle =
+        std::dynamic_pointer_cast<NSButton>(s.outline->makeViewWithIdentifier("toggle", nullptr));
+    ASSERT_TRUE(toggle);
+    EXPECT_EQ(toggle->tag(), 0);
+    EXPECT_EQ(toggle->image(), nullptr);
 }
 
 TEST(StyledOutlineView, ExpandsWithoutAnimationOnlyWhatIsCollapsedAndExpandable) {

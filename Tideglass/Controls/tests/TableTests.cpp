@@ -429,12 +429,28 @@ TEST(StyledTableView, AClickInAnInactiveWindowMakesItKeyAndSelects) {
     EXPECT_TRUE(s.h.window->isKeyWindow());
     EXPECT_EQ(s.table->selectedRow(), 2);
     EXPECT_EQ(s.table->clickedRow(), 2);
+    // The table's state: default, plus disabled and highlighted as they come.
+    using State = StyledControlState;
+    EXPECT_EQ(s.table->controlState(), State::default_);
+    s.table->setHighlighted(true);
+    s.table->setEnabled(false);
+    EXPECT_EQ(s.table->controlState(), State::default_ | State::disabled | State::highlighted);
+    s.table->setHighlighted(false);
+    s.table->setEnabled(true);
     // The cells show the selection in their text colour.
     auto label = s.h.text("row2 a");
     ASSERT_TRUE(label);
     EXPECT_EQ(label->color, StyledTableCellView::classStyle()->selectedTextColor()->cgColor());
     // The scroll view and the table take the style's background.
     EXPECT_EQ(s.table->backgroundColor->cgColor(), s.table->style()->backgroundColor()->cgColor());
+
+    // Asked not to, a click selects and leaves the window as it was.
+    TableScene still;
+    still.table->makeKeyOnClick = false;
+    still.h.window->resignKeyWindow();
+    still.h.click(still.h.centre(*still.rowView(3)));
+    EXPECT_FALSE(still.h.window->isKeyWindow());
+    EXPECT_EQ(still.table->selectedRow(), 3);
 }
 
 TEST(StyledTableView, ADisabledTableDrawsItsRowsAtHalfStrength) {
