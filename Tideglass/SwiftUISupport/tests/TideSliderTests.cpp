@@ -393,6 +393,18 @@ TEST(TideSliderDrag, APressInTheKnobsBoxHoldsItUntilTheDragHasGoneTwentyPointsEi
         for (std::size_t i = 0; i < values.size(); ++i)
             EXPECT_NEAR(*values[i], *c.values[i], 1e-9) << "event " << i + 1;
     }
+
+    // A grab and its distance last one drag: the next press lands where it is.
+    auto m = model({5});
+    TideSliderDrag drag;
+    drag.changed(*m, 200, {105, 12}, {0, 0}, false);
+    drag.changed(*m, 200, {145, 12}, {40, 0}, false);
+    EXPECT_EQ(m->value(), 7);
+    drag.ended(*m);
+    EXPECT_EQ(drag.xDragOffset, 0);
+    EXPECT_EQ(drag.xDistanceDragged, 0);
+    drag.changed(*m, 200, {40, 12}, {0, 0}, false);
+    EXPECT_EQ(m->value(), 2);
 }
 
 // ---- On a window
