@@ -397,14 +397,12 @@ TEST(ValidatingTextField, TheMessagePopoverFollowsFocusAndTyping) {
         bool shown;
         std::string text;
     };
-    CGSize sizeWhenShown;
     const Case cases[] = {
         {"focused with no message", [&] { h.focus(field); }, false, ""},
         {"a message set while focused waits", [&] { field->setMessage("Too low"); }, false, ""},
         {"the next keystroke shows it", [&] { h.type("1"); }, true, "Too low"},
-        {"replaced in place",
+        {"replaced in place by a longer one",
          [&] {
-             sizeWhenShown = popover->contentSize();
              field->setMessage("Must be at least 10 ms");
              h.type("2");
          },
@@ -426,8 +424,15 @@ TEST(ValidatingTextField, TheMessagePopoverFollowsFocusAndTyping) {
         EXPECT_EQ(popover->isShown(), c.shown);
         EXPECT_EQ(shownText(), c.text);
         EXPECT_EQ(h.text(c.text).has_value(), c.shown && !c.text.empty());
-        if (std::string(c.what) == "replaced in place")
-            EXPECT_EQ(popover->contentSize(), sizeWhenShown);
+        if (c.shown) {
+            // The whole message: the panel fits the text one padding around it.
+            const auto& text = popover->contentTextField();
+            const CGSize padding = popover->style()->padding();
+            const CGSize fitted = text->intrinsicContentSize();
+            EXPECT_EQ(popover->contentSize(), (CGSize{fitted.width + 2 * padding.width,
+                                                      fitted.height + 2 * padding.height}));
+            EXPECT_EQ(popover->currentPositioningView(), field);
+        }
     }
 }
 
