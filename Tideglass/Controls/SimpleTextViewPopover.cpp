@@ -68,6 +68,17 @@ void SimpleTextViewPopover::close() {
     NSPopover::close();
 }
 
+namespace {
+// The panel around the text shown now: its size plus twice the style's padding, the text
+// pinned one padding in.
+void fitToText(SimpleTextViewPopover& popover) {
+    const CGSize padding = popover.style()->padding();
+    const CGSize text = popover.contentTextField()->intrinsicContentSize();
+    popover.applyPadding();
+    popover.setContentSize({text.width + 2 * padding.width, text.height + 2 * padding.height});
+}
+} // namespace
+
 SimpleTextViewPopoverController::SimpleTextViewPopoverController()
     : popover_(make<SimpleTextViewPopover>()) {}
 
@@ -75,12 +86,8 @@ void SimpleTextViewPopoverController::showMessage(const std::optional<std::strin
                                                   const std::shared_ptr<NSView>& view,
                                                   NSRectEdge edge) {
     Runtime::assertMainThread("SimpleTextViewPopoverController.showMessage");
-    const auto& field = popover_->contentTextField();
-    field->setStringValue(message.value_or(""));
-    const CGSize padding = popover_->style()->padding();
-    const CGSize text = field->intrinsicContentSize();
-    popover_->applyPadding();
-    popover_->setContentSize({text.width + 2 * padding.width, text.height + 2 * padding.height});
+    popover_->contentTextField()->setStringValue(message.value_or(""));
+    fitToText(*popover_);
     popover_->setCurrentPositioningView(view);
     popover_->showWithoutRemembering(view->bounds(), view, edge);
 }
@@ -95,9 +102,11 @@ void updateMessagePopover(SimpleTextViewPopoverController& controller, bool focu
                           const std::shared_ptr<NSView>& view, NSObject* sender) {
     const auto& popover = controller.popover();
     if (focused && message) {
-        if (popover->isShown())
+        if (popover->isShown()) {
+            // In place, but fitted to the new text: a longer message is never cut off.
             popover->contentTextField()->setStringValue(*message);
-        else
+            fitToText(*popover);
+        } else
             controller.showMessage(message, view, NSRectEdge::maxY);
     } else if (popover->isShown()) {
         controller.closePopover(sender);

@@ -70,8 +70,8 @@ class SimpleTextViewPopoverController : public NSObject {
 
 // The validating fields' rule for their message: while `focused` and a message is set,
 // the pop-over shows it beside `view` on the max-Y edge, or, when already shown, takes
-// the new text in place (keeping its size and place); otherwise a shown pop-over closes
-// with `sender`.
+// the new text in place (still beside the same view, its panel fitted to the new text so
+// that a longer message is not cut off); otherwise a shown pop-over closes with `sender`.
 void updateMessagePopover(SimpleTextViewPopoverController& controller, bool focused,
                           const std::optional<std::string>& message,
                           const std::shared_ptr<NSView>& view, NSObject* sender);

@@ -5,7 +5,8 @@
 // and focus-ring colour. The message shows in the field's own message pop-over, above
 // the field (its max-Y edge), while the field has keyboard focus: it appears when focus
 // arrives or the text changes with a message set, its text is replaced in place (the
-// pop-over keeps its size and place) at later updates, and it closes at the first update
+// pop-over stays open beside the field, fitted to the new text) at later updates, and
+// it closes at the first update
 // that finds no focus or no message. Setting the message or the flag updates nothing
 // by itself: the pop-over follows at the next focus change or keystroke. The caller
 // decides what is valid and what the message says.

@@ -125,9 +125,19 @@ TEST(SimpleTextViewPopover, ShowsItsMessageSizedByOnePaddingAndClosesOnRequest) 
     const auto& popover = controller->popover();
     const CGSize padding = popover->style()->padding();
     const auto& text = popover->contentTextField();
+    // One line of plain text: no border, bezel, background or ring of its own.
     EXPECT_FALSE(text->isEditable());
     EXPECT_FALSE(text->isSelectable());
+    EXPECT_FALSE(text->isBordered());
+    EXPECT_FALSE(text->isBezeled());
+    EXPECT_FALSE(text->drawsBackground());
+    EXPECT_EQ(text->focusRingType(), NSFocusRingType::none);
     EXPECT_EQ(text->font(), popover->style()->font());
+    // In the style's appearance, animated, and open until told to close.
+    ASSERT_TRUE(popover->appearance);
+    EXPECT_EQ(popover->appearance->name(), popover->style()->appearanceName());
+    EXPECT_TRUE(popover->animates);
+    EXPECT_EQ(popover->behavior, NSPopover::Behavior::applicationDefined);
     struct Case {
         const char* what;
         std::optional<std::string> message;
@@ -153,9 +163,15 @@ TEST(SimpleTextViewPopover, ShowsItsMessageSizedByOnePaddingAndClosesOnRequest) 
     auto drawn = h.text("Must be a number");
     ASSERT_TRUE(drawn);
     EXPECT_LT(drawn->rect.maxY(), h.rectOf(*anchor).minY());
+    EXPECT_NEAR(drawn->rect.midX(), h.rectOf(*anchor).midX(), 1); // over its middle
     EXPECT_EQ(drawn->color, popover->style()->textColor()->cgColor());
     controller->closePopover(nullptr);
     EXPECT_FALSE(popover->isShown());
+    EXPECT_EQ(popover->currentPositioningView(), nullptr);
+    // Shown directly, it remembers the view too.
+    popover->show(anchor->bounds(), anchor, NSRectEdge::minY);
+    EXPECT_EQ(popover->currentPositioningView(), anchor);
+    popover->close();
     EXPECT_EQ(popover->currentPositioningView(), nullptr);
     EXPECT_FALSE(h.text("Must be a number"));
 }

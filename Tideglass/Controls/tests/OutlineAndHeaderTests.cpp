@@ -144,6 +144,13 @@ TEST(StyledOutlineView, DisclosureButtonsShowTheLibrarysArtAndAreFoundByTag) {
         EXPECT_EQ(art->rect.midY(), s.h.rectOf(*s.outline).minY() + 10); // row A's
     }
     EXPECT_TRUE(s.outline->selectedRowIndexes().empty()); // disclosure clicks select nothing
+    // A button the client makes under its own identifier is left as it is.
+    s.outline->registerViewFactory("toggle", [] { return make<NSButton>(); });
+    auto toggle =
+        std::dynamic_pointer_cast<NSButton>(s.outline->makeViewWithIdentifier("toggle", nullptr));
+    ASSERT_TRUE(toggle);
+    EXPECT_EQ(toggle->tag(), 0);
+    EXPECT_EQ(toggle->image(), nullptr);
 }
 
 TEST(StyledOutlineView, ExpandsWithoutAnimationOnlyWhatIsCollapsedAndExpandable) {
@@ -271,6 +278,15 @@ TEST(ActionableTableHeaderView, EachButtonShowsItsArtAndItsPressedArtWhileHeld) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(c.button->title(), "");
+        // Only the art: no bezel, no title beside it, at its own size; never squeezed.
+        EXPECT_EQ(c.button->bezelStyle(), NSBezelStyle::regularSquare);
+        EXPECT_FALSE(c.button->isBordered());
+        EXPECT_EQ(c.button->imagePosition(), NSCellImagePosition::imageOnly);
+        EXPECT_EQ(c.button->imageScaling(), NSImageScaling::scaleNone);
+        for (auto o : {NSView::Orientation::horizontal, NSView::Orientation::vertical}) {
+            EXPECT_EQ(c.button->contentHuggingPriority(o), 1000);
+            EXPECT_EQ(c.button->compressionResistancePriority(o), 1000);
+        }
         const CGPoint middle = s.h.centre(*c.button);
         auto shows = [&](const char* name) {
             auto image = s.h.image(name);
@@ -283,6 +299,13 @@ TEST(ActionableTableHeaderView, EachButtonShowsItsArtAndItsPressedArtWhileHeld) 
         s.h.release(middle);
         EXPECT_TRUE(shows(c.art)) << "let go";
     }
+    // The add button first, so the option button lies over it.
+    const auto subviews = s.header->subviews();
+    EXPECT_LT(std::find(subviews.begin(), subviews.end(), s.header->addItemButton),
+              std::find(subviews.begin(), subviews.end(), s.header->optionButton));
+    // The header's own clip view tells it of scrolling and of resizing.
+    EXPECT_TRUE(s.scroll->contentView()->postsBoundsChangedNotifications);
+    EXPECT_TRUE(s.scroll->contentView()->postsFrameChangedNotifications);
 }
 
 TEST(ActionableTableHeaderView, AnotherTablesClipViewDoesNotCancelAPendingLayout) {

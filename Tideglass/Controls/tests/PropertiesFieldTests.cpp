@@ -180,6 +180,10 @@ TEST(ValidatingPropertiesField, TheMessageFollowsFocusAndSelectionButNotTyping) 
             auto drawn = s.h.text(c.text);
             ASSERT_TRUE(drawn);
             EXPECT_LT(drawn->rect.maxY(), s.h.rectOf(*s.field).minY()); // above the field
+            // Laid out, the whole message fits: a longer one widens the open panel.
+            popover->popoverWindow()->layoutIfNeeded();
+            const auto& text = popover->contentTextField();
+            EXPECT_EQ(text->frame().size, text->intrinsicContentSize());
         }
     }
 }

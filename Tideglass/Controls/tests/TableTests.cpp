@@ -208,7 +208,19 @@ TEST(StyledTableRowView, TheSelectionIsPushedDownTwoLevelsAndIntoLaterCells) {
     row->addSubview(cell);
     EXPECT_TRUE(cell->isSelected());
     EXPECT_EQ(cell->textField->textColor(), StyledTableCellView::classStyle()->selectedTextColor());
+    // Two levels also for a view added later, and a cell view pushes on two levels of its own.
+    auto later = make<Mark>(), underLater = make<Mark>();
+    later->addSubview(underLater);
+    row->addSubview(later);
+    EXPECT_TRUE(underLater->on);
+    auto inCell = make<Mark>(), underInCell = make<Mark>();
+    inCell->addSubview(underInCell);
+    cell->addSubview(inCell);
+    cell->setSelected(true);
+    EXPECT_TRUE(underInCell->on);
+    row->setNeedsDisplay(false);
     row->setSelected(false);
+    EXPECT_TRUE(row->needsDisplay()); // the selection shape goes at once
     EXPECT_EQ(cell->textField->textColor(), StyledTableCellView::classStyle()->textColor());
     EXPECT_EQ(StyledTableRowView::userInterfaceIdentifier(), "StyledTableRowView");
     EXPECT_NE(StyledTableRowView::rowStyle(), StyledTableRowView::rowStyle()); // new each read
@@ -222,7 +234,12 @@ TEST(StyledTableCellView, AnObjectValueClearsTheTextAndTheSizeFollowsTheField) {
     cell->addSubview(label);
     label->setStringValue("old text");
     cell->setSelected(true);
+    label->setTextColor(NSColor::black()); // left by the cell's earlier content
+    auto row = make<NSView>(CGRect{0, 0, 200, 20});
+    row->addSubview(cell);
+    row->layoutSubtreeIfNeeded();
     cell->setObjectValue(std::string("new"));
+    EXPECT_TRUE(row->needsLayout()); // its size is asked for again
     EXPECT_EQ(label->stringValue(), "");
     EXPECT_EQ(label->textColor(), StyledTableCellView::classStyle()->selectedTextColor());
     EXPECT_EQ(std::any_cast<std::string>(cell->objectValue()), "new");
@@ -268,6 +285,8 @@ TEST(StyledTableView, HeaderRestylingSkipsHiddenColumnsAndTheColumnsImageWins) {
         EXPECT_EQ(cell->attributedStringValue().attributes().color, text);
         EXPECT_EQ(cell->attributedStringValue().attributes().font, font);
         EXPECT_TRUE(cell->drawsBackground);
+        EXPECT_EQ(cell->backgroundColor, NSColor::clear());
+        EXPECT_EQ(cell->textColor, text);
         EXPECT_EQ(cell->backgroundStyle(), NSBackgroundStyle::raised);
     }
     EXPECT_EQ(columns[1]->headerCell(), keptCell);
@@ -277,6 +296,19 @@ TEST(StyledTableView, HeaderRestylingSkipsHiddenColumnsAndTheColumnsImageWins) {
     auto other = TideglassResources::nsImage("properties-tableheader-overflow");
     third->image = other;
     EXPECT_EQ(third->headerCell()->image(), other);
+    // Setting a cell puts the column's image into that very cell.
+    auto held = StyledTableHeaderCell::withText("Held", art);
+    third->setHeaderCell(held);
+    EXPECT_EQ(held->image(), other);
+    // A plain column keeps the image its old header cell had.
+    auto plainTable = make<StyledTableView>(CGRect{0, 0, 100, 50});
+    auto plain = make<NSTableColumn>("plain");
+    plain->setTitle("Plain");
+    plain->headerCell()->setImage(art);
+    plainTable->addTableColumn(plain);
+    plainTable->setHeaderStyle(text, tint, font);
+    ASSERT_TRUE(std::dynamic_pointer_cast<StyledTableHeaderCell>(plain->headerCell()));
+    EXPECT_EQ(plain->headerCell()->image(), art);
     EXPECT_EQ(s.table->allColumnIndexes(), (std::set<long>{0, 1, 2}));
     EXPECT_TRUE(make<StyledTableView>()->allColumnIndexes().empty());
 }
@@ -325,6 +357,34 @@ TEST(StyledTableHeaderCell, FillsWithItsTintAndPlacesTitleAndImage) {
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->tintColor, cell->tintColor);
     EXPECT_EQ(copy->stringValue(), "Name");
+
+    // Drawn on its own: the first column's 4-point inset holds for a cell starting left
+    // of x 5, and highlighting draws the same cell.
+    struct Direct {
+        const char* what;
+        CGFloat x;
+        bool highlighted;
+        CGFloat titleX;
+    };
+    const Direct direct[] = {
+        {"from x 4", 4, false, 8}, {"from x 5", 5, false, 6}, {"highlighted", 0, true, 4}};
+    for (const auto& d : direct) {
+        SCOPED_TRACE(d.what);
+        auto context = CGContext::makeBitmap(
+            {200, 23}, {.origin = CGContext::Origin::topLeft, .recordsDisplayList = true});
+        {
+            NSGraphicsContext::Scope current(context);
+            const CGRect frame{d.x, 0, 100, 23};
+            if (d.highlighted)
+                cell->highlight(true, frame, *s.table->headerView());
+            else
+                cell->drawWithFrame(frame, *s.table->headerView());
+        }
+        auto title = firstText(context->displayItems(CGDisplayItem::Kind::text), "Name");
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->rect.minX(), d.titleX);
+        EXPECT_EQ(context->displayItems(CGDisplayItem::Kind::fill).size(), 1u); // the tint
+    }
 }
 
 TEST(StyledTableView, KeysGoToTheSuperviewUnlessNavigationIsAllowed) {
@@ -369,12 +429,28 @@ TEST(StyledTableView, AClickInAnInactiveWindowMakesItKeyAndSelects) {
     EXPECT_TRUE(s.h.window->isKeyWindow());
     EXPECT_EQ(s.table->selectedRow(), 2);
     EXPECT_EQ(s.table->clickedRow(), 2);
+    // The table's state: default, plus disabled and highlighted as they come.
+    using State = StyledControlState;
+    EXPECT_EQ(s.table->controlState(), State::default_);
+    s.table->setHighlighted(true);
+    s.table->setEnabled(false);
+    EXPECT_EQ(s.table->controlState(), State::default_ | State::disabled | State::highlighted);
+    s.table->setHighlighted(false);
+    s.table->setEnabled(true);
     // The cells show the selection in their text colour.
     auto label = s.h.text("row2 a");
     ASSERT_TRUE(label);
     EXPECT_EQ(label->color, StyledTableCellView::classStyle()->selectedTextColor()->cgColor());
     // The scroll view and the table take the style's background.
     EXPECT_EQ(s.table->backgroundColor->cgColor(), s.table->style()->backgroundColor()->cgColor());
+
+    // Asked not to, a click selects and leaves the window as it was.
+    TableScene still;
+    still.table->makeKeyOnClick = false;
+    still.h.window->resignKeyWindow();
+    still.h.click(still.h.centre(*still.rowView(3)));
+    EXPECT_FALSE(still.h.window->isKeyWindow());
+    EXPECT_EQ(still.table->selectedRow(), 3);
 }
 
 TEST(StyledTableView, ADisabledTableDrawsItsRowsAtHalfStrength) {

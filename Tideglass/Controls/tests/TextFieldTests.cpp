@@ -63,6 +63,115 @@ TEST(StyledTextField, GeometryFollowsPaddingInsetsAndTheBezelImage) {
     EXPECT_EQ(field->intrinsicContentSize(), (CGSize{100, 22}));
 }
 
+// A field in a flipped container's manner: its own coordinates grow downwards.
+struct FlippedField : StyledTextField {
+    using StyledTextField::StyledTextField;
+    bool isFlipped() const override { return true; }
+};
+
+TEST(StyledTextField, BorderedCountsAsBezeledAndAFlippedFieldMeasuresBaselinesDownwards) {
+    RunLoopTestScope scope;
+    auto field = make<StyledTextField>(CGRect{20, 10, 160, 22});
+    field->setStringValue("Delay");
+    field->setBezeled(false);
+    field->setBordered(true);
+    field->verticalInset = 3;
+    auto cell = std::dynamic_pointer_cast<StyledTextFieldCell>(field->cell());
+    const CGRect b = field->bounds();
+    EXPECT_EQ(cell->drawingRectForBounds(b), (CGRect{6, 2, 148, 18}));
+    EXPECT_EQ(field->alignmentRectInsets(), (NSEdgeInsets{3, 2, 3, 2}));
+    {
+        auto h = ControlHarness::holding(field, {200, 42});
+        auto text = h.text("Delay");
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->rect.minX(),
+                  h.rectOf(*field).minX() + cell->titleRectForBounds(b).minX() + 2);
+    }
+    auto flipped = make<FlippedField>(CGRect{0, 0, 160, 22});
+    flipped->setStringValue("Delay");
+    flipped->verticalInset = 3;
+    const CGRect t = cell->titleRectForBounds(b);
+    EXPECT_EQ(flipped->firstBaselineOffsetFromTop(), t.maxY() - 3);
+    EXPECT_EQ(flipped->lastBaselineOffsetFromBottom(), 22 - t.maxY() + 3);
+}
+
+TEST(StyledTextField, TheCellTakesItsStyleAndFillsBehindItsBezelOrInItsBackground) {
+    RunLoopTestScope scope;
+    const auto style = StyledTextFieldCell::classStyle();
+    auto field = make<StyledTextField>(CGRect{20, 10, 160, 22});
+    auto cell = std::dynamic_pointer_cast<StyledTextFieldCell>(field->cell());
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->focusRingType, NSFocusRingType::none);
+    EXPECT_EQ(cell->backgroundColor, style->textBackgroundColor(cell->controlState()));
+    EXPECT_EQ(cell->backgroundStyle(), style->backgroundStyle());
+    EXPECT_EQ(cell->interiorBackgroundStyle(), style->interiorBackgroundStyle());
+    cell->textColor = NSColor::black();
+    cell->setBackgroundStyle(NSBackgroundStyle::normal);
+    EXPECT_EQ(cell->textColor, style->textColor()); // a new background style recolours
+
+    // The text's attributes follow the cell's paragraph settings, never tightened, in
+    // the style's font when the cell has none.
+    cell->alignment = NSTextAlignment::center;
+    cell->lineBreakMode = NSLineBreakMode::byTruncatingMiddle;
+    cell->font = nullptr;
+    const auto attributes = cell->attributedString("x", nullptr).attributes();
+    EXPECT_EQ(attributes.alignment, NSTextAlignment::center);
+    EXPECT_EQ(attributes.lineBreakMode, NSLineBreakMode::byTruncatingMiddle);
+    EXPECT_FALSE(attributes.allowsDefaultTighteningForTruncation);
+    EXPECT_EQ(attributes.font, style->font());
+    const auto ownFont = NSFont::systemFont(17);
+    cell->font = ownFont;
+    EXPECT_EQ(cell->attributedString("x", nullptr).attributes().font, ownFont);
+    cell->font = style->font();
+
+    // Setting what the cell draws by redraws the field.
+    auto validating = make<ValidatingTextField>(CGRect{0, 0, 160, 22});
+    struct Redraw {
+        const char* what;
+        std::shared_ptr<NSTextField> field;
+        std::function<void()> act;
+    };
+    const Redraw redraws[] = {
+        {"vertical centring", field, [&] { field->setVerticallyCenter(false); }},
+        {"validity", validating, [&] { validating->setValid(false); }},
+    };
+    for (const auto& r : redraws) {
+        SCOPED_TRACE(r.what);
+        r.field->setNeedsDisplay(false);
+        r.act();
+        EXPECT_TRUE(r.field->needsDisplay());
+    }
+    field->setVerticallyCenter(true);
+
+    // Behind the bezel art the frame and 2 points either side are cleared; without a
+    // bezel the background colour fills the frame.
+    struct Fill {
+        const char* what;
+        bool bezeled;
+        CGRect rect; // in the field's frame
+        std::shared_ptr<NSColor> color;
+    };
+    const Fill fills[] = {
+        {"bezeled", true, {-2, 0, 164, 22}, NSColor::clear()},
+        {"not bezeled", false, {0, 0, 160, 22}, cell->backgroundColor},
+    };
+    for (const auto& f : fills) {
+        SCOPED_TRACE(f.what);
+        field->setBezeled(f.bezeled);
+        field->setDrawsBackground(true);
+        auto h = ControlHarness::holding(field, {200, 42});
+        const CGRect where = h.rectOf(*field);
+        const CGRect expected{where.minX() + f.rect.minX(), where.minY() + f.rect.minY(),
+                              f.rect.width(), f.rect.height()};
+        const auto drawn = h.items(ControlHarness::Kind::fill);
+        EXPECT_NE(std::find_if(drawn.begin(), drawn.end(),
+                               [&](const CGDisplayItem& item) {
+                                   return item.rect == expected && item.color == f.color->cgColor();
+                               }),
+                  drawn.end());
+    }
+}
+
 struct DrawCase {
     const char* what;
     std::function<void(StyledTextField&)> set;
@@ -225,6 +334,11 @@ TEST(StyledTextLabel, LabelsDrawTheirOwnFontsAndColoursWithoutBezelOrPadding) {
     }
     EXPECT_EQ(StyledTableRowLabelCell::classStyle()->selectedFont(),
               Styles::TableRow::selectedFont());
+    for (const NSEdgeInsets capInsets :
+         {StyledTextLabelCell::classStyle()->bezelImageCapInsets(),
+          StyledTableRowLabelCell::classStyle()->bezelImageCapInsets(),
+          StyledTableGroupRowLabelCell::classStyle()->bezelImageCapInsets()})
+        EXPECT_EQ(capInsets, (NSEdgeInsets{}));
     // A disabled label draws in the label's disabled colour.
     auto disabled = make<StyledTextLabel>(CGRect{10, 10, 150, 20});
     disabled->setStringValue("Off");
@@ -283,14 +397,12 @@ TEST(ValidatingTextField, TheMessagePopoverFollowsFocusAndTyping) {
         bool shown;
         std::string text;
     };
-    CGSize sizeWhenShown;
     const Case cases[] = {
         {"focused with no message", [&] { h.focus(field); }, false, ""},
         {"a message set while focused waits", [&] { field->setMessage("Too low"); }, false, ""},
         {"the next keystroke shows it", [&] { h.type("1"); }, true, "Too low"},
-        {"replaced in place",
+        {"replaced in place by a longer one",
          [&] {
-             sizeWhenShown = popover->contentSize();
              field->setMessage("Must be at least 10 ms");
              h.type("2");
          },
@@ -312,8 +424,15 @@ TEST(ValidatingTextField, TheMessagePopoverFollowsFocusAndTyping) {
         EXPECT_EQ(popover->isShown(), c.shown);
         EXPECT_EQ(shownText(), c.text);
         EXPECT_EQ(h.text(c.text).has_value(), c.shown && !c.text.empty());
-        if (std::string(c.what) == "replaced in place")
-            EXPECT_EQ(popover->contentSize(), sizeWhenShown);
+        if (c.shown) {
+            // The whole message: the panel fits the text one padding around it.
+            const auto& text = popover->contentTextField();
+            const CGSize padding = popover->style()->padding();
+            const CGSize fitted = text->intrinsicContentSize();
+            EXPECT_EQ(popover->contentSize(), (CGSize{fitted.width + 2 * padding.width,
+                                                      fitted.height + 2 * padding.height}));
+            EXPECT_EQ(popover->currentPositioningView(), field);
+        }
     }
 }
 

@@ -57,6 +57,7 @@ TEST(TideSliderModel, StartingValuesGiveOneValueOnlyWhenTheyAgree) {
         {"all equal", {3, 3, 3}, 3},
         {"one value", {7}, 7},
         {"differing", {3, 4}, std::nullopt},
+        {"a smaller one after", {4, 3}, std::nullopt},
         {"none", {}, std::nullopt},
         {"the first and last agree, not the middle", {3, 4, 3}, std::nullopt},
         {"not a number", {nan}, std::nullopt},
@@ -347,6 +348,65 @@ TEST(TideSliderDrag, AKnobGrabbedOffCentreHoldsForTwentyPoints) {
     EXPECT_EQ(r.calls, (std::vector<std::string>{"started 5", "ongoing 5.4"}));
 }
 
+TEST(TideSliderDrag, APressInTheKnobsBoxHoldsItUntilTheDragHasGoneTwentyPointsEitherWay) {
+    // The knob at 100 on a 200-point track (value 5); its box 16 wide and 24 high.
+    struct Press {
+        const char* what;
+        CGPoint at;
+        std::optional<CGFloat> value; // after the press
+    };
+    const Press presses[] = {
+        {"7 right of the centre: in the box", {107, 12}, 5},
+        {"low in the 24-point row: in the box", {104, 22}, 5},
+        {"9 right of the centre: the value jumps", {109, 12}, 5.45},
+    };
+    for (const auto& c : presses) {
+        SCOPED_TRACE(c.what);
+        auto m = model({5});
+        TideSliderDrag drag;
+        drag.changed(*m, 200, c.at, {0, 0}, false);
+        EXPECT_EQ(m->value(), c.value);
+    }
+
+    struct Drag {
+        const char* what;
+        CGFloat pressX;
+        std::vector<CGFloat> xs; // later events; the translation is x − pressX
+        std::vector<std::optional<CGFloat>> values;
+    };
+    const Drag drags[] = {
+        {"19 points summed: still held", 105, {107, 109, 111, 112, 114}, {5, 5, 5, 5, 5.45}},
+        {"leftwards counts as far", 105, {103, 101, 99, 97}, {5, 5, 5, 4.6}},
+        {"grabbed at its centre: follows at once", 100, {102}, {5.1}},
+    };
+    for (const auto& c : drags) {
+        SCOPED_TRACE(c.what);
+        auto m = model({5});
+        TideSliderDrag drag;
+        drag.changed(*m, 200, {c.pressX, 12}, {0, 0}, false);
+        std::vector<std::optional<CGFloat>> values;
+        for (CGFloat x : c.xs) {
+            drag.changed(*m, 200, {x, 12}, {x - c.pressX, 0}, false);
+            values.push_back(m->value());
+        }
+        ASSERT_EQ(values.size(), c.values.size());
+        for (std::size_t i = 0; i < values.size(); ++i)
+            EXPECT_NEAR(*values[i], *c.values[i], 1e-9) << "event " << i + 1;
+    }
+
+    // A grab and its distance last one drag: the next press lands where it is.
+    auto m = model({5});
+    TideSliderDrag drag;
+    drag.changed(*m, 200, {105, 12}, {0, 0}, false);
+    drag.changed(*m, 200, {145, 12}, {40, 0}, false);
+    EXPECT_EQ(m->value(), 7);
+    drag.ended(*m);
+    EXPECT_EQ(drag.xDragOffset, 0);
+    EXPECT_EQ(drag.xDistanceDragged, 0);
+    drag.changed(*m, 200, {40, 12}, {0, 0}, false);
+    EXPECT_EQ(m->value(), 2);
+}
+
 // ---- On a window
 
 // A slider in a 240 × 24 window; the track's rectangle found from a full fill.
@@ -397,6 +457,29 @@ TEST(TideSlider, TheViewDrawsTheTrackAndADragCallsBackInOrder) {
     EXPECT_EQ(s.r.calls[1], "ongoing 10");
     EXPECT_EQ(s.r.calls[2], "complete 10");
     EXPECT_TRUE(s.h.image("tgui-customslider-handle"));
+}
+
+TEST(TideSlider, TheEndIconsSetTheEndsAndTheBezelReachesTheRowsEdges) {
+    SliderScene s({5});
+    // The text-field art behind the whole row, 2 points beyond it on either side: its
+    // margin, so that the bezel's edge is the row's.
+    auto bezel = s.h.image("tgui-textfield");
+    ASSERT_TRUE(bezel);
+    EXPECT_NEAR(bezel->rect.minX(), -2, 0.5);
+    EXPECT_NEAR(bezel->rect.width(), 244, 0.5);
+    struct Case {
+        const char* what;
+        CGPoint at;
+        CGFloat value;
+    };
+    const Case cases[] = {{"left icon: the minimum", {2 + 7, 12}, 0},
+                          {"right icon: the maximum", {240 - 2 - 7, 12}, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        s.h.click(c.at);
+        EXPECT_EQ(s.m->value(), c.value);
+    }
+    EXPECT_EQ(s.r.calls, (std::vector<std::string>{"complete 0", "complete 10"}));
 }
 
 TEST(TideSlider, GhostKnobsShowMixedValuesAndAnOptionClickResets) {
