@@ -43,6 +43,10 @@ TEST(StyledButtonCell, StateKeysFollowTheMasksAndFlags) {
     auto box = [] {
         return std::static_pointer_cast<StyledButtonCell>(make<StyledCheckBoxCell>());
     };
+    struct InvalidCell : StyledButtonCell, Validating {
+        bool isValid() const override { return false; }
+    };
+    auto invalid = [] { return std::static_pointer_cast<StyledButtonCell>(make<InvalidCell>()); };
     const Case cases[] = {
         {"plain", button, S::off, true, false, false, State::default_},
         {"on without a state mask", button, S::on, true, false, false, State::default_},
@@ -53,6 +57,7 @@ TEST(StyledButtonCell, StateKeysFollowTheMasksAndFlags) {
         {"check box mixed", box, S::mixed, true, false, false, State::default_ | State::mixed},
         {"check box on, pressed", box, S::on, true, true, false,
          State::default_ | State::on | State::highlighted},
+        {"not valid", invalid, S::off, true, false, false, State::default_ | State::invalid},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -166,12 +171,46 @@ TEST(StyledButton, EachStateDrawsItsArtAtItsStrength) {
     EXPECT_NEAR(title->rect.midX(), plain.h.rectOf(*plain.control).midX(), 1);
 }
 
-// A push-button cell whose style leaves 10 points below the title.
+TEST(StyledButton, AnImageIsStretchedCentredOrDrawnAtItsOwnSizeByItsScaling) {
+    // A 24-point image alone on a 90 × 30 button at (10, 10): its rectangle is the
+    // whole button. Only axes-independent scaling stretches the image; the proportional
+    // modes draw it unscaled at the rectangle's lower left corner.
+    struct Case {
+        const char* what;
+        NSImageScaling scaling;
+        CGRect drawn; // in window points, top-left
+    };
+    const Case cases[] = {
+        {"axes independently", NSImageScaling::scaleAxesIndependently, {10, 10, 90, 30}},
+        {"none: centred", NSImageScaling::scaleNone, {43, 13, 24, 24}},
+        {"proportionally down", NSImageScaling::scaleProportionallyDown, {10, 16, 24, 24}},
+        {"proportionally up or down",
+         NSImageScaling::scaleProportionallyUpOrDown,
+         {10, 16, 24, 24}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto b = pushButton({10, 10, 90, 30});
+        b->setBordered(false);
+        b->setImage(TideglassResources::nsImage("corner-tool-more"));
+        b->setImagePosition(NSCellImagePosition::imageOnly);
+        b->setImageScaling(c.scaling);
+        Scene s(b);
+        auto image = s.h.image("corner-tool-more");
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->rect, c.drawn);
+    }
+}
+
+// A push-button cell whose style leaves 10 points below the title and the image.
 class RaisedTitleCell : public StyledControl<RaisedTitleCell, ButtonCellStyle, StyledButtonCell> {
   public:
     static std::shared_ptr<ButtonCellStyle> makeStyle() {
         auto style = std::make_shared<ButtonCellStyle>();
         style->setTitleEdgeInsets({0, 0, 10, 0});
+        style->setImageEdgeInsets({0, 0, 10, 0});
+        style->setEdgeInsets({2, 3, 4, 5});
+        style->setAlignmentRectInsets({1, 2, 3, 4});
         return style;
     }
 
@@ -179,7 +218,7 @@ class RaisedTitleCell : public StyledControl<RaisedTitleCell, ButtonCellStyle, S
     using StyledControl::StyledControl;
 };
 
-TEST(StyledButtonCell, TheTitleIsCentredOnTheBoundsOrKeepsItsPlaceInTheInsetRectangle) {
+TEST(StyledButtonCell, TitleAndImageAreCentredOnTheBoundsOrKeepTheirPlaceInTheInsetRectangle) {
     auto cell = make<RaisedTitleCell>();
     cell->title = "Apply";
     const CGRect bounds{0, 0, 100, 30};
@@ -191,6 +230,28 @@ TEST(StyledButtonCell, TheTitleIsCentredOnTheBoundsOrKeepsItsPlaceInTheInsetRect
                             .integral()));
     cell->verticallyCenterTitle = false;
     EXPECT_EQ(cell->titleRectForBounds(bounds), inherited);
+
+    // The image is placed in the bounds less the image insets, then centred on the whole
+    // bounds again; only an image-only button keeps the inset rectangle as it is.
+    cell->setImage(NSImage::blank({8, 8}));
+    cell->imagePosition = NSCellImagePosition::imageLeft;
+    const CGRect placed = cell->NSButtonCell::imageRectForBounds({0, 10, 100, 20});
+    EXPECT_EQ(cell->imageRectForBounds(bounds), (CGRect{placed.minX(), 11, 8, 8}));
+    cell->imagePosition = NSCellImagePosition::imageOnly;
+    EXPECT_EQ(cell->imageRectForBounds(bounds), (CGRect{0, 10, 100, 20}));
+
+    // A bordered cell draws inside the edge insets and masks its focus ring on the whole
+    // frame; a borderless one draws in, and masks, the bounds.
+    auto button = pushButton();
+    button->setCell(cell);
+    cell->isBordered = true;
+    EXPECT_EQ(cell->drawingRectForBounds(bounds), (CGRect{3, 4, 92, 24}));
+    EXPECT_EQ(cell->focusRingMaskBounds(bounds, *button), bounds);
+    cell->isBordered = cell->isBezeled = false;
+    EXPECT_EQ(cell->drawingRectForBounds(bounds), bounds);
+    EXPECT_EQ(cell->focusRingMaskBounds(bounds, *button), bounds);
+    // The button's alignment insets stay the push button's own, whatever its cell's style.
+    EXPECT_EQ(button->alignmentRectInsets(), StyledButtonCell::classStyle()->alignmentRectInsets());
 }
 
 TEST(StyledButton, SizesComeFromTheArtAndTheFixedWidth) {
@@ -392,6 +453,18 @@ TEST(QuarroPushButton, TheBezelOfARoundedButtonAndTheTitleKeepTheirFixedMargins)
                                     ->cgColor());
     }
 
+    // The title centred on the button, and cut at its tail when it does not fit.
+    {
+        Scene s(fixedSizeButton());
+        auto title = s.h.text("Apply");
+        ASSERT_TRUE(title);
+        EXPECT_NEAR(title->rect.midX(), s.h.rectOf(*s.control).midX(), 1);
+        s.control->setTitle("Apply every change to every preset in the bank");
+        auto cut = s.h.texts();
+        ASSERT_EQ(cut.size(), 1u);
+        EXPECT_LE(cut[0].rect.width(), s.h.rectOf(*s.control).width());
+    }
+
     // Geometry, without drawing: the title rectangle is the inherited one with y + 6 and
     // height − 10 and no centring; the drawing rectangle the inherited one when
     // bordered; the focus-ring mask the frame.
@@ -455,6 +528,47 @@ TEST(QuarroPushButton, ItsStyleIsItsOwn) {
     b->setSelected(true);
     EXPECT_TRUE(b->isSelected());
     EXPECT_EQ(cellOf<QuarroPushButtonCell>(*b)->controlState(), State::default_ | State::selected);
+}
+
+TEST(StyledButton, MarkingItSelectedRedrawsItAlsoWithAForeignCell) {
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<NSButton>()> make;
+        std::function<void(NSButton&, bool)> select;
+        std::function<bool(const NSButton&)> isSelected;
+        bool keeps; // whether the mark is kept
+    };
+    auto styled = [](NSButton& b, bool v) { static_cast<StyledButton&>(b).setSelected(v); };
+    auto styledIs = [](const NSButton& b) {
+        return static_cast<const StyledButton&>(b).isSelected();
+    };
+    auto fixed = [](NSButton& b, bool v) { static_cast<QuarroPushButton&>(b).setSelected(v); };
+    auto fixedIs = [](const NSButton& b) {
+        return static_cast<const QuarroPushButton&>(b).isSelected();
+    };
+    auto foreign = [](auto makeOne) {
+        return [makeOne]() -> std::shared_ptr<NSButton> {
+            auto b = makeOne();
+            b->setCell(make<NSButtonCell>());
+            return b;
+        };
+    };
+    const Case cases[] = {
+        {"push button", [] { return pushButton(); }, styled, styledIs, true},
+        {"push button, plain cell", foreign([] { return pushButton(); }), styled, styledIs, false},
+        {"fixed-size button", [] { return fixedSizeButton(); }, fixed, fixedIs, true},
+        {"fixed-size button, plain cell", foreign([] { return fixedSizeButton(); }), fixed, fixedIs,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene s(c.make());
+        s.h.drawn();
+        ASSERT_FALSE(s.control->needsDisplay());
+        c.select(*s.control, true);
+        EXPECT_EQ(c.isSelected(*s.control), c.keeps);
+        EXPECT_TRUE(s.control->needsDisplay());
+    }
 }
 
 TEST(ButtonsDeathTest, ImpossibleSetUpsEndTheProgram) {
