@@ -300,6 +300,14 @@ TEST(StyledCheckBox, TheBoxSitsAtTheLeftAndTheTitleBesideIt) {
     const CGRect title = cell->titleRectForBounds(bounds);
     EXPECT_EQ(title.minX(), 16);
     EXPECT_EQ(title.midY(), 15);
+    // The title's own size, rounded up to whole points.
+    const CGSize text = cell->attributedTitleString("Sync", cell->controlSize, nullptr).size();
+    EXPECT_EQ(title.size, (CGSize{std::ceil(text.width), std::ceil(text.height)}));
+    // The state shows in the contents (the mask of value 1), so the on and mixed states
+    // key the art; the cell highlights by its contents too until the button empties that.
+    EXPECT_EQ(cell->showsStateBy, 1u);
+    EXPECT_EQ(make<StyledCheckBoxCell>()->highlightsBy, 1u);
+    EXPECT_EQ(cell->highlightsBy, NSCellStyleMask::none);
     cell->verticallyCenterTitle = false;
     EXPECT_EQ(cell->titleRectForBounds(bounds).minY(), 0);
 
