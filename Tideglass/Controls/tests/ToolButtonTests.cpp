@@ -169,8 +169,10 @@ TEST(ToolButton, SetUpAsAnImageOnlyToggleWithTheMoreMarkOnItsArt) {
 
     EXPECT_TRUE(s.h.image("corner-tool-background"));
     EXPECT_FALSE(s.h.image("corner-tool-more"));
+    s.h.drawn(); // drawing clears the mark
     s.button->setShowMoreIcon(true);
     EXPECT_TRUE(cell->showMoreIcon);
+    EXPECT_TRUE(s.button->needsDisplay()); // the badge shows at once
     auto more = s.h.image("corner-tool-more");
     ASSERT_TRUE(more);
     EXPECT_EQ(more->rect, s.h.rectOf(*s.button));
