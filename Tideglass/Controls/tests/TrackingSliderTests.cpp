@@ -232,6 +232,10 @@ TEST(TrackingSlider, ShowsItsCursorWhileThePointerIsOverIt) {
     s.h.move({50, 50});
     EXPECT_EQ(NSCursor::current(), s.slider->cursor);
     EXPECT_EQ(s.slider->cursor->hotSpot(), (CGPoint{3, 4}));
+    // Neither its click nor its pan recogniser holds back a press.
+    ASSERT_EQ(s.slider->gestureRecognizers().size(), 2u);
+    for (const auto& recogniser : s.slider->gestureRecognizers())
+        EXPECT_FALSE(recogniser->delaysPrimaryMouseButtonEvents);
     s.h.move({90, 90});
     EXPECT_EQ(NSCursor::history(), (std::vector<std::string>{"push cursor-trackingslider", "pop"}));
     // The area follows the bounds.
