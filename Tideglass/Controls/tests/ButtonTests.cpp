@@ -5,6 +5,7 @@
 #include "Controls/QuarroPushButton.h"
 #include "Controls/StyledCheckBox.h"
 
+#include "AppKit/NSColor.h"
 #include "AppKit/NSImage.h"
 #include "Foundation/Bundle.h"
 #include "Foundation/RunLoop.h"
@@ -26,6 +27,11 @@ template <class Cell> std::shared_ptr<Cell> cellOf(const NSControl& control) {
     return std::dynamic_pointer_cast<Cell>(control.cell());
 }
 
+// A push-button cell that is not valid.
+struct InvalidCell : StyledButtonCell, Validating {
+    bool isValid() const override { return false; }
+};
+
 TEST(StyledButtonCell, StateKeysFollowTheMasksAndFlags) {
     struct Case {
         const char* what;
@@ -42,9 +48,6 @@ TEST(StyledButtonCell, StateKeysFollowTheMasksAndFlags) {
     };
     auto box = [] {
         return std::static_pointer_cast<StyledButtonCell>(make<StyledCheckBoxCell>());
-    };
-    struct InvalidCell : StyledButtonCell, Validating {
-        bool isValid() const override { return false; }
     };
     auto invalid = [] { return std::static_pointer_cast<StyledButtonCell>(make<InvalidCell>()); };
     const Case cases[] = {
@@ -536,6 +539,33 @@ TEST(QuarroPushButton, ItsStyleIsItsOwn) {
     b->setSelected(true);
     EXPECT_TRUE(b->isSelected());
     EXPECT_EQ(cellOf<QuarroPushButtonCell>(*b)->controlState(), State::default_ | State::selected);
+}
+
+struct FlippedButton : StyledButton {
+    using StyledButton::StyledButton;
+    bool isFlipped() const override { return true; }
+};
+
+TEST(StyledButton, ArtIsUprightInAFlippedButton) {
+    // The same bezel, where it is and the same way up, in a flipped button.
+    Scene plain(pushButton());
+    auto flippedButton = make<FlippedButton>(CGRect{10, 10, 90, 24});
+    flippedButton->setTitle("Apply");
+    Scene flipped(flippedButton);
+    auto a = plain.h.image("tgui-button"), b = flipped.h.image("tgui-button");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->rect, b->rect);
+    EXPECT_EQ(a->transform.d, b->transform.d);
+}
+
+TEST(StyledButton, AnInvalidButtonRingsInTheInvalidColour) {
+    auto b = pushButton();
+    b->setCell(make<InvalidCell>());
+    Scene s(b);
+    ASSERT_TRUE(s.h.focus(s.control));
+    auto strokes = s.h.items(Kind::stroke);
+    ASSERT_EQ(strokes.size(), 1u);
+    EXPECT_EQ(strokes[0].color, StyledButtonCell::classStyle()->invalidFocusRingColor()->cgColor());
 }
 
 TEST(StyledButton, MarkingItSelectedRedrawsItAlsoWithAForeignCell) {
