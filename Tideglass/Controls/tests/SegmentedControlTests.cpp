@@ -90,7 +90,9 @@ TEST(StyledSegmentedControl, TheSelectionShowsOnlyOnceItIsNoLongerHidden) {
     EXPECT_TRUE(s.control->hideSelection());
     EXPECT_EQ(s.art(),
               (std::vector<std::string>{"tgui-window-tab", "tgui-window-tab", "tgui-window-tab"}));
+    s.h.drawn(); // drawing clears the mark
     s.control->setHideSelection(false);
+    EXPECT_TRUE(s.control->needsDisplay()); // the selection shows at once
     s.h.turn();
     EXPECT_EQ(s.art(), (std::vector<std::string>{"tgui-window-tab", "tgui-window-tab-selected",
                                                  "tgui-window-tab"}));
