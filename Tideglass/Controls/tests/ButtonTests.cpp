@@ -154,7 +154,7 @@ TEST(StyledButton, EachStateDrawsItsArtAtItsStrength) {
     }
 
     // A disabled button's title takes the disabled text colour; a pressed one's the
-    // highlighted colour; a template image is drawn at half strength while pressed.
+    // highlighted colour; its image is drawn at half strength while pressed or disabled.
     Scene s(pushButton());
     auto image = TideglassResources::nsImage("corner-tool-more");
     ASSERT_TRUE(image);
@@ -164,8 +164,10 @@ TEST(StyledButton, EachStateDrawsItsArtAtItsStrength) {
     EXPECT_EQ(s.h.text("Apply")->color, style->highlightedTextColor()->cgColor());
     EXPECT_DOUBLE_EQ(s.h.image("corner-tool-more")->alpha, 0.5);
     s.h.release(s.middle());
+    EXPECT_DOUBLE_EQ(s.h.image("corner-tool-more")->alpha, 1);
     s.control->setEnabled(false);
     EXPECT_EQ(s.h.text("Apply")->color, style->disabledTextColor()->cgColor());
+    EXPECT_DOUBLE_EQ(s.h.image("corner-tool-more")->alpha, 0.5);
     // Without an image, the title in the style's font, centred on the button.
     Scene plain(pushButton());
     auto title = plain.h.text("Apply");
