@@ -351,6 +351,47 @@ TEST(StyledPopDownButton, AReleaseInsideSendsTheActionAndNeverOpensTheMenu) {
     EXPECT_EQ(b->title(), "");
 }
 
+TEST(MenuButtons, TheTitleTakesTheStatesColourInItsBox) {
+    RunLoopTestScope scope;
+    struct Case {
+        const char* what;
+        bool down; // the pop-down button, else the pop-up
+        bool pressed, enabled;
+        State state;
+    };
+    const Case cases[] = {
+        {"pop-up at rest", false, false, true, State::default_},
+        {"pop-up pressed", false, true, true, State::default_ | State::highlighted},
+        {"pop-up disabled", false, false, false, State::default_ | State::disabled},
+        {"pop-down at rest", true, false, true, State::default_},
+        {"pop-down pressed", true, true, true, State::default_ | State::highlighted},
+        {"pop-down disabled", true, false, false, State::default_ | State::disabled},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::shared_ptr<NSPopUpButton> b;
+        std::shared_ptr<ButtonCellStyle> style;
+        if (c.down) {
+            auto down = make<StyledPopDownButton>(CGRect{10, 10, 120, 22});
+            down->setTitle("Name");
+            b = down;
+            style = StyledPopDownButtonCell::classStyle();
+        } else {
+            b = popUp();
+            style = StyledPopUpButtonCell::classStyle();
+        }
+        auto h = ControlHarness::holding(b, {160, 44});
+        b->setEnabled(c.enabled);
+        b->highlight(c.pressed);
+        auto title = h.text("Name");
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->color, style->textColor(c.state)->cgColor());
+        // The pop-up's title runs from the top of its 14-point box, 4 points down.
+        if (!c.down)
+            EXPECT_EQ(title->rect.minY(), h.rectOf(*b).minY() + 4);
+    }
+}
+
 TEST(MenuButtons, TheLibrarysRingShowsOnlyWithFocusInTheKeyWindow) {
     struct Case {
         const char* what;
