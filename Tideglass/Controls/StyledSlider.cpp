@@ -7,6 +7,7 @@
 #include "AppKit/NSColor.h"
 #include "AppKit/NSGraphicsContext.h"
 #include "AppKitSupport/AppKitExtensions.h"
+#include "Controls/CellArt.h"
 #include "Controls/FocusRing.h"
 
 namespace {
@@ -106,7 +107,13 @@ void StyledSliderCell::drawBar(CGRect r, bool flipped) {
 
 void StyledSliderCell::drawKnob(CGRect knobRect) {
     Runtime::assertMainThread("StyledSliderCell.drawKnob(_:)");
-    if (auto knob = tinted(styleKnobImage()))
+    auto knob = tinted(styleKnobImage());
+    if (!knob)
+        return;
+    // Upright in a flipped slider too: the knob's light falls from above either way.
+    if (auto view = controlView())
+        drawArtRespectingFlip(knob, knobRect, *view, artFraction());
+    else
         knob->draw(knobRect, NSCompositingOperation::sourceOver, artFraction());
 }
 

@@ -5,6 +5,7 @@
 #include "Controls/QuarroPushButton.h"
 #include "Controls/StyledCheckBox.h"
 
+#include "AppKit/NSColor.h"
 #include "AppKit/NSImage.h"
 #include "Foundation/Bundle.h"
 #include "Foundation/RunLoop.h"
@@ -26,6 +27,11 @@ template <class Cell> std::shared_ptr<Cell> cellOf(const NSControl& control) {
     return std::dynamic_pointer_cast<Cell>(control.cell());
 }
 
+// A push-button cell that is not valid.
+struct InvalidCell : StyledButtonCell, Validating {
+    bool isValid() const override { return false; }
+};
+
 TEST(StyledButtonCell, StateKeysFollowTheMasksAndFlags) {
     struct Case {
         const char* what;
@@ -43,6 +49,7 @@ TEST(StyledButtonCell, StateKeysFollowTheMasksAndFlags) {
     auto box = [] {
         return std::static_pointer_cast<StyledButtonCell>(make<StyledCheckBoxCell>());
     };
+    auto invalid = [] { return std::static_pointer_cast<StyledButtonCell>(make<InvalidCell>()); };
     const Case cases[] = {
         {"plain", button, S::off, true, false, false, State::default_},
         {"on without a state mask", button, S::on, true, false, false, State::default_},
@@ -53,6 +60,7 @@ TEST(StyledButtonCell, StateKeysFollowTheMasksAndFlags) {
         {"check box mixed", box, S::mixed, true, false, false, State::default_ | State::mixed},
         {"check box on, pressed", box, S::on, true, true, false,
          State::default_ | State::on | State::highlighted},
+        {"not valid", invalid, S::off, true, false, false, State::default_ | State::invalid},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -146,7 +154,7 @@ TEST(StyledButton, EachStateDrawsItsArtAtItsStrength) {
     }
 
     // A disabled button's title takes the disabled text colour; a pressed one's the
-    // highlighted colour; a template image is drawn at half strength while pressed.
+    // highlighted colour; its image is drawn at half strength while pressed or disabled.
     Scene s(pushButton());
     auto image = TideglassResources::nsImage("corner-tool-more");
     ASSERT_TRUE(image);
@@ -156,8 +164,10 @@ TEST(StyledButton, EachStateDrawsItsArtAtItsStrength) {
     EXPECT_EQ(s.h.text("Apply")->color, style->highlightedTextColor()->cgColor());
     EXPECT_DOUBLE_EQ(s.h.image("corner-tool-more")->alpha, 0.5);
     s.h.release(s.middle());
+    EXPECT_DOUBLE_EQ(s.h.image("corner-tool-more")->alpha, 1);
     s.control->setEnabled(false);
     EXPECT_EQ(s.h.text("Apply")->color, style->disabledTextColor()->cgColor());
+    EXPECT_DOUBLE_EQ(s.h.image("corner-tool-more")->alpha, 0.5);
     // Without an image, the title in the style's font, centred on the button.
     Scene plain(pushButton());
     auto title = plain.h.text("Apply");
@@ -166,12 +176,46 @@ TEST(StyledButton, EachStateDrawsItsArtAtItsStrength) {
     EXPECT_NEAR(title->rect.midX(), plain.h.rectOf(*plain.control).midX(), 1);
 }
 
-// A push-button cell whose style leaves 10 points below the title.
+TEST(StyledButton, AnImageIsStretchedCentredOrDrawnAtItsOwnSizeByItsScaling) {
+    // A 24-point image alone on a 90 × 30 button at (10, 10): its rectangle is the
+    // whole button. Only axes-independent scaling stretches the image; the proportional
+    // modes draw it unscaled at the rectangle's lower left corner.
+    struct Case {
+        const char* what;
+        NSImageScaling scaling;
+        CGRect drawn; // in window points, top-left
+    };
+    const Case cases[] = {
+        {"axes independently", NSImageScaling::scaleAxesIndependently, {10, 10, 90, 30}},
+        {"none: centred", NSImageScaling::scaleNone, {43, 13, 24, 24}},
+        {"proportionally down", NSImageScaling::scaleProportionallyDown, {10, 16, 24, 24}},
+        {"proportionally up or down",
+         NSImageScaling::scaleProportionallyUpOrDown,
+         {10, 16, 24, 24}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto b = pushButton({10, 10, 90, 30});
+        b->setBordered(false);
+        b->setImage(TideglassResources::nsImage("corner-tool-more"));
+        b->setImagePosition(NSCellImagePosition::imageOnly);
+        b->setImageScaling(c.scaling);
+        Scene s(b);
+        auto image = s.h.image("corner-tool-more");
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->rect, c.drawn);
+    }
+}
+
+// A push-button cell whose style leaves 10 points below the title and the image.
 class RaisedTitleCell : public StyledControl<RaisedTitleCell, ButtonCellStyle, StyledButtonCell> {
   public:
     static std::shared_ptr<ButtonCellStyle> makeStyle() {
         auto style = std::make_shared<ButtonCellStyle>();
         style->setTitleEdgeInsets({0, 0, 10, 0});
+        style->setImageEdgeInsets({0, 0, 10, 0});
+        style->setEdgeInsets({2, 3, 4, 5});
+        style->setAlignmentRectInsets({1, 2, 3, 4});
         return style;
     }
 
@@ -179,7 +223,7 @@ class RaisedTitleCell : public StyledControl<RaisedTitleCell, ButtonCellStyle, S
     using StyledControl::StyledControl;
 };
 
-TEST(StyledButtonCell, TheTitleIsCentredOnTheBoundsOrKeepsItsPlaceInTheInsetRectangle) {
+TEST(StyledButtonCell, TitleAndImageAreCentredOnTheBoundsOrKeepTheirPlaceInTheInsetRectangle) {
     auto cell = make<RaisedTitleCell>();
     cell->title = "Apply";
     const CGRect bounds{0, 0, 100, 30};
@@ -191,6 +235,28 @@ TEST(StyledButtonCell, TheTitleIsCentredOnTheBoundsOrKeepsItsPlaceInTheInsetRect
                             .integral()));
     cell->verticallyCenterTitle = false;
     EXPECT_EQ(cell->titleRectForBounds(bounds), inherited);
+
+    // The image is placed in the bounds less the image insets, then centred on the whole
+    // bounds again; only an image-only button keeps the inset rectangle as it is.
+    cell->setImage(NSImage::blank({8, 8}));
+    cell->imagePosition = NSCellImagePosition::imageLeft;
+    const CGRect placed = cell->NSButtonCell::imageRectForBounds({0, 10, 100, 20});
+    EXPECT_EQ(cell->imageRectForBounds(bounds), (CGRect{placed.minX(), 11, 8, 8}));
+    cell->imagePosition = NSCellImagePosition::imageOnly;
+    EXPECT_EQ(cell->imageRectForBounds(bounds), (CGRect{0, 10, 100, 20}));
+
+    // A bordered cell draws inside the edge insets and masks its focus ring on the whole
+    // frame; a borderless one draws in, and masks, the bounds.
+    auto button = pushButton();
+    button->setCell(cell);
+    cell->isBordered = true;
+    EXPECT_EQ(cell->drawingRectForBounds(bounds), (CGRect{3, 4, 92, 24}));
+    EXPECT_EQ(cell->focusRingMaskBounds(bounds, *button), bounds);
+    cell->isBordered = cell->isBezeled = false;
+    EXPECT_EQ(cell->drawingRectForBounds(bounds), bounds);
+    EXPECT_EQ(cell->focusRingMaskBounds(bounds, *button), bounds);
+    // The button's alignment insets stay the push button's own, whatever its cell's style.
+    EXPECT_EQ(button->alignmentRectInsets(), StyledButtonCell::classStyle()->alignmentRectInsets());
 }
 
 TEST(StyledButton, SizesComeFromTheArtAndTheFixedWidth) {
@@ -239,6 +305,14 @@ TEST(StyledCheckBox, TheBoxSitsAtTheLeftAndTheTitleBesideIt) {
     const CGRect title = cell->titleRectForBounds(bounds);
     EXPECT_EQ(title.minX(), 16);
     EXPECT_EQ(title.midY(), 15);
+    // The title's own size, rounded up to whole points.
+    const CGSize text = cell->attributedTitleString("Sync", cell->controlSize, nullptr).size();
+    EXPECT_EQ(title.size, (CGSize{std::ceil(text.width), std::ceil(text.height)}));
+    // The state shows in the contents (the mask of value 1), so the on and mixed states
+    // key the art; the cell highlights by its contents too until the button empties that.
+    EXPECT_EQ(cell->showsStateBy, 1u);
+    EXPECT_EQ(make<StyledCheckBoxCell>()->highlightsBy, 1u);
+    EXPECT_EQ(cell->highlightsBy, NSCellStyleMask::none);
     cell->verticallyCenterTitle = false;
     EXPECT_EQ(cell->titleRectForBounds(bounds).minY(), 0);
 
@@ -392,6 +466,18 @@ TEST(QuarroPushButton, TheBezelOfARoundedButtonAndTheTitleKeepTheirFixedMargins)
                                     ->cgColor());
     }
 
+    // The title centred on the button, and cut at its tail when it does not fit.
+    {
+        Scene s(fixedSizeButton());
+        auto title = s.h.text("Apply");
+        ASSERT_TRUE(title);
+        EXPECT_NEAR(title->rect.midX(), s.h.rectOf(*s.control).midX(), 1);
+        s.control->setTitle("Apply every change to every preset in the bank");
+        auto cut = s.h.texts();
+        ASSERT_EQ(cut.size(), 1u);
+        EXPECT_LE(cut[0].rect.width(), s.h.rectOf(*s.control).width());
+    }
+
     // Geometry, without drawing: the title rectangle is the inherited one with y + 6 and
     // height − 10 and no centring; the drawing rectangle the inherited one when
     // bordered; the focus-ring mask the frame.
@@ -455,6 +541,74 @@ TEST(QuarroPushButton, ItsStyleIsItsOwn) {
     b->setSelected(true);
     EXPECT_TRUE(b->isSelected());
     EXPECT_EQ(cellOf<QuarroPushButtonCell>(*b)->controlState(), State::default_ | State::selected);
+}
+
+struct FlippedButton : StyledButton {
+    using StyledButton::StyledButton;
+    bool isFlipped() const override { return true; }
+};
+
+TEST(StyledButton, ArtIsUprightInAFlippedButton) {
+    // The same bezel, where it is and the same way up, in a flipped button.
+    Scene plain(pushButton());
+    auto flippedButton = make<FlippedButton>(CGRect{10, 10, 90, 24});
+    flippedButton->setTitle("Apply");
+    Scene flipped(flippedButton);
+    auto a = plain.h.image("tgui-button"), b = flipped.h.image("tgui-button");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->rect, b->rect);
+    EXPECT_EQ(a->transform.d, b->transform.d);
+}
+
+TEST(StyledButton, AnInvalidButtonRingsInTheInvalidColour) {
+    auto b = pushButton();
+    b->setCell(make<InvalidCell>());
+    Scene s(b);
+    ASSERT_TRUE(s.h.focus(s.control));
+    auto strokes = s.h.items(Kind::stroke);
+    ASSERT_EQ(strokes.size(), 1u);
+    EXPECT_EQ(strokes[0].color, StyledButtonCell::classStyle()->invalidFocusRingColor()->cgColor());
+}
+
+TEST(StyledButton, MarkingItSelectedRedrawsItAlsoWithAForeignCell) {
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<NSButton>()> make;
+        std::function<void(NSButton&, bool)> select;
+        std::function<bool(const NSButton&)> isSelected;
+        bool keeps; // whether the mark is kept
+    };
+    auto styled = [](NSButton& b, bool v) { static_cast<StyledButton&>(b).setSelected(v); };
+    auto styledIs = [](const NSButton& b) {
+        return static_cast<const StyledButton&>(b).isSelected();
+    };
+    auto fixed = [](NSButton& b, bool v) { static_cast<QuarroPushButton&>(b).setSelected(v); };
+    auto fixedIs = [](const NSButton& b) {
+        return static_cast<const QuarroPushButton&>(b).isSelected();
+    };
+    auto foreign = [](auto makeOne) {
+        return [makeOne]() -> std::shared_ptr<NSButton> {
+            auto b = makeOne();
+            b->setCell(make<NSButtonCell>());
+            return b;
+        };
+    };
+    const Case cases[] = {
+        {"push button", [] { return pushButton(); }, styled, styledIs, true},
+        {"push button, plain cell", foreign([] { return pushButton(); }), styled, styledIs, false},
+        {"fixed-size button", [] { return fixedSizeButton(); }, fixed, fixedIs, true},
+        {"fixed-size button, plain cell", foreign([] { return fixedSizeButton(); }), fixed, fixedIs,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene s(c.make());
+        s.h.drawn();
+        ASSERT_FALSE(s.control->needsDisplay());
+        c.select(*s.control, true);
+        EXPECT_EQ(c.isSelected(*s.control), c.keeps);
+        EXPECT_TRUE(s.control->needsDisplay());
+    }
 }
 
 TEST(ButtonsDeathTest, ImpossibleSetUpsEndTheProgram) {

@@ -74,6 +74,7 @@ TEST(StyledComboBox, SizeAndRectanglesFollowTheStyleAndTheArt) {
     EXPECT_EQ(cell->leftFrame({0, 0, 160, 26}), (CGRect{0, 0, 160 - end.width, body.height}));
     EXPECT_EQ(cell->leftFrame({30, 8, 100, 30}), (CGRect{30, 0, 100 - end.width, body.height}));
     EXPECT_EQ(box->focusRingMaskBounds(), cell->leftFrame(box->bounds()));
+    EXPECT_EQ(cell->interiorBackgroundStyle(), NSBackgroundStyle::emphasized);
     // The combo box's title rect (2, 2, 136, 22) inset by (3, 7, 2, 0), centred on the
     // bounds: y = round(13 − 17 / 2) = 5.
     EXPECT_EQ(cell->titleRectForBounds({0, 0, 160, 26}), (CGRect{9, 5, 129, 17}));
@@ -163,8 +164,13 @@ TEST(StyledComboBox, TheLibrarysRingGoesAroundTheBodyOnlyWithFocusInTheKeyWindow
     box->setStringValue("Echo");
     auto h = ControlHarness::holding(box, {200, 46});
     EXPECT_TRUE(h.items(ControlHarness::Kind::stroke).empty()); // no focus
-    ASSERT_TRUE(h.focus(box));
     const CGRect at = h.rectOf(*box);
+    // The text stays where it is when editing begins.
+    ASSERT_TRUE(h.text("Echo"));
+    const CGFloat restX = h.text("Echo")->rect.minX();
+    ASSERT_TRUE(h.focus(box));
+    ASSERT_TRUE(h.text("Echo"));
+    EXPECT_EQ(h.text("Echo")->rect.minX(), restX);
     const auto colour = StyledComboBoxCell::classStyle()->focusRingColor();
     auto strokes = h.items(ControlHarness::Kind::stroke);
     ASSERT_EQ(strokes.size(), 1u); // the library's ring, not the system's

@@ -34,6 +34,14 @@ TEST(BackButton, FadingOutHidesItAndAnyPositiveAlphaShowsItAgain) {
         EXPECT_EQ(back->isHidden(), c.hidden);
     }
     EXPECT_EQ(back->alignmentRectInsets(), (NSEdgeInsets{6, 5, 4, 4}));
+    // Square art for both; the back arrow toggles, the corner button is momentary.
+    auto backCell = std::dynamic_pointer_cast<NSButtonCell>(back->cell());
+    auto cornerCell = std::dynamic_pointer_cast<NSButtonCell>(make<CornerButton>()->cell());
+    ASSERT_TRUE(backCell && cornerCell);
+    EXPECT_EQ(backCell->bezelStyle, NSBezelStyle::shadowlessSquare);
+    EXPECT_EQ(backCell->buttonType(), NSButtonType::toggle);
+    EXPECT_EQ(cornerCell->bezelStyle, NSBezelStyle::shadowlessSquare);
+    EXPECT_EQ(cornerCell->buttonType(), NSButtonType::momentaryChange);
     RunLoopTestScope scope;
     back->setAlphaValue(0.5);
     auto h = ControlHarness::holding(back, {60, 40});
@@ -94,7 +102,15 @@ TEST(CornerButton, ItsAlternateMenuPopsUpBelowItOnASingleOrSecondaryClick) {
         auto context = NSMenu::make();
         s.button->setMenu(context);
         s.button->setEnabled(c.enabled);
+        // While its menu shows, the button stays highlighted.
+        std::optional<bool> highlightedWhileShown;
+        auto previous = NSMenu::setPresenter([&](NSMenu&, const NSMenu::PopUp&) {
+            highlightedWhileShown = s.button->isHighlighted();
+            return std::shared_ptr<NSMenuItem>();
+        });
         c.act(s);
+        NSMenu::setPresenter(previous);
+        EXPECT_EQ(highlightedWhileShown.value_or(false), c.popped);
         EXPECT_EQ(menu->lastPopUp().has_value(), c.popped);
         EXPECT_FALSE(context->lastPopUp());
         EXPECT_EQ(s.receiver->calls, c.actions);
@@ -103,6 +119,7 @@ TEST(CornerButton, ItsAlternateMenuPopsUpBelowItOnASingleOrSecondaryClick) {
             const CGRect b = s.button->bounds();
             EXPECT_EQ(menu->lastPopUp()->location, (CGPoint{b.minX(), b.maxY() + 4}));
             EXPECT_EQ(menu->lastPopUp()->positioningItem.lock(), nullptr);
+            EXPECT_EQ(menu->lastPopUp()->view.lock(), s.button);
         }
     }
 }

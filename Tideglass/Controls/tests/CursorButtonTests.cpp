@@ -78,6 +78,9 @@ TEST(CursorButton, ThePointerOverItShowsItsCursorAndLeavingReturnsThePreviousOne
     button->setFrameSize({60, 30});
     ASSERT_TRUE(button->trackingArea());
     EXPECT_EQ(button->trackingArea()->rect(), button->bounds());
+    // Entering and leaving, in any window, key or not.
+    EXPECT_EQ(button->trackingArea()->options(),
+              NSTrackingArea::mouseEnteredAndExited | NSTrackingArea::activeAlways);
     EXPECT_EQ(button->trackingAreas().size(), 1u);
     EXPECT_TRUE(button->acceptsFirstMouse(nullptr));
 }

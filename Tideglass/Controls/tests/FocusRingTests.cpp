@@ -82,6 +82,17 @@ TEST(FocusRing, ThePathIsARoundedRectangleOfRadiusThreeWithRoundEnds) {
     EXPECT_EQ(path->lineWidth, 2);
     EXPECT_EQ(path->lineCapStyle, CGLineCap::round);
     EXPECT_EQ(path->lineJoinStyle, CGLineJoin::round);
+    // The same outline as a rounded rectangle of radius 3 there.
+    const auto& drawn = path->cgPath().elements();
+    const auto reference = NSBezierPath::roundedRect({1, 1, 38, 18}, 3, 3);
+    const auto& expected = reference->cgPath().elements();
+    ASSERT_EQ(drawn.size(), expected.size());
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(drawn[i].type, expected[i].type);
+        for (int p = 0; p < 3; ++p)
+            EXPECT_EQ(drawn[i].points[p], expected[i].points[p]);
+    }
 }
 
 } // namespace

@@ -42,6 +42,9 @@ TEST(ClickableImageView, OneClickSendsOneValueAlsoInAWindowThatIsNotKey) {
     s.h.click(s.h.centre(*s.view));
     EXPECT_EQ(s.clicks, 2);
     EXPECT_TRUE(s.view->acceptsFirstMouse(nullptr));
+    // Its recogniser holds back no press: the view sees its own mouse-down and mouse-up.
+    ASSERT_EQ(s.view->gestureRecognizers().size(), 1u);
+    EXPECT_FALSE(s.view->gestureRecognizers()[0]->delaysPrimaryMouseButtonEvents);
 
     // A press dragged away is no click.
     s.h.dragFromTo(s.h.centre(*s.view), {100, 70});

@@ -69,7 +69,14 @@ TEST(StyledPopUpButtonCell, TheTitleBoxIsFixedAndTheStateKeysIgnoreAnEmptyStateM
     cell->isEnabled = false;
     cell->isHighlighted = true;
     EXPECT_EQ(cell->controlState(), State::default_ | State::on | State::disabled);
+    cell->state = NSCell::StateValue::mixed;
+    cell->isEnabled = true;
+    EXPECT_EQ(cell->controlState(), State::default_ | State::mixed | State::highlighted);
     EXPECT_EQ(cell->highlightsBy, NSCellStyleMask::none);
+    // Both menu-button cells draw their interiors on the style's emphasized background.
+    EXPECT_EQ(cell->interiorBackgroundStyle(), NSBackgroundStyle::emphasized);
+    EXPECT_EQ(make<StyledPopDownButtonCell>()->interiorBackgroundStyle(),
+              NSBackgroundStyle::emphasized);
 }
 
 TEST(MenuButtons, TheirFontTitleBoxAndRedrawOnAPress) {
@@ -154,6 +161,10 @@ TEST(StyledPopUpButton, EachStateDrawsItsArtAndTheLabelBeforeTheTitle) {
     ASSERT_EQ(h.texts().size(), 1u);
     EXPECT_EQ(h.texts()[0].fontSize, 10);
     EXPECT_TRUE(h.image("corner-tool-more")); // the item image beside the bezel
+    b->itemArray()[0]->image = nullptr;
+    // Without an image the title starts at the left of its box, 10 points in.
+    EXPECT_EQ(h.texts()[0].rect.minX(), h.rectOf(*b).minX() + 10);
+    b->itemArray()[0]->image = TideglassResources::nsImage("corner-tool-more");
     b->setLabel("Sort:");
     EXPECT_EQ(cellOf<StyledPopUpButtonCell>(*b)->label, "Sort:");
     auto label = h.text("Sort:");
@@ -333,8 +344,104 @@ TEST(StyledPopDownButton, AReleaseInsideSendsTheActionAndNeverOpensTheMenu) {
     EXPECT_EQ(h.text("By")->fontName, NSFont::systemFont(10)->fontName());
     EXPECT_EQ(h.text(" Sort")->fontName, NSFont::systemFont(10, CGFont::medium)->fontName());
     EXPECT_EQ(h.text(" Sort")->fontSize, 10);
+    EXPECT_EQ(h.text("By")->color, NSColor::secondaryLabelColor()->cgColor());
+    EXPECT_EQ(h.text(" Sort")->color,
+              StyledPopDownButtonCell::classStyle()->textColor()->cgColor());
     b->setCell(make<NSPopUpButtonCell>());
     EXPECT_EQ(b->title(), "");
+}
+
+TEST(MenuButtons, TheTitleTakesTheStatesColourInItsBox) {
+    RunLoopTestScope scope;
+    struct Case {
+        const char* what;
+        bool down; // the pop-down button, else the pop-up
+        bool pressed, enabled;
+        State state;
+    };
+    const Case cases[] = {
+        {"pop-up at rest", false, false, true, State::default_},
+        {"pop-up pressed", false, true, true, State::default_ | State::highlighted},
+        {"pop-up disabled", false, false, false, State::default_ | State::disabled},
+        {"pop-down at rest", true, false, true, State::default_},
+        {"pop-down pressed", true, true, true, State::default_ | State::highlighted},
+        {"pop-down disabled", true, false, false, State::default_ | State::disabled},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::shared_ptr<NSPopUpButton> b;
+        std::shared_ptr<ButtonCellStyle> style;
+        if (c.down) {
+            auto down = make<StyledPopDownButton>(CGRect{10, 10, 120, 22});
+            down->setTitle("Name");
+            b = down;
+            style = StyledPopDownButtonCell::classStyle();
+        } else {
+            b = popUp();
+            style = StyledPopUpButtonCell::classStyle();
+        }
+        auto h = ControlHarness::holding(b, {160, 44});
+        b->setEnabled(c.enabled);
+        b->highlight(c.pressed);
+        auto title = h.text("Name");
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->color, style->textColor(c.state)->cgColor());
+        // The pop-up's title runs from the top of its 14-point box, 4 points down.
+        if (!c.down)
+            EXPECT_EQ(title->rect.minY(), h.rectOf(*b).minY() + 4);
+    }
+}
+
+TEST(MenuButtons, TheLibrarysRingShowsOnlyWithFocusInTheKeyWindow) {
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<NSPopUpButton>()> make;
+        std::shared_ptr<NSColor> colour;
+        bool focus, key, ring;
+    };
+    auto tool = [] {
+        auto b = make<ToolPopUpButton>(CGRect{10, 10, 70, 20}, false, std::nullopt);
+        b->addItem("Name");
+        return std::static_pointer_cast<NSPopUpButton>(b);
+    };
+    auto down = [] {
+        auto b = make<StyledPopDownButton>(CGRect{10, 10, 120, 22});
+        b->setTitle("Sort");
+        return std::static_pointer_cast<NSPopUpButton>(b);
+    };
+    auto up = [] { return std::static_pointer_cast<NSPopUpButton>(popUp()); };
+    const auto upColour = StyledPopUpButtonCell::classStyle()->focusRingColor();
+    const auto toolColour = ToolPopUpButtonCell::classStyle()->focusRingColor();
+    const auto downColour = StyledPopDownButtonCell::classStyle()->focusRingColor();
+    const Case cases[] = {
+        {"pop-up, no focus", up, upColour, false, true, false},
+        {"pop-up focused", up, upColour, true, true, true},
+        {"pop-up focused, window not key", up, upColour, true, false, false},
+        {"tool pop-up focused", tool, toolColour, true, true, true},
+        {"pop-down, no focus", down, downColour, false, true, false},
+        {"pop-down focused", down, downColour, true, true, true},
+        {"pop-down focused, window not key", down, downColour, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto b = c.make();
+        auto h = ControlHarness::holding(b, {160, 44});
+        if (c.focus)
+            ASSERT_TRUE(h.focus(b));
+        if (!c.key)
+            h.window->resignKeyWindow();
+        auto strokes = h.items(CGDisplayItem::Kind::stroke);
+        ASSERT_EQ(strokes.size(), c.ring ? 1u : 0u); // never the system's ring as well
+        if (!c.ring)
+            continue;
+        // On the bounds inset 1, grown by half the 2-point line: the button's rectangle.
+        EXPECT_EQ(strokes[0].rect, h.rectOf(*b));
+        EXPECT_EQ(strokes[0].lineWidth, 2);
+        EXPECT_EQ(strokes[0].color, c.colour->cgColor());
+        auto fills = h.items(CGDisplayItem::Kind::fill);
+        ASSERT_FALSE(fills.empty());
+        EXPECT_EQ(fills.back().color, c.colour->withAlphaComponent(0.3)->cgColor());
+    }
 }
 
 TEST(PopUpButtonsDeathTest, TheInitialisersTheyDoNotOfferEndTheProgram) {

@@ -4,6 +4,7 @@
 
 #include "Controls/StyledSearchField.h"
 
+#include "AppKit/NSFont.h"
 #include "AppKit/NSImage.h"
 #include "AppKit/NSTextView.h"
 #include "Foundation/RunLoop.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -37,6 +39,11 @@ TEST(StyledSearchField, SizesItselfFromTheArtLessTheAlignmentInsets) {
     const CGSize size = s.field->intrinsicContentSize();
     EXPECT_EQ(size.width, art.width - insets.left - insets.right);
     EXPECT_GE(size.height, art.height - insets.top - insets.bottom);
+    // Type taller than the art: the field's own height, less the insets.
+    s.field->setFont(NSFont::systemFont(40));
+    const CGSize tall = s.field->NSSearchField::intrinsicContentSize();
+    ASSERT_GT(tall.height, art.height);
+    EXPECT_EQ(s.field->intrinsicContentSize().height, tall.height - insets.top - insets.bottom);
     s.field->setBezeled(false);
     EXPECT_EQ(s.field->intrinsicContentSize(), s.field->NSSearchField::intrinsicContentSize());
 }
@@ -86,6 +93,15 @@ TEST(StyledSearchFieldCell, TheSearchTextLiesBetweenIconAndCancelButton) {
     }
     SearchScene s;
     s.field->setStringValue("wide text");
+    // Centred: y = midY − half the text's height, snapped.
+    const CGFloat h = s.cell()->attributedStringValue().size().height;
+    EXPECT_EQ(s.cell()->searchTextRectForBounds({0, 0, 200, 22}).minY(), std::floor(11 - h / 2));
+    // The field passes the choice on to its cell and redraws.
+    s.h.drawn();
+    s.field->setVerticallyCenter(false);
+    EXPECT_FALSE(s.cell()->verticallyCenter);
+    EXPECT_TRUE(s.field->needsDisplay());
+    s.field->setVerticallyCenter(true);
     ASSERT_GT(s.cell()->attributedStringValue().size().height, 4);
     const CGRect low = s.cell()->searchTextRectForBounds({0, 0, 200, 4});
     EXPECT_GE(low.minY(), 0) << "never above the field in a flipped view";
@@ -116,6 +132,12 @@ TEST(StyledSearchField, DrawsArtPlaceholderTextAndCancelButtonByState) {
         {"no search icon: the text field's art",
          [](SearchScene& s) { s.cell()->showsSearchIcon = false; }, "tgui-textfield", "", false,
          false},
+        {"showing the first responder: no text of its own",
+         [](SearchScene& s) {
+             s.field->setStringValue("tape");
+             s.cell()->showsFirstResponder = true;
+         },
+         "tgui-searchfield", "", false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -164,6 +186,18 @@ TEST(StyledSearchField, WhileEditedTheEditorShowsTheTextInTheStylesColoursWithTh
     auto strokes = s.h.items(Kind::stroke);
     ASSERT_FALSE(strokes.empty());
     EXPECT_EQ(strokes.back().rect, s.h.rectOf(*s.field).insetBy(1, 1).insetBy(-1, -1));
+}
+
+TEST(StyledSearchFieldCell, ABackgroundStyleSetRecoloursTheTextForTheState) {
+    SearchScene s;
+    const SearchFieldCellStyle style;
+    s.cell()->isEnabled = false;
+    s.cell()->setBackgroundStyle(NSBackgroundStyle::normal);
+    EXPECT_EQ(s.cell()->backgroundStyle(), NSBackgroundStyle::normal);
+    EXPECT_EQ(
+        s.cell()->textColor->cgColor(),
+        style.textColor(StyledControlState::default_ | StyledControlState::disabled)->cgColor());
+    EXPECT_EQ(s.cell()->interiorBackgroundStyle(), NSBackgroundStyle::emphasized);
 }
 
 TEST(NSSearchField, TypingSendsTheActionAfterAPauseReturnAtOnceCancelClears) {

@@ -3,6 +3,7 @@
 
 #include "Controls/StyledSegmentedControl.h"
 
+#include "AppKit/NSImage.h"
 #include "AppKit/NSStringDrawing.h"
 #include "Foundation/RunLoop.h"
 #include "TestSupport/ControlHarness.h"
@@ -65,6 +66,22 @@ TEST(StyledSegmentedControl, LabelledSegmentsTakeTheirLabelsWidthPlusThePadding)
     s.control->setWidth(80, 3);
     EXPECT_DOUBLE_EQ(s.control->width(0), NSStringSize("One", {.font = font}).width + 42);
     EXPECT_DOUBLE_EQ(s.control->width(3), 80);
+
+    // Uneven padding and margins: the width takes both paddings; the art spans the frame
+    // less the side margins, its own height less the top and bottom ones, centred.
+    const auto style = StyledSegmentedCell::classStyle();
+    const NSEdgeInsets padding = style->segmentPadding(), margin = style->segmentMargin();
+    style->setSegmentPadding({0, 10, 0, 30});
+    style->setSegmentMargin({2, 3, 4, 5});
+    s.control->setWidth(80, 0);
+    EXPECT_DOUBLE_EQ(s.control->width(0), NSStringSize("One", {.font = font}).width + 40);
+    const CGFloat art = style->bezelImage(State::default_)->size().height;
+    EXPECT_EQ(s.cell()->segmentRect(0, {0, 0, 100, 30}),
+              (CGRect{3, std::round(15 - (art - 6) / 2), 92, art - 6}));
+    style->setSegmentPadding(padding);
+    style->setSegmentMargin(margin);
+    // Segments draw their interiors on the style's emphasized background.
+    EXPECT_EQ(s.cell()->interiorBackgroundStyle(), NSBackgroundStyle::emphasized);
 }
 
 TEST(StyledSegmentedControl, TheSelectionShowsOnlyOnceItIsNoLongerHidden) {
@@ -73,7 +90,9 @@ TEST(StyledSegmentedControl, TheSelectionShowsOnlyOnceItIsNoLongerHidden) {
     EXPECT_TRUE(s.control->hideSelection());
     EXPECT_EQ(s.art(),
               (std::vector<std::string>{"tgui-window-tab", "tgui-window-tab", "tgui-window-tab"}));
+    s.h.drawn(); // drawing clears the mark
     s.control->setHideSelection(false);
+    EXPECT_TRUE(s.control->needsDisplay()); // the selection shows at once
     s.h.turn();
     EXPECT_EQ(s.art(), (std::vector<std::string>{"tgui-window-tab", "tgui-window-tab-selected",
                                                  "tgui-window-tab"}));
@@ -99,6 +118,9 @@ TEST(StyledSegmentedControl, OnlyTheHeldSegmentIsPressedAndADisabledControlIsPla
     const auto disabled = SegmentedCellStyle().textColor(State::default_ | State::disabled);
     for (const char* label : {"One", "Two"})
         EXPECT_EQ(s.h.text(label)->color, disabled->cgColor()) << label;
+    // The art itself stays at full strength: only the labels show the control disabled.
+    for (const auto& item : s.h.items(Kind::image))
+        EXPECT_DOUBLE_EQ(item.alpha, 1) << item.imageName;
 }
 
 // A cell whose segment 0 reports a given highlight state.
@@ -160,6 +182,11 @@ TEST(StyledSegmentedControl, TheRingSurroundsTheKeySegmentWheneverTheControlHasF
             const CGRect r = mask.offsetBy(10, 10).insetBy(2, 2);
             EXPECT_EQ(strokes[0].rect, r.insetBy(-1, -1)); // grown by half the line width
             EXPECT_EQ(strokes[0].lineWidth, 2);
+            const auto colour = StyledSegmentedCell::classStyle()->focusRingColor();
+            EXPECT_EQ(strokes[0].color, colour->cgColor());
+            auto fills = s.h.items(Kind::fill);
+            ASSERT_FALSE(fills.empty());
+            EXPECT_EQ(fills.back().color, colour->withAlphaComponent(0.3)->cgColor());
         }
     }
 }

@@ -196,6 +196,55 @@ TEST(StyledSliderCell, DrawsBarFillAndKnobFromTheArtwork) {
     }
 }
 
+struct FlippedSlider : StyledSlider {
+    using StyledSlider::StyledSlider;
+    bool isFlipped() const override { return true; }
+};
+
+TEST(StyledSliderCell, ArtIsDrawnUprightWhereItIsInAFlippedSlider) {
+    SliderScene<> plain;
+    SliderScene<FlippedSlider> flipped;
+    for (auto* s : {&plain.slider->cell(), &flipped.slider->cell()})
+        ASSERT_TRUE(std::dynamic_pointer_cast<StyledSliderCell>(*s));
+    plain.slider->setDoubleValue(35);
+    flipped.slider->setDoubleValue(35);
+    auto a = itemsOfKind(plain.h.drawnBy(*plain.slider), Kind::image);
+    auto b = itemsOfKind(flipped.h.drawnBy(*flipped.slider), Kind::image);
+    ASSERT_EQ(a.size(), 3u);
+    ASSERT_EQ(b.size(), 3u);
+    for (size_t i = 0; i < a.size(); ++i) {
+        SCOPED_TRACE(a[i].imageName);
+        EXPECT_EQ(a[i].imageName, b[i].imageName);
+        EXPECT_EQ(a[i].rect, b[i].rect);
+        EXPECT_EQ(a[i].transform.d, b[i].transform.d);
+    }
+}
+
+TEST(StyledSliderCell, KeysOnlyDisabledAndAHighlightWhileEnabledOnAClearBackground) {
+    struct Case {
+        const char* what;
+        bool enabled, highlighted;
+        StyledControlState expected;
+    };
+    using State = StyledControlState;
+    const Case cases[] = {
+        {"at rest", true, false, State::default_},
+        {"held", true, true, State::default_ | State::highlighted},
+        {"disabled", false, false, State::default_ | State::disabled},
+        {"disabled and held", false, true, State::default_ | State::disabled},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto cell = make<StyledSliderCell>();
+        cell->isEnabled = c.enabled;
+        cell->isHighlighted = c.highlighted;
+        EXPECT_EQ(cell->controlState(), c.expected);
+        EXPECT_EQ(cell->interiorBackgroundStyle(), NSBackgroundStyle::emphasized);
+    }
+    EXPECT_EQ(StyledSliderCell::classStyle()->backgroundColor()->cgColor(),
+              NSColor::clear()->cgColor());
+}
+
 TEST(StyledSlider, WithKeyboardFocusInTheKeyWindowItDrawsTheLibraryRing) {
     struct Case {
         const char* what;

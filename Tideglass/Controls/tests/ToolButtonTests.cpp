@@ -17,8 +17,14 @@ namespace {
 
 struct Receiver : NSObject {
     int primary = 0, secondary = 0;
+    // Whether the sending button was highlighted at each secondary action.
+    bool alwaysHighlighted = true;
     void primaryAction(NSObject*) { ++primary; }
-    void secondaryAction(NSObject*) { ++secondary; }
+    void secondaryAction(NSObject* sender) {
+        ++secondary;
+        auto* button = dynamic_cast<NSButton*>(sender);
+        alwaysHighlighted = alwaysHighlighted && button && button->isHighlighted();
+    }
 };
 
 // A container in the responder chain that also understands the secondary action.
@@ -141,6 +147,7 @@ TEST(ToolButton, TheHoldTheClicksAndTheirActions) {
         c.act(s);
         EXPECT_EQ(s.receiver->primary, c.primary);
         EXPECT_EQ(s.receiver->secondary, c.secondary);
+        EXPECT_TRUE(s.receiver->alwaysHighlighted) << "the secondary action comes while pressed";
         EXPECT_FALSE(s.button->isHighlighted());
     }
 }
@@ -169,8 +176,10 @@ TEST(ToolButton, SetUpAsAnImageOnlyToggleWithTheMoreMarkOnItsArt) {
 
     EXPECT_TRUE(s.h.image("corner-tool-background"));
     EXPECT_FALSE(s.h.image("corner-tool-more"));
+    s.h.drawn(); // drawing clears the mark
     s.button->setShowMoreIcon(true);
     EXPECT_TRUE(cell->showMoreIcon);
+    EXPECT_TRUE(s.button->needsDisplay()); // the badge shows at once
     auto more = s.h.image("corner-tool-more");
     ASSERT_TRUE(more);
     EXPECT_EQ(more->rect, s.h.rectOf(*s.button));

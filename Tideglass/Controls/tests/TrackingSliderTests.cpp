@@ -23,12 +23,14 @@ struct SliderScene {
     std::shared_ptr<TrackingSlider> slider = make<TrackingSlider>(CGRect{40, 40, 20, 20});
     ControlHarness h = ControlHarness::holding(slider, {100, 100});
     std::vector<std::string> log;
-    AnyCancellable actions;
+    AnyCancellable actions, clicks;
     SliderScene() {
         slider->setDoubleValue(0.5);
         slider->onSlideStarted = [this](double v) { note("started", v); };
         slider->onSlideComplete = [this](double v) { note("complete", v); };
         actions = doubleValuePublisher(slider).sink([this](const double& v) { note("action", v); });
+        clicks =
+            slider->clicked.sink([this](const std::monostate&) { log.emplace_back("clicked"); });
     }
     void note(const char* what, double v) {
         char buffer[48];
@@ -104,10 +106,10 @@ TEST(TrackingSlider, ActionsAndCallbacksArriveInOrder) {
     const Case cases[] = {
         {"continuous: an action per step and one at the end",
          true,
-         {"started 0.5", "action 0.51", "action 0.52", "action 0.52", "complete 0.52"}},
+         {"clicked", "started 0.5", "action 0.51", "action 0.52", "action 0.52", "complete 0.52"}},
         {"not continuous: the action only at the end",
          false,
-         {"started 0.5", "action 0.52", "complete 0.52"}},
+         {"clicked", "started 0.5", "action 0.52", "complete 0.52"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -123,12 +125,15 @@ TEST(TrackingSlider, APanCancelledAfterItBeganStillCompletes) {
     s.h.press({50, 50});
     s.scope.clock().advance(0.01);
     s.h.drag({50, 46});
+    // The drag began: its translation starts again from the slider's centre.
+    EXPECT_EQ(s.slider->panGestureRecognizer()->translation(s.slider.get()), (CGPoint{10, 10}));
     s.scope.clock().advance(0.01);
     s.h.drag({50, 40});
     s.slider->panGestureRecognizer()->setEnabled(false);
     s.h.release({50, 40});
-    // Completed once, without the action.
-    EXPECT_EQ(s.log, (std::vector<std::string>{"started 0.5", "complete 0.51"}));
+    // Completed once, without the action; a cancelled pan also counts as a click.
+    EXPECT_EQ(s.log,
+              (std::vector<std::string>{"clicked", "started 0.5", "clicked", "complete 0.51"}));
     EXPECT_FALSE(s.slider->valueWasEdited);
 }
 
@@ -226,6 +231,11 @@ TEST(TrackingSlider, ShowsItsCursorWhileThePointerIsOverIt) {
     s.h.move({10, 10});
     s.h.move({50, 50});
     EXPECT_EQ(NSCursor::current(), s.slider->cursor);
+    EXPECT_EQ(s.slider->cursor->hotSpot(), (CGPoint{3, 4}));
+    // Neither its click nor its pan recogniser holds back a press.
+    ASSERT_EQ(s.slider->gestureRecognizers().size(), 2u);
+    for (const auto& recogniser : s.slider->gestureRecognizers())
+        EXPECT_FALSE(recogniser->delaysPrimaryMouseButtonEvents);
     s.h.move({90, 90});
     EXPECT_EQ(NSCursor::history(), (std::vector<std::string>{"push cursor-trackingslider", "pop"}));
     // The area follows the bounds.
@@ -233,6 +243,9 @@ TEST(TrackingSlider, ShowsItsCursorWhileThePointerIsOverIt) {
     ASSERT_TRUE(s.slider->trackingArea);
     EXPECT_EQ(s.slider->trackingAreas().size(), 1u);
     EXPECT_EQ(s.slider->trackingArea->rect(), (CGRect{0, 0, 30, 30}));
+    // Entering and leaving, in any window, key or not.
+    EXPECT_EQ(s.slider->trackingArea->options(),
+              NSTrackingArea::mouseEnteredAndExited | NSTrackingArea::activeAlways);
 }
 
 TEST(TrackingSlider, RawDirections) {
