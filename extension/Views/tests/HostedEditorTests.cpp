@@ -11,6 +11,7 @@
 #include "SwiftUI/Menu.h"
 #include "TestSupport/DialPlaces.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -126,6 +127,55 @@ TEST_F(HostedEditorTest, TurningADialReachesTheKernelAsOneEdit) {
         EXPECT_NEAR(kernelValue(c.identifier), c.after, 0.01);
         editor->release({centre.x, centre.y - 50});
         expectOneEdit(eventsOf(c.identifier), c.identifier);
+    }
+}
+
+// Each dial's value row as a person reads it: the value with the places of its dial and
+// the unit the value is heard in, or the name of the step it stands on.
+TEST_F(HostedEditorTest, EveryDialShowsItsValueWithItsPlacesAndUnit) {
+    struct Case {
+        const char* identifier;
+        float delayType; // which delay dial is shown
+        float value;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"delayMs", 1, 375, "375.0 MS"},  {"delayNote", 0, 7, "1/8."},
+        {"delayNote", 0, 13, "1/4T"},     {"feedback", 0, 45.4f, "45 %"},
+        {"spread", 0, -4.5f, "-4.50 MS"}, {"dirt", 0, -12, "-12 %"},
+        {"mix", 0, 30.6f, "31 %"},        {"modRate", 0, 0.3f, "0.30 Hz"},
+        {"modDepth", 0, 1.5f, "1.5 MS"},  {"lfoType", 0, 3, "RND"},
+        {"width", 0, -120, "-120.0 %"},   {"lowCut", 0, 150, "150 Hz"},
+        {"highCut", 0, 5000, "5000 Hz"},  {"model", 0, 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.identifier);
+        parameter("delayType").setValue(c.delayType);
+        parameter(c.identifier).setValue(c.value);
+        editor->turn();
+        if (!*c.shown) { // the model has buttons, no dial
+            EXPECT_FALSE(has(std::string("dial-") + c.identifier));
+            continue;
+        }
+        const CGRect dial = frameOf(std::string("dial-") + c.identifier);
+        // The value row is the dial's lowest line of text.
+        std::vector<CGDisplayItem> inDial;
+        CGFloat bottom = 0;
+        for (const CGDisplayItem& run : editor->texts())
+            if (dial.contains({run.rect.midX(), run.rect.midY()})) {
+                inDial.push_back(run);
+                bottom = std::max(bottom, run.rect.midY());
+            }
+        std::vector<CGDisplayItem> row;
+        for (const CGDisplayItem& run : inDial)
+            if (run.rect.minY() <= bottom && bottom <= run.rect.maxY())
+                row.push_back(run);
+        std::sort(row.begin(), row.end(),
+                  [](const auto& a, const auto& b) { return a.rect.minX() < b.rect.minX(); });
+        std::string shown;
+        for (const CGDisplayItem& run : row)
+            shown += (shown.empty() ? "" : " ") + run.text;
+        EXPECT_EQ(shown, c.shown);
     }
 }
 
