@@ -125,6 +125,11 @@ TEST_F(DialViews, TwoDialsOnOneParameterMoveTogetherThroughTheirOwnStrips) {
     hosted.release({grip.x, grip.y + 46});
     EXPECT_EQ(frames(hosted), (std::vector<std::string>{"knobs/chaos-dial-large-red_16",
                                                         "knobs/chaos-dial-grey_16"}));
+    // The top of the range turns both to the last frame of their strips.
+    rec.param->setValue(20000, ParameterEditor::parameterObserver, ParameterEditorState::change);
+    hosted.turn();
+    EXPECT_EQ(frames(hosted), (std::vector<std::string>{"knobs/chaos-dial-large-red_51",
+                                                        "knobs/chaos-dial-grey_51"}));
 }
 
 TEST_F(DialViews, TheChaosDialKeepsItsMediumFaceAndGreyTitle) {
