@@ -81,6 +81,10 @@ void TextField::build(Node& node, ViewContext& ctx) const {
     }
 }
 
+bool TextField::hitsContent(const Node& node, CGPoint local) const {
+    return node.bounds().contains(local);
+}
+
 CGSize TextField::sizeThatFits(Node& node, ProposedViewSize proposal) const {
     CGFont font = detail::fontOf(node);
     CGSize measured = CGTextMeasure(text.get().empty() ? placeholder : text.get(), font);

@@ -77,7 +77,9 @@ class TextField : public View<TextField>, public detail::Primitive {
     void build(Node& node, ViewContext& ctx) const override;
     CGSize sizeThatFits(Node& node, ProposedViewSize proposal) const override;
     void render(const Node& node, CGContext& context) const override;
-    bool hitsContent(const Node& node, CGPoint local) const override { return true; }
+    // Only clicks inside the field: a focused field left to take every point would keep
+    // clicks meant for views laid out before it.
+    bool hitsContent(const Node& node, CGPoint local) const override;
 
     // The text field's edit operations (the graph calls them for the focused field).
     bool handleKey(Node& node, const struct KeyPress& press, bool& selectAll) const;

@@ -378,7 +378,14 @@ bool ViewGraph::pointer(const PointerEvent& event) {
     if (event.phase == Phase::down) {
         session.reset();
         std::vector<Node*> path;
-        hitTest(*root_, root_->convertFromRoot(event.location), path);
+        // The second press of a double-click that opened a field (a click on a dial's
+        // label) stays with that field, wherever the field came to stand.
+        if (auto open = focused.lock(); open && event.clickCount > 1 && open->attached) {
+            for (Node* n = open.get(); n; n = n->parent)
+                path.insert(path.begin(), n);
+        } else {
+            hitTest(*root_, root_->convertFromRoot(event.location), path);
+        }
         Node* field = nullptr;
         for (Node* n : path)
             if (dynamic_cast<const TextField*>(&n->view.primitive()) && n->isEnabled())

@@ -368,6 +368,21 @@ TEST_F(HostedEditorTest, AStateWithAForeignPresetShowsDefaultAndChecksNothing) {
     EXPECT_TRUE(checked(*menu).empty());
 }
 
+// The preset arrows answer also while a dial's value is being typed.
+TEST_F(HostedEditorTest, PresetArrowsAnswerWhileAValueIsBeingTyped) {
+    const CGRect dial = frameOf("dial-mix");
+    std::optional<CGRect> value;
+    for (const auto& run : editor->texts())
+        if (run.text == "30" && dial.contains({run.rect.midX(), run.rect.midY()}))
+            value = run.rect;
+    ASSERT_TRUE(value);
+    editor->click({value->midX(), value->midY()});
+    ASSERT_TRUE(editor->host->graph().hasFocus());
+    editor->click(centreOf("nextPreset"));
+    EXPECT_EQ(currentPresetId(), factoryPresetGroups()[0].presets[0].id());
+    EXPECT_FALSE(editor->host->graph().hasFocus());
+}
+
 TEST_F(HostedEditorTest, PreviousAndNextStepThroughThePresetsAndWrap) {
     const std::vector<FactoryPreset>& presets = allFactoryPresets();
     editor->click(centreOf("previousPreset")); // from Default to the last

@@ -157,14 +157,15 @@ TEST_F(InputTest, AChildsGestureWinsUnlessTheParentsHasHighPriority) {
 }
 
 // A dial label's editing field: Return submits, Escape is handled around the field,
-// a click elsewhere ends the focus.
+// a click elsewhere, before or after it, ends the focus.
 struct Editor : View<Editor> {
     std::vector<std::string>* events;
     AnyView body(ViewContext& ctx) const {
         State<std::string> text = ctx.state(std::string("50.0"));
         FocusState<bool> focused = ctx.focusState();
         auto ev = events;
-        return VStack(TextField("", text.binding())
+        return VStack(Color::gray().frame(50, 20).accessibilityIdentifier("above"),
+                      TextField("", text.binding())
                           .focused(focused)
                           .onSubmit([ev, text] { ev->push_back("submit " + *text); })
                           .onKeyPress(KeyPress::down | KeyPress::repeat,
@@ -215,9 +216,18 @@ TEST_F(InputTest, ATextFieldTakesKeysSubmitsAndLosesItsFocus) {
     EXPECT_FALSE(graph.keyPress({"5", "5"}));  // no focused field: not taken
     send(graph, Phase::down, centre("field")); // a click focuses it again
     turn();
+    // A click on what stands before the field in the stack ends the focus too: the
+    // field takes only the clicks inside it.
+    send(graph, Phase::down, centre("above"));
+    send(graph, Phase::up, centre("above"));
+    turn();
+    EXPECT_FALSE(graph.hasFocus());
+    send(graph, Phase::down, centre("field"));
+    turn();
     graph.resignFocus(); // the window's keyboard went elsewhere
     turn();
-    EXPECT_EQ(events, (std::vector<std::string>{"unfocused", "focused", "unfocused"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"unfocused", "focused", "unfocused", "focused",
+                                                "unfocused"}));
 }
 
 } // namespace
