@@ -94,6 +94,14 @@ class HostedEditorTest : public ::testing::Test {
         CGRect f = frameOf(identifier);
         return {f.midX(), f.midY()};
     }
+    // Where a dial draws a text (its value, say), if it does.
+    std::optional<CGRect> textInDial(const std::string& identifier, const std::string& text) {
+        const CGRect dial = frameOf("dial-" + identifier);
+        for (const auto& run : editor->texts())
+            if (run.text == text && dial.contains({run.rect.midX(), run.rect.midY()}))
+                return run.rect;
+        return std::nullopt;
+    }
     bool has(const std::string& identifier) {
         return editor->host->graph().find(identifier) != nullptr;
     }

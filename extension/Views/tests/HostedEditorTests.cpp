@@ -180,11 +180,7 @@ TEST_F(HostedEditorTest, EveryDialShowsItsValueWithItsPlacesAndUnit) {
 }
 
 TEST_F(HostedEditorTest, AValueTypedIntoADialReachesTheKernelAndTheKeyboardGoesBack) {
-    const CGRect dial = frameOf("dial-mix");
-    std::optional<CGRect> value;
-    for (const auto& run : editor->texts())
-        if (run.text == "30" && dial.contains({run.rect.midX(), run.rect.midY()}))
-            value = run.rect;
+    const std::optional<CGRect> value = textInDial("mix", "30");
     ASSERT_TRUE(value) << "the mix dial shows no value";
     const std::shared_ptr<NSResponder> mainResponder = editor->window->firstResponder();
 
@@ -368,19 +364,35 @@ TEST_F(HostedEditorTest, AStateWithAForeignPresetShowsDefaultAndChecksNothing) {
     EXPECT_TRUE(checked(*menu).empty());
 }
 
-// The preset arrows answer also while a dial's value is being typed.
-TEST_F(HostedEditorTest, PresetArrowsAnswerWhileAValueIsBeingTyped) {
-    const CGRect dial = frameOf("dial-mix");
-    std::optional<CGRect> value;
-    for (const auto& run : editor->texts())
-        if (run.text == "30" && dial.contains({run.rect.midX(), run.rect.midY()}))
-            value = run.rect;
+// While a dial's value is being typed, the controls laid out before that dial still
+// answer a click, which also leaves the field.
+TEST_F(HostedEditorTest, ControlsAnswerWhileAValueIsBeingTyped) {
+    const std::optional<CGRect> value = textInDial("mix", "30");
     ASSERT_TRUE(value);
-    editor->click({value->midX(), value->midY()});
-    ASSERT_TRUE(editor->host->graph().hasFocus());
-    editor->click(centreOf("nextPreset"));
-    EXPECT_EQ(currentPresetId(), factoryPresetGroups()[0].presets[0].id());
-    EXPECT_FALSE(editor->host->graph().hasFocus());
+    struct Case {
+        const char* clicked;
+        std::function<bool()> answered;
+    };
+    const Case cases[] = {
+        {"nextPreset",
+         [&] { return currentPresetId() == factoryPresetGroups()[0].presets[0].id(); }},
+        {"delayFeedbackPad", [&] { return std::abs(kernelValue("feedback") - 75) < 1; }},
+        // a double-click on the ring: from the pad's 75 back to the default 45
+        {"dial-feedback", [&] { return kernelValue("feedback") == 45; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clicked);
+        editor->click({value->midX(), value->midY()});
+        ASSERT_TRUE(editor->host->graph().hasFocus());
+        if (std::string(c.clicked) == "dial-feedback") {
+            const CGRect dial = frameOf(c.clicked);
+            editor->doubleClick({dial.midX(), dial.minY() + 3}); // the top of the ring
+        } else {
+            editor->click(centreOf(c.clicked));
+        }
+        EXPECT_TRUE(c.answered());
+        EXPECT_FALSE(editor->host->graph().hasFocus());
+    }
 }
 
 TEST_F(HostedEditorTest, PreviousAndNextStepThroughThePresetsAndWrap) {
