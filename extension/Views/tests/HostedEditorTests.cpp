@@ -364,6 +364,67 @@ TEST_F(HostedEditorTest, AStateWithAForeignPresetShowsDefaultAndChecksNothing) {
     EXPECT_TRUE(checked(*menu).empty());
 }
 
+// The header from the left: the logo 24 points in, a 32-point gap between two item
+// gaps of 4, the 154 × 22 preset box 16 points down, then the two arrows; below the
+// mode buttons "DELAY" centred under the first 120 points and "MODE" under the 264
+// after a gap of 24, both light at 14 points.
+TEST_F(HostedEditorTest, TheHeaderAndTheModeLabelsStandAtTheirPlaces) {
+    std::optional<CGRect> logo;
+    for (const auto& item : editor->drawn())
+        if (item.kind == CGDisplayItem::Kind::image && item.imageName == "korvane-logo")
+            logo = item.rect;
+    ASSERT_TRUE(logo);
+    EXPECT_EQ(logo->minX(), 24);
+    const CGFloat boxX = logo->maxX() + 4 + 32 + 4;
+    EXPECT_EQ(frameOf("presetMenu"), (CGRect{boxX, 16, 154, 22}));
+    EXPECT_EQ(frameOf("previousPreset").minX(), boxX + 154 + 4);
+
+    const CGFloat buttonsBottom = frameOf("delayType-0").maxY();
+    struct Label {
+        const char* text;
+        CGFloat midX;
+    };
+    for (const Label& l :
+         {Label{"DELAY", 32 + 120 / 2.0}, Label{"MODE", 32 + 120 + 24 + 264 / 2.0}}) {
+        SCOPED_TRACE(l.text);
+        std::optional<CGDisplayItem> found;
+        for (const auto& run : editor->texts())
+            if (run.text == l.text && run.rect.minY() >= buttonsBottom)
+                found = run;
+        ASSERT_TRUE(found);
+        EXPECT_NEAR(found->rect.midX(), l.midX, 0.01);
+        EXPECT_EQ(found->fontName, "Dosis-Light");
+        EXPECT_EQ(found->fontSize, 14);
+    }
+}
+
+// A dial's value and the field that opens on it are in the dials' face at 14 points,
+// the field 50 points wide where the value stood.
+TEST_F(HostedEditorTest, ADialsValueAndItsFieldStandInTheEditorsSizes) {
+    const CGRect dial = frameOf("dial-mix");
+    const std::optional<CGDisplayItem> value = editor->text("30");
+    ASSERT_TRUE(value && dial.contains({value->rect.midX(), value->rect.midY()}));
+    const std::optional<CGDisplayItem> suffix = editor->text("%");
+    ASSERT_TRUE(suffix);
+    for (const CGDisplayItem& shown : {*value, *suffix}) {
+        EXPECT_EQ(shown.fontName, "Dosis-Medium") << shown.text;
+        EXPECT_EQ(shown.fontSize, 14) << shown.text;
+    }
+    editor->click({value->rect.midX(), value->rect.midY()});
+    ASSERT_TRUE(editor->host->graph().hasFocus());
+    std::optional<CGRect> box;
+    for (const CGDisplayItem& f : editor->items(CGDisplayItem::Kind::fill))
+        if (dial.contains({f.rect.midX(), f.rect.midY()}) && f.rect.width() < dial.width())
+            box = f.rect;
+    ASSERT_TRUE(box) << "no field in the dial";
+    EXPECT_NEAR(box->width(), 50, 0.01);
+    EXPECT_NEAR(box->midY(), value->rect.midY(), 0.5);
+    const std::optional<CGDisplayItem> typed = editor->text("30");
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(typed->fontName, "Dosis-Medium");
+    EXPECT_EQ(typed->fontSize, 14);
+}
+
 // While a dial's value is being typed, the controls laid out before that dial still
 // answer a click, which also leaves the field.
 TEST_F(HostedEditorTest, ControlsAnswerWhileAValueIsBeingTyped) {
