@@ -267,38 +267,51 @@ TEST_F(EditorViews, AMonoSignalShowsOneWideMeterPerColumn) {
     }
 }
 
-// The drawn column: segment r = 0 at the bottom, each in its asset colour, one segment
-// height and one gap apart.
+// The drawn columns: segment r = 0 at the bottom, each in its asset colour, one segment
+// height and one gap apart; each meter of each column shows its own level and hold.
 TEST_F(EditorViews, AMeterDrawsItsSegmentsBottomUpInTheirColours) {
     settings().inLevelL.set(50);
     settings().inHoldL.set(80);
     settings().inLevelR.set(0);
     settings().inHoldR.set(100);
+    settings().outLevelL.set(20);
+    settings().outHoldL.set(60);
+    settings().outLevelR.set(70);
+    settings().outHoldR.set(90);
     editor->turn();
     const CGColor filled = catalogueColor("meterFilled");
     const CGColor limit = catalogueColor("meterLimit");
-    const CGRect column = editor->host->graph().frame("inputMeters").value_or(CGRect::null());
-    std::map<CGFloat, std::vector<CGDisplayItem>> meters; // by left edge
-    for (const auto& item : editor->drawn())
-        if (item.kind == CGDisplayItem::Kind::fill &&
-            column.contains({item.rect.midX(), item.rect.midY()}))
-            meters[item.rect.minX()].push_back(item);
-    ASSERT_EQ(meters.size(), 2u);
-    const std::string expected[] = {segments(50, 80), segments(0, 100)};
-    int m = 0;
-    for (auto& [x, items] : meters) {
-        // Bottom first: the device's y grows downwards.
-        std::sort(items.begin(), items.end(),
-                  [](const auto& a, const auto& b) { return a.rect.minY() > b.rect.minY(); });
-        std::string row;
-        for (size_t r = 0; r < items.size(); ++r) {
-            const CGColor c = items[r].color.value_or(CGColor{});
-            row += c == filled ? 'f' : c == limit ? 'l' : '.';
-            EXPECT_EQ(items[r].rect.height(), 2) << r;
-            if (r > 0)
-                EXPECT_NEAR(items[r - 1].rect.minY() - items[r].rect.minY(), 4, 0.01) << r;
+    struct Column {
+        const char* identifier;
+        std::string left, right;
+    };
+    const Column columns[] = {{"inputMeters", segments(50, 80), segments(0, 100)},
+                              {"outputMeters", segments(20, 60), segments(70, 90)}};
+    for (const Column& c : columns) {
+        SCOPED_TRACE(c.identifier);
+        const CGRect column = editor->host->graph().frame(c.identifier).value_or(CGRect::null());
+        std::map<CGFloat, std::vector<CGDisplayItem>> meters; // by left edge
+        for (const auto& item : editor->drawn())
+            if (item.kind == CGDisplayItem::Kind::fill &&
+                column.contains({item.rect.midX(), item.rect.midY()}))
+                meters[item.rect.minX()].push_back(item);
+        ASSERT_EQ(meters.size(), 2u);
+        const std::string expected[] = {c.left, c.right};
+        int m = 0;
+        for (auto& [x, items] : meters) {
+            // Bottom first: the device's y grows downwards.
+            std::sort(items.begin(), items.end(),
+                      [](const auto& a, const auto& b) { return a.rect.minY() > b.rect.minY(); });
+            std::string row;
+            for (size_t r = 0; r < items.size(); ++r) {
+                const CGColor colour = items[r].color.value_or(CGColor{});
+                row += colour == filled ? 'f' : colour == limit ? 'l' : '.';
+                EXPECT_EQ(items[r].rect.height(), 2) << r;
+                if (r > 0)
+                    EXPECT_NEAR(items[r - 1].rect.minY() - items[r].rect.minY(), 4, 0.01) << r;
+            }
+            EXPECT_EQ(row, expected[m++]) << x;
         }
-        EXPECT_EQ(row, expected[m++]) << x;
     }
 }
 
