@@ -257,6 +257,25 @@ TEST_F(EditorOnScreen, RealClicksOnTheValueTypeAndADoubleClickOnTheRingResets) {
     }
 }
 
+// With a dial's value open for typing, a real click on the next-preset arrow steps to
+// the next preset and leaves the field.
+TEST_F(EditorOnScreen, ThePresetArrowAnswersWhileAValueIsBeingTyped) {
+    const std::shared_ptr<CGContext> drawn = window->snapshot(true);
+    const std::optional<DialPlaces> dial =
+        DialPlaces::find(drawn->displayList(), *host->graph().frame("dial-mix"), 14);
+    ASSERT_TRUE(dial);
+    auto click = moveTo({dial->value.midX(), dial->value.midY()});
+    click.insert(click.end(), {"click", "1"});
+    ScreenTest::xdotool(click, [&] { return host->graph().hasFocus(); });
+    ASSERT_TRUE(host->graph().hasFocus()) << "the click opened no field";
+    const FactoryPreset& first = factoryPresetGroups()[0].presets[0];
+    auto next = moveTo(centreOf("nextPreset"));
+    next.insert(next.end(), {"click", "1"});
+    ScreenTest::xdotool(next, [&] { return currentPresetId() == first.id(); });
+    EXPECT_EQ(currentPresetId(), first.id());
+    EXPECT_FALSE(host->graph().hasFocus());
+}
+
 // Submenus open on hover: moving from one style to the next shows the next style's
 // presets, and the menu stays open on the way.
 TEST_F(EditorOnScreen, HoveringFromOneStyleToTheNextShowsItsSubmenu) {
