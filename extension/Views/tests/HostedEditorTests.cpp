@@ -378,6 +378,23 @@ TEST_F(HostedEditorTest, TheHeaderAndTheModeLabelsStandAtTheirPlaces) {
     const CGFloat boxX = logo->maxX() + 4 + 32 + 4;
     EXPECT_EQ(frameOf("presetMenu"), (CGRect{boxX, 16, 154, 22}));
     EXPECT_EQ(frameOf("previousPreset").minX(), boxX + 154 + 4);
+    // The preset's name 4 points into the box and the version at the right, both light
+    // at 13 points in the plug-in blue, the version at 0.7 of its strength.
+    const std::optional<CGDisplayItem> title = editor->text("DEFAULT");
+    const std::optional<CGDisplayItem> version = editor->text(effect.version);
+    ASSERT_TRUE(title && version);
+    EXPECT_EQ(title->rect.minX(), boxX + 4);
+    for (const CGDisplayItem& t : {*title, *version}) {
+        EXPECT_EQ(t.fontName, "Dosis-Light") << t.text;
+        EXPECT_EQ(t.fontSize, 13) << t.text;
+    }
+    ASSERT_TRUE(title->color && version->color);
+    const std::vector<CGFloat>& blue = title->color->components();
+    const std::vector<CGFloat>& faded = version->color->components();
+    ASSERT_EQ(blue.size(), faded.size());
+    for (size_t i = 0; i + 1 < blue.size(); ++i)
+        EXPECT_NEAR(faded[i], blue[i], 1e-6) << i;
+    EXPECT_NEAR(faded.back(), 0.7 * blue.back(), 1e-6);
 
     const CGFloat buttonsBottom = frameOf("delayType-0").maxY();
     struct Label {
