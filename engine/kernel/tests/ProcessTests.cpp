@@ -91,6 +91,12 @@ TEST(KernelProcess, TheFeedbackPathBlocksDCButPassesTheBand) {
         for (float v : out[0])
             peak = std::max(peak, std::fabs(v));
         EXPECT_LT(peak, 0.2f);
+        // It is the loop that is blocked, not only what is heard: the line holds the
+        // input's 0.1 and almost nothing fed back.
+        float lineSample = 0.0f;
+        for (std::size_t i = frames - 100; i < frames; ++i)
+            lineSample = std::max(lineSample, std::fabs(blockedLoop.delayLines[0][i]));
+        EXPECT_LT(lineSample, 0.11f);
 
         // One echo of a 100 Hz tone burst: within 0.05 dB of the plain loop's.
         DSPKernel plain, blocked;
