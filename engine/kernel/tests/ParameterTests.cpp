@@ -198,6 +198,27 @@ TEST(KernelParameters, SmootherReachesTargetsThatF32StepsCannot) {
     }
 }
 
+// The delay time's glide changes its speed by at most maxChange per step, so one that
+// passes its target at speed slows down beyond it and comes back, rather than stopping
+// dead on the target (for the delay time, a jump in pitch); once slow, it lands exactly.
+TEST(KernelParameters, AnAccelerationLimitedGlideStopsOnlyOnceSlow) {
+    constexpr float maxChange = 1e-4f;
+    ParameterSmoother s;
+    s.timeMs = 400;
+    s.setup(44100);
+    s.current = 1000;
+    float velocity = 0.1f;
+    s.target = 1000 + (velocity - maxChange); // exactly where this step lands
+    s.stepAccelerationLimited(velocity, maxChange);
+    EXPECT_FLOAT_EQ(velocity, 0.1f - maxChange);
+    float passed = 0;
+    for (int i = 0; i < 44100 * 10; ++i)
+        passed = std::max(passed, s.stepAccelerationLimited(velocity, maxChange) - s.target);
+    EXPECT_GT(passed, 10.0f); // 0.1^2 / (2 maxChange) = 50 ms past the target at most
+    EXPECT_EQ(s.current, s.target.load());
+    EXPECT_EQ(velocity, 0.0f);
+}
+
 TEST(KernelLifecycle, InitializeSizesLinesAndSnapsEveryGlide) {
     DSPKernel kernel;
     kernel.setParameter(DSPKernel::mixAddress, 20);
