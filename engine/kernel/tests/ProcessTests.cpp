@@ -461,6 +461,20 @@ TEST(KernelProcess, ModulationMovesTheTapAsEachShapeSays) {
     }
 }
 
+// At the lowest rate the oscillator stands still, but the rate keeps gliding towards it,
+// so a later rise starts from there and not from the rate the glide left behind.
+TEST(KernelProcess, TheRateGlidesOnWhileTheOscillatorStandsStill) {
+    DSPKernel kernel;
+    prepare(kernel, {{DSPKernel::modRateAddress, 5}, {DSPKernel::modDepthAddress, 10}});
+    render(kernel, silence(2, 1000), 2);
+    kernel.setParameter(DSPKernel::modRateAddress, 0.01f);
+    render(kernel, silence(2, 1), 2);
+    const float phase = kernel.lfoPhase;
+    render(kernel, silence(2, 44100 - 1), 2); // one second, 5 time constants of 200 ms
+    EXPECT_EQ(kernel.lfoPhase, phase);
+    EXPECT_NEAR(kernel.rate.current, 0.01f + 4.99f * std::exp(-5.0f), 1e-3f);
+}
+
 TEST(KernelProcess, BlocksLongerThanTheMeterBuffersRenderInPieces) {
     Channels in = impulse(2, 3000);
     in[1][1700] = -0.4f;
