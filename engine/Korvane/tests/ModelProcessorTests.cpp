@@ -253,6 +253,8 @@ TEST(ModelProcessor, GuardHalvesAPeakOf1_9FromItsFirstZeroCrossing) {
          {0.1f, 0.1f, 0.1f, 0.1f},
          {0.5f, 0.5f, 1, 1},
          {0.5f, 0.5f, 0.5f, 0.5f}},
+        // A negative peak is a peak too; the right, without a crossing, keeps its gain.
+        {{0.2f, -1.9f, -0.3f, 0.3f}, {0.1f, 0.1f, 0.1f, 0.1f}, {1, 0.5f, 0.5f, 0.5f}, {1, 1, 1, 1}},
     };
     for (const Block& b : blocks) {
         const int n = int(b.left.size());

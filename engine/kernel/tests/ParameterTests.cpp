@@ -88,6 +88,29 @@ TEST(KernelParameters, MixIsEqualPowerAndCompensationFollowsTheModel) {
     EXPECT_NEAR(kernel.compensation.target, std::pow(10.0f, -0.5f * 4.5f / 20.0f), 1e-6f);
     kernel.setParameter(DSPKernel::modelAddress, 1);
     EXPECT_NEAR(kernel.compensation.target, std::pow(10.0f, -0.5f * 3.0f / 20.0f), 1e-6f);
+
+    // C = 10^(-d T / 20): T in dB per unit of dirt, by model and by the sign of d.
+    struct Case {
+        int model;
+        float dirtPercent, dbPerUnit;
+    };
+    for (const Case c : {Case{0, -50, 9},
+                         {1, -50, 7.5f},
+                         {2, -50, 11},
+                         {3, -50, 10.5f},
+                         {0, 50, 3},
+                         {1, 50, 3},
+                         {2, 50, 4.5f},
+                         {3, 50, 4.5f},
+                         {-1, -100, 9},
+                         {9, 100, 4.5f}}) {
+        DSPKernel k;
+        k.setParameter(DSPKernel::modelAddress, float(c.model));
+        k.setParameter(DSPKernel::dirtAddress, c.dirtPercent);
+        const float d = c.dirtPercent * 0.01f;
+        EXPECT_NEAR(k.compensation.target, std::pow(10.0f, -d * c.dbPerUnit / 20.0f), 1e-6f)
+            << "model " << c.model << ", dirt " << c.dirtPercent;
+    }
 }
 
 TEST(KernelParameters, UnknownAddressesAndNonFiniteValuesChangeNothing) {
@@ -161,6 +184,39 @@ TEST(KernelParameters, SmootherReachesTargetsThatF32StepsCannot) {
     EXPECT_FLOAT_EQ(s.coefficient, 1.0f - std::exp(-1000.0f / (200.0f * 44100.0f)));
     s.target = 1;
     EXPECT_FLOAT_EQ(s.step(), s.coefficient); // one step of c (target - current)
+
+    // A step that lands within 1e-5 of the target snaps onto it; one further away glides.
+    for (const float to : {0.9e-5f, 2e-5f}) {
+        ParameterSmoother near;
+        near.setup(44100);
+        near.target = to;
+        const float first = near.step();
+        if (to < 1e-5f)
+            EXPECT_EQ(first, to);
+        else
+            EXPECT_FLOAT_EQ(first, near.coefficient * to);
+    }
+}
+
+// The delay time's glide changes its speed by at most maxChange per step, so one that
+// passes its target at speed slows down beyond it and comes back, rather than stopping
+// dead on the target (for the delay time, a jump in pitch); once slow, it lands exactly.
+TEST(KernelParameters, AnAccelerationLimitedGlideStopsOnlyOnceSlow) {
+    constexpr float maxChange = 1e-4f;
+    ParameterSmoother s;
+    s.timeMs = 400;
+    s.setup(44100);
+    s.current = 1000;
+    float velocity = 0.1f;
+    s.target = 1000 + (velocity - maxChange); // exactly where this step lands
+    s.stepAccelerationLimited(velocity, maxChange);
+    EXPECT_FLOAT_EQ(velocity, 0.1f - maxChange);
+    float passed = 0;
+    for (int i = 0; i < 44100 * 10; ++i)
+        passed = std::max(passed, s.stepAccelerationLimited(velocity, maxChange) - s.target);
+    EXPECT_GT(passed, 10.0f); // 0.1^2 / (2 maxChange) = 50 ms past the target at most
+    EXPECT_EQ(s.current, s.target.load());
+    EXPECT_EQ(velocity, 0.0f);
 }
 
 TEST(KernelLifecycle, InitializeSizesLinesAndSnapsEveryGlide) {
@@ -186,9 +242,13 @@ TEST(KernelLifecycle, InitializeSizesLinesAndSnapsEveryGlide) {
     EXPECT_EQ(kernel.sampleRate, 48000.0);
 }
 
-TEST(KernelLifecycle, ResetDrawsTwoRandomValues) {
+TEST(KernelLifecycle, ResetRestartsTheOscillatorAndDrawsTwoRandomValues) {
     DSPKernel kernel;
+    kernel.lfoPhase = 0.7f;
+    kernel.squareValue = -0.4f;
     kernel.reset();
+    EXPECT_EQ(kernel.lfoPhase, 0.0f);
+    EXPECT_EQ(kernel.squareValue, 1.0f); // the square starts high
     std::uint32_t state = 0x12345678u;
     auto draw = [&state] {
         state = state * 1664525u + 1013904223u;

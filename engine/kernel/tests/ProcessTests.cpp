@@ -91,6 +91,12 @@ TEST(KernelProcess, TheFeedbackPathBlocksDCButPassesTheBand) {
         for (float v : out[0])
             peak = std::max(peak, std::fabs(v));
         EXPECT_LT(peak, 0.2f);
+        // It is the loop that is blocked, not only what is heard: the line holds the
+        // input's 0.1 and almost nothing fed back.
+        float lineSample = 0.0f;
+        for (std::size_t i = frames - 100; i < frames; ++i)
+            lineSample = std::max(lineSample, std::fabs(blockedLoop.delayLines[0][i]));
+        EXPECT_LT(lineSample, 0.11f);
 
         // One echo of a 100 Hz tone burst: within 0.05 dB of the plain loop's.
         DSPKernel plain, blocked;
@@ -287,6 +293,68 @@ TEST(KernelProcess, RunawayFeedbackWithoutAModelStaysFinite) {
     }
 }
 
+// Whatever enters a line is held within +-8, so a runaway loop stays bounded, while loud
+// but sane samples pass whole. No model: the bank passes the read through, unguarded.
+TEST(KernelProcess, LoudSamplesEnterTheLineUpToItsLimit) {
+    struct Case {
+        float in, echo;
+    };
+    for (const Case c : {Case{6, 6}, {-7.5f, -7.5f}, {20, 8}, {-20, -8}}) {
+        DSPKernel kernel;
+        prepare(kernel, {{DSPKernel::modelAddress, 7}});
+        const Channels out = render(kernel, impulse(2, D + 2, c.in), 2);
+        EXPECT_EQ(out[0][D], c.echo) << c.in;
+    }
+}
+
+// A new delay time glides on the 400 ms one-pole, and its glide speed builds up by at
+// most one sample per sample (an octave of pitch) per 25 ms, from rest: after k samples
+// the time has moved by a k (k + 1) / 2, a = 1000 / (0.025 fs^2) ms per sample squared.
+TEST(KernelProcess, DelayTimeGlidesOnItsOwnTimeFromRest) {
+    const double fs = 44100, a = 1000.0 / (0.025 * fs * fs);
+    DSPKernel kernel;
+    prepare(kernel, {});
+    render(kernel, silence(2, 64), 2);
+    kernel.setParameter(DSPKernel::delayMsAddress, 200);
+    render(kernel, silence(2, 200), 2); // still speeding up (the one-pole asks 0.0057 ms)
+    EXPECT_NEAR(kernel.delayTime.current - 100.0, a * 200 * 201 / 2, 0.01);
+    render(kernel, silence(2, 44100 - 200), 2); // one second on: 1 - e^(-1 / 0.4) of the way
+    EXPECT_NEAR(kernel.delayTime.current, 200.0 - 100.0 * std::exp(-2.5), 0.3);
+}
+
+// A new LFO shape crossfades the old shape's read into the new one's over 5 ms (221
+// samples at 44.1 kHz): r = r_new + (r_old - r_new) (L - k) / L at the k-th frame after.
+// At the slowest rate the oscillator stands at phase 0: the triangle reads at D, the
+// square at D + M; a ramp in the line shows where each frame reads.
+TEST(KernelProcess, AShapeChangeCrossfadesTheReadsOver5Ms) {
+    constexpr std::size_t before = 10000, L = 221, M = 441; // 10 ms of depth
+    constexpr float slope = 1e-5f;
+    Channels ramp = silence(2, before + 2 * L);
+    for (auto& channel : ramp)
+        for (std::size_t i = 0; i < channel.size(); ++i)
+            channel[i] = float(i) * slope;
+    Channels first = ramp, second = ramp;
+    for (auto& channel : first)
+        channel.resize(before);
+    for (auto& channel : second)
+        channel.erase(channel.begin(), channel.begin() + before);
+
+    DSPKernel kernel;
+    prepare(kernel, {{DSPKernel::modDepthAddress, 10},
+                     {DSPKernel::modRateAddress, 0.01f},
+                     {DSPKernel::lfoTypeAddress, 0}});
+    const Channels old = render(kernel, first, 2);
+    ASSERT_NEAR(old[0][before - 1], float(before - 1 - D) * slope, 2e-5f);
+    kernel.setParameter(DSPKernel::lfoTypeAddress, 2);
+    const Channels out = render(kernel, second, 2, 64);
+    for (std::size_t k = 0; k <= L + 10; ++k) {
+        const double i = double(before + k);
+        const double rOld = (i - D) * slope, rNew = (i - D - M) * slope;
+        const double weight = k < L ? double(L - k) / L : 0.0;
+        EXPECT_NEAR(out[0][k], rNew + (rOld - rNew) * weight, 2e-5) << "frame " << k;
+    }
+}
+
 TEST(KernelProcess, ModelOutputGainFollowsTheCrossfade) {
     DSPKernel kernel;
     prepare(kernel, {{DSPKernel::modelAddress, 0}, {DSPKernel::delayMsAddress, 10}});
@@ -391,6 +459,20 @@ TEST(KernelProcess, ModulationMovesTheTapAsEachShapeSays) {
         }
         EXPECT_LT(worst, 1.0) << "at frame " << where;
     }
+}
+
+// At the lowest rate the oscillator stands still, but the rate keeps gliding towards it,
+// so a later rise starts from there and not from the rate the glide left behind.
+TEST(KernelProcess, TheRateGlidesOnWhileTheOscillatorStandsStill) {
+    DSPKernel kernel;
+    prepare(kernel, {{DSPKernel::modRateAddress, 5}, {DSPKernel::modDepthAddress, 10}});
+    render(kernel, silence(2, 1000), 2);
+    kernel.setParameter(DSPKernel::modRateAddress, 0.01f);
+    render(kernel, silence(2, 1), 2);
+    const float phase = kernel.lfoPhase;
+    render(kernel, silence(2, 44100 - 1), 2); // one second, 5 time constants of 200 ms
+    EXPECT_EQ(kernel.lfoPhase, phase);
+    EXPECT_NEAR(kernel.rate.current, 0.01f + 4.99f * std::exp(-5.0f), 1e-3f);
 }
 
 TEST(KernelProcess, BlocksLongerThanTheMeterBuffersRenderInPieces) {

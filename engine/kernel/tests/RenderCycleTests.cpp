@@ -85,6 +85,47 @@ TEST(RenderCycle, RefusesACycleWithTheFirstStatusThatApplies) {
     EXPECT_EQ(host.render(unit, three.get(), 64), kAudioUnitErr_InvalidProperty);
 }
 
+// Each cycle hands the pull block a flags word of its own, cleared, and the bus's own
+// buffers at the cycle's size, whatever the previous pull left in the list.
+TEST(RenderCycle, EachPullGetsClearedFlagsAndTheBusOwnBuffers) {
+    RenderUnit unit;
+    ASSERT_EQ(unit.allocate({}), noErr);
+    struct Seen {
+        AudioUnitRenderActionFlags flags = 99;
+        void* data[2] = {};
+        std::uint32_t bytes[2] = {};
+    } seen[2];
+    std::vector<float> hostBuffers(2 * 512, 0.5f);
+    int cycle = 0;
+    const AURenderPullInputBlock pull = [&](AudioUnitRenderActionFlags* flags,
+                                            const AudioTimeStamp*, AUAudioFrameCount, NSInteger,
+                                            AudioBufferList* in) {
+        Seen& s = seen[cycle];
+        s.flags = *flags;
+        for (int k = 0; k < 2; ++k) {
+            s.data[k] = in->mBuffers[k].mData;
+            s.bytes[k] = in->mBuffers[k].mDataByteSize;
+            in->mBuffers[k].mData = hostBuffers.data() + 512 * k; // the host serves its own
+        }
+        return noErr;
+    };
+    OwnedAudioBufferList out(2, 512);
+    AudioTimeStamp timestamp;
+    for (AUAudioFrameCount frames : {256u, 128u}) {
+        AudioUnitRenderActionFlags flags = kAudioUnitRenderAction_OutputIsSilence;
+        ASSERT_EQ(unit.cycle.render(&flags, &timestamp, frames, 0, out.get(), nullptr, pull),
+                  noErr);
+        EXPECT_EQ(seen[cycle].flags, 0u);
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_EQ(seen[cycle].data[k], unit.inputBus.audioBufferList->mBuffers[k].mData) << k;
+            EXPECT_EQ(seen[cycle].bytes[k], frames * sizeof(float)) << k;
+        }
+        ++cycle;
+    }
+    unit.inputBus.prepareInputBufferList(100000); // never more than the buffer holds
+    EXPECT_EQ(unit.inputBus.mutableAudioBufferList->mBuffers[0].mDataByteSize, 512 * sizeof(float));
+}
+
 TEST(RenderCycle, AllocationRefusesFormatsAndFrameCountsItCannotServe) {
     struct Case {
         double rate;
