@@ -3,11 +3,11 @@
 #include "Foundation/AtomicFile.h"
 #include "Foundation/XMLParser.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
-#include <limits>
+#include <locale.h>
 #include <memory>
 #include <sstream>
 #include <unistd.h>
@@ -117,34 +117,12 @@ std::optional<std::int64_t> parseInteger(std::string_view text) {
     return value;
 }
 
-// A decimal number beyond what a double holds, as strtod reads it: an infinity of its
-// sign when its magnitude is too large, a zero of its sign when it is too small.
+// A decimal number beyond what a double holds, read as strtod reads it (an infinity or
+// a zero of its sign), in the C locale so that '.' stays the decimal point.
 double beyondRange(std::string_view text) {
-    const bool negative = text.front() == '-';
-    if (negative)
-        text.remove_prefix(1);
-    const std::size_t e = text.find_first_of("eE");
-    const std::string_view digits = text.substr(0, e);
-    long exponent = 0;
-    if (e != std::string_view::npos) {
-        std::string_view written = text.substr(e + 1);
-        const bool down = !written.empty() && written.front() == '-';
-        if (!written.empty() && (written.front() == '+' || down))
-            written.remove_prefix(1);
-        auto [end, ec] = std::from_chars(written.data(), written.data() + written.size(), exponent);
-        if (ec == std::errc::result_out_of_range)
-            exponent = std::numeric_limits<long>::max() / 2;
-        if (down)
-            exponent = -exponent;
-    }
-    // The power of ten of the first significant digit, before the exponent.
-    const std::size_t point = std::min(digits.find('.'), digits.size());
-    const std::size_t first = digits.find_first_of("123456789");
-    const long lead = first == std::string_view::npos ? std::numeric_limits<long>::min() / 2
-                      : first < point                 ? long(point - first) - 1
-                                                      : -long(first - point);
-    const double magnitude = lead + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    return negative ? -magnitude : magnitude;
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
+    const std::string copy(text);
+    return strtod_l(copy.c_str(), nullptr, c);
 }
 
 std::optional<double> parseReal(std::string_view text) {
