@@ -94,7 +94,14 @@ void MTKView::updateTimer() {
 }
 
 void MTKView::followWindowScale() {
-    if (auto w = window())
+    auto w = window();
+    if (!w)
+        return;
+    // A backing layer that nobody else is the delegate of answers to its view, which
+    // always takes the window's scale: an MTKView left alone draws at full resolution.
+    if (layer_->delegate.expired())
+        layer_->setContentsScale(w->backingScaleFactor());
+    else
         layer_->inheritContentsScale(*w, w->backingScaleFactor());
 }
 

@@ -6,8 +6,9 @@
 //
 // Drawable size: with autoResizeDrawable, bounds × the layer's contentsScale (pixels,
 // rounded); any change calls the delegate's drawableSizeWillChange. The layer takes the
-// window's backing scale when the view moves to a window or the window's scale changes,
-// if the layer's delegate agrees (CALayerDelegate).
+// window's backing scale when the view moves to a window or the window's scale changes:
+// always while the layer has no delegate (the view's own answer), otherwise when its
+// delegate agrees (CALayerDelegate).
 // Frames: while not paused and in a window, a repeating run-loop timer (common modes)
 // calls draw() preferredFramesPerSecond times a second. With enableSetNeedsDisplay, a
 // setNeedsDisplay(true) on the view asks for one draw, made when the window next draws

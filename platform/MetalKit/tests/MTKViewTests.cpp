@@ -77,6 +77,16 @@ TEST_F(MTKViewTest, TheLayerTakesTheWindowsScaleWhenItsDelegateAgrees) {
     EXPECT_EQ(view->layer()->contentsScale(), 3);
 }
 
+TEST_F(MTKViewTest, ALayerWithoutADelegateTakesTheWindowsScaleAsTheViewsOwn) {
+    auto window = make<NSWindow>(CGRect{0, 0, 100, 100});
+    window->setBackingScaleFactor(2);
+    window->contentView()->addSubview(view);
+    EXPECT_EQ(view->layer()->contentsScale(), 2);
+    EXPECT_EQ(view->drawableSize(), (CGSize{80, 60}));
+    window->setBackingScaleFactor(1);
+    EXPECT_EQ(view->drawableSize(), (CGSize{40, 30}));
+}
+
 TEST_F(MTKViewTest, FramesRunOnTheTimerOnlyWhileUnpausedInAWindow) {
     view->setPreferredFramesPerSecond(60);
     RunLoop::main().run(0.5);
