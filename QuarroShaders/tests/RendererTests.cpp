@@ -1,6 +1,7 @@
 #include "ShaderTestSupport.h"
 
 #include "AboutShaderView.h"
+#include "AppKit/NSScreen.h"
 #include "AppKit/ResourceBundle.h"
 #include "MetalShaderRenderer.h"
 #include "SupporterShaderView.h"
@@ -132,6 +133,7 @@ TEST_F(RendererTest, AFrameEncodesTheQuadAndTheFragmentArguments) {
     const float quad[] = {-1, -1, -1, 1, 1, -1, 1, 1};
     ASSERT_EQ(commands[2].bytes.size(), 32u);
     EXPECT_EQ(std::memcmp(commands[2].bytes.data(), quad, 32), 0);
+    EXPECT_EQ(commands[3].index, 0);
     EXPECT_EQ((value<std::array<float, 2>>(commands[3])), (std::array<float, 2>{400, 200}));
     EXPECT_EQ(commands[3].bytes.size(), 8u);
     EXPECT_EQ(commands[4].index, 1);
@@ -158,11 +160,20 @@ TEST_F(RendererTest, AFrameEncodesTheQuadAndTheFragmentArguments) {
 }
 
 TEST_F(RendererTest, TheAboutAndSupporterFramesCarryTheirOwnArguments) {
+    // Both hand the fragment function the drawable's size first, as the main band does.
+    const auto viewSizeOf = [&](const std::vector<MTLRecordedCommand>& commands) {
+        const auto* c = find(commands, Kind::setFragmentBytes, 0);
+        EXPECT_TRUE(c && c->bytes.size() == 8u);
+        return c ? value<std::array<float, 2>>(*c) : std::array<float, 2>{};
+    };
     auto about = make<AboutRenderer>(*view);
     EXPECT_EQ(about->logoTexture()->label, "wickett-logo");
     EXPECT_EQ(about->logoTexture()->width(), 512u); // the 2x rendition in a 2x window
+    EXPECT_EQ(about->noiseTexture()->label, "wickett-noise");
+    EXPECT_EQ(about->noiseTexture()->width(), 512u);
     about->drawInMTKView(*view);
     auto commands = lastFrame();
+    EXPECT_EQ(viewSizeOf(commands), (std::array<float, 2>{400, 200}));
     EXPECT_EQ(device->recordedCommandBuffers().back().label, "About View Command Buffer");
     EXPECT_EQ(device->recordedCommandBuffers().back().encoders[0].label,
               "About View Render Encoder");
@@ -177,8 +188,19 @@ TEST_F(RendererTest, TheAboutAndSupporterFramesCarryTheirOwnArguments) {
     EXPECT_EQ(lastFrame()[0].vertexFunction, "aboutVertexShader");
     EXPECT_EQ(lastFrame()[0].fragmentFunction, "aboutFragmentShader");
     view->setColorPixelFormat(MTLPixelFormat::rgba16Float);
+    // A view not yet in a window takes the 1x textures.
+    auto alone = make<MTKView>(CGRect{0, 0, 50, 50}, device);
+    alone->setColorPixelFormat(MTLPixelFormat::rgba16Float);
+    auto single = make<AboutRenderer>(*alone);
+    EXPECT_EQ(single->logoTexture()->width(), 256u);
+    EXPECT_EQ(single->noiseTexture()->width(), 256u);
 
+    // The supporter's scale is its screen's, 1 without one.
+    EXPECT_EQ(make<SupporterShaderRenderer>(*view, "Supporter")->scale(), 1.0f);
+    window->screen = make<NSScreen>(CGRect{0, 0, 1440, 900}, CGRect{0, 0, 1440, 875});
+    window->screen->backingScaleFactor = 2;
     auto supporter = make<SupporterShaderRenderer>(*view, "Supporter");
+    EXPECT_EQ(supporter->scale(), 2.0f);
     supporter->switchOnState[2] = 1;
     supporter->switchDownState[3] = 1;
     loop.clock().advance(3);
@@ -207,7 +229,8 @@ TEST_F(RendererTest, TheAboutAndSupporterFramesCarryTheirOwnArguments) {
     EXPECT_EQ((value<std::array<float, 6>>(*find(commands, Kind::setFragmentBuffer, 6))),
               (std::array<float, 6>{5, 3, 0, 0, 0, 0}));
     EXPECT_EQ(find(commands, Kind::setFragmentBytes, 2)->bytes.size(), 4u);
-    EXPECT_EQ(value<float>(*find(commands, Kind::setFragmentBytes, 2)), supporter->scale());
+    EXPECT_EQ(value<float>(*find(commands, Kind::setFragmentBytes, 2)), 2.0f);
+    EXPECT_EQ(viewSizeOf(commands), (std::array<float, 2>{400, 200}));
     EXPECT_EQ(commands[0].label, "Shader Pipeline");
     EXPECT_EQ(commands[0].vertexFunction, "supporterVertexShader");
     EXPECT_EQ(commands[0].fragmentFunction, "supporterFragmentShader");
@@ -234,7 +257,10 @@ TEST_F(RendererTest, CreationFailsWithoutADeviceOrWithAnUnknownFunction) {
     }
     view->setDevice(device);
     device->faults.commandQueues = true;
-    EXPECT_THROW(renderers()[0].second(), ShaderRendererError);
+    for (auto& [name, makeRenderer] : renderers()) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(makeRenderer(), ShaderRendererError);
+    }
     device->faults = {};
     EXPECT_THROW(
         make<MetalShaderRenderer>(*view, "Main", "audioWaveformVertexShader", "noSuchShader"),

@@ -71,7 +71,20 @@ TEST_F(ShaderViewTest, TheSampleViewMakesItsRendererWhenItMoves) {
     EXPECT_FALSE(sample->renderer);
     window->contentView()->addSubview(sample);
     ASSERT_TRUE(sample->renderer);
+    EXPECT_EQ(sample->device(), device);
+    EXPECT_EQ(sample->colorPixelFormat(), MTLPixelFormat::rgba16Float);
     EXPECT_EQ(sample->colorspace(), CGColorSpace::extendedLinearDisplayP3);
+    EXPECT_EQ(sample->delegate(), sample->renderer);
+    // It draws at the window's scale, not a 1x picture stretched over a 2x window.
+    EXPECT_EQ(sample->drawableSize(), (CGSize{128, 128}));
+    EXPECT_EQ(sample->renderer->viewport(), (MTLViewport{0, 0, 128, 128, 0, 1}));
+    // A move to another superview makes a new renderer.
+    auto first = sample->renderer;
+    auto holder = make<NSView>(CGRect{0, 0, 100, 100});
+    window->contentView()->addSubview(holder);
+    holder->addSubview(sample);
+    ASSERT_TRUE(sample->renderer);
+    EXPECT_NE(sample->renderer, first);
     EXPECT_EQ(sample->delegate(), sample->renderer);
 }
 
@@ -85,6 +98,8 @@ TEST_F(ShaderViewTest, TheColourEffectsComeFromTheLibrary) {
     EXPECT_EQ(QuarroShadersHelper::outsideSRGBShader().apply(0, 0, wide), (float4{1, 0, 1, 1}));
     EXPECT_EQ(QuarroShadersHelper::outsideSRGBShader().apply(0, 0, {0.5f, 0.5f, 0.5f, 1}),
               (float4{0.5f, 0.5f, 0.5f, 1}));
+    EXPECT_EQ(QuarroShadersHelper::outsideSRGBShader().apply(0, 0, {1, -0.02f, 0, 1}),
+              (float4{1, 0, 1, 1}));
     // Pure sRGB red lies inside Display P3; a slightly negative green that sRGB cannot
     // show can still be inside P3.
     EXPECT_EQ(QuarroShadersHelper::outsideP3Shader().apply(0, 0, {1, 0, 0, 1}),

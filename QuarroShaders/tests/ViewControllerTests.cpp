@@ -43,6 +43,12 @@ TEST_F(ViewControllerTest, AppearingMakesAPinnedViewAtTheWindowsScale) {
     EXPECT_FALSE(view->isPaused());
     EXPECT_TRUE(view->enableSetNeedsDisplay);
     EXPECT_EQ(view->delegate(), controller->currentRenderer());
+    // Appearing again without disappearing keeps the view and its renderer.
+    auto renderer = controller->currentRenderer();
+    controller->viewWillAppear();
+    EXPECT_EQ(controller->metalKitView, view);
+    EXPECT_EQ(controller->currentRenderer(), renderer);
+    EXPECT_EQ(view->superview()->subviews().size(), 1u);
     // The layer follows the window's scale through the controller.
     EXPECT_EQ(view->layer()->delegate.lock(), controller);
     EXPECT_TRUE(controller->layerShouldInheritContentsScale(*view->layer(), 2, *window));
@@ -62,6 +68,66 @@ TEST_F(ViewControllerTest, AppearingMakesAPinnedViewAtTheWindowsScale) {
     auto alone = makeController();
     alone->viewWillAppear();
     EXPECT_EQ(alone->metalKitView->layer()->contentsScale(), 1.0);
+}
+
+TEST_F(ViewControllerTest, EachControllerShowsItsOwnRendererAndPausesItWithItsWindow) {
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<ShaderViewController>()> makeController;
+        const char* commandBuffer;
+        const char* vertex;
+        const char* fragment;
+    };
+    const CGRect frame{0, 0, 300, 300};
+    const Case cases[] = {
+        {"the band under the name it is given",
+         [&] {
+             return make<MetalShaderViewController>(make<NSView>(frame), "Band",
+                                                    "audioWaveformVertexShader",
+                                                    "audioWaveformFragmentShader");
+         },
+         "Band Command Buffer", "audioWaveformVertexShader", "audioWaveformFragmentShader"},
+        {"about", [&] { return make<AboutShaderViewController>(make<NSView>(frame)); },
+         "About View Command Buffer", "aboutVertexShader", "aboutFragmentShader"},
+        {"supporter",
+         [&] { return make<SupporterShaderViewController>(make<NSView>(frame), "Panel"); },
+         "Panel Command Buffer", "supporterVertexShader", "supporterFragmentShader"},
+    };
+    auto other = make<NSWindow>(CGRect{0, 0, 50, 50});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->makeKeyWindow();
+        auto controller = c.makeController();
+        show(controller);
+        auto view = controller->metalKitView;
+        ASSERT_TRUE(view);
+        ASSERT_TRUE(controller->currentRenderer());
+        EXPECT_EQ(view->colorPixelFormat(), MTLPixelFormat::rgba16Float);
+        EXPECT_EQ(view->colorspace(), CGColorSpace::extendedLinearSRGB);
+        EXPECT_EQ(view->preferredFramesPerSecond(), 60);
+        EXPECT_EQ(view->layer()->contentsScale(), 2);
+        EXPECT_EQ(view->layer()->delegate.lock(), controller);
+        EXPECT_EQ(controller->currentRenderer()->viewport(), (MTLViewport{0, 0, 600, 600, 0, 1}));
+        device->clearRecordedCommandBuffers();
+        view->draw();
+        ASSERT_FALSE(device->recordedCommandBuffers().empty());
+        EXPECT_EQ(device->recordedCommandBuffers().back().label, c.commandBuffer);
+        ASSERT_FALSE(lastFrame().empty());
+        EXPECT_EQ(lastFrame()[0].vertexFunction, c.vertex);
+        EXPECT_EQ(lastFrame()[0].fragmentFunction, c.fragment);
+
+        loop.clock().advance(1);
+        other->makeKeyWindow();
+        EXPECT_TRUE(view->isPaused());
+        loop.clock().advance(5);
+        window->makeKeyWindow();
+        EXPECT_FALSE(view->isPaused());
+        loop.clock().advance(1);
+        EXPECT_FLOAT_EQ(time(controller), 2);
+        controller->viewDidDisappear();
+        controller->view()->removeFromSuperview();
+    }
+    other->orderOut();
 }
 
 TEST_F(ViewControllerTest, OnlyItsOwnWindowPausesAndResumesIt) {
@@ -176,13 +242,13 @@ TEST_F(ViewControllerTest, TheSupporterSwitchesFollowTheirRules) {
          {2, -1, -1, -1, -1, -1}},
         {"seven events keep the six newest, newest first",
          [&] {
-             for (int i : {1, 3, 4, 2, 1, 4, 3}) {
+             for (int i : {1, 3, 5, 2, 0, 4, 3}) {
                  r->recordSwitchEvent(i);
              }
          },
          {1, 0, 0, 0, 0, 1},
          {0, 0, 0, 1, 0, 0},
-         {3, 4, 1, 2, 4, 3}},
+         {3, 4, 0, 2, 5, 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
