@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <utility>
+
 #include "AppKit/NSMenu.h"
 #include "AppKit/NSWindow.h"
 #include "Foundation/RunLoop.h"
 #include "Sparkle/SPUStandardUserDriver.h"
+#include "TestSupport/TemporaryDirectory.h"
 
 namespace {
 
@@ -91,6 +96,11 @@ TEST_F(AppTest, TheMenusAboutGroupIsAboutADividerAndCheckForUpdates) {
 
     EXPECT_TRUE(menu->performActionForItem(2)); // Check for Updates…
     EXPECT_EQ(recorder->checks, 1);
+    // Without an updater controller the item does nothing.
+    auto controller = std::exchange(app.sparkleHelper->updaterController, nullptr);
+    EXPECT_TRUE(menu->performActionForItem(2));
+    EXPECT_EQ(recorder->checks, 1);
+    app.sparkleHelper->updaterController = controller;
     EXPECT_TRUE(menu->performActionForItem(0)); // About
     auto panel = NSApplication::shared().aboutPanel();
     ASSERT_TRUE(panel);
@@ -150,7 +160,14 @@ TEST_F(AppTest, OnlyTheExactUpdateURLStartsACheck) {
 }
 
 TEST_F(AppTest, WithoutAnUpdateServerTheCheckSaysThisBuildCannotCheck) {
-    EmberfallApp app(recorder);
+    // The helper names the feed, not a feed address the bundle may carry of its own.
+    TemporaryDirectory folder("feed-bundle");
+    std::filesystem::create_directories(folder / "Contents/MacOS");
+    std::ofstream(folder / "Contents/Info.plist")
+        << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleName</key>"
+           "<string>Emberfall</string><key>SUFeedURL</key>"
+           "<string>http://elsewhere.invalid/feed.xml</string></dict></plist>";
+    EmberfallApp app(recorder, Bundle::atPath(folder.path().string()));
     app.sparkleHelper->updaterController->checkForUpdates(nullptr);
     EXPECT_EQ(recorder->said, (std::vector<std::string>{"checking", "could not check"}));
     EXPECT_NE(recorder->why.find("names no update server in this build, so it cannot check"),
