@@ -166,6 +166,25 @@ TEST_F(RendererTest, TheAboutAndSupporterFramesCarryTheirOwnArguments) {
         EXPECT_TRUE(c && c->bytes.size() == 8u);
         return c ? value<std::array<float, 2>>(*c) : std::array<float, 2>{};
     };
+    // Everything the draw uses is set before it.
+    using Step = std::pair<Kind, int>;
+    const auto stepsOf = [](const std::vector<MTLRecordedCommand>& commands) {
+        std::vector<Step> steps;
+        for (const auto& c : commands)
+            steps.emplace_back(c.kind, c.index);
+        return steps;
+    };
+    const std::vector<Step> common{{Kind::setRenderPipelineState, -1},
+                                   {Kind::setViewport, -1},
+                                   {Kind::setVertexBuffer, 0},
+                                   {Kind::setFragmentBytes, 0},
+                                   {Kind::setFragmentBytes, 1}};
+    const auto then = [&](std::vector<Step> own) {
+        std::vector<Step> steps = common;
+        steps.insert(steps.end(), own.begin(), own.end());
+        steps.insert(steps.end(), {{Kind::drawPrimitives, -1}, {Kind::endEncoding, -1}});
+        return steps;
+    };
     auto about = make<AboutRenderer>(*view);
     EXPECT_EQ(about->logoTexture()->label, "wickett-logo");
     EXPECT_EQ(about->logoTexture()->width(), 512u); // the 2x rendition in a 2x window
@@ -174,6 +193,8 @@ TEST_F(RendererTest, TheAboutAndSupporterFramesCarryTheirOwnArguments) {
     about->drawInMTKView(*view);
     auto commands = lastFrame();
     EXPECT_EQ(viewSizeOf(commands), (std::array<float, 2>{400, 200}));
+    EXPECT_EQ(stepsOf(commands),
+              then({{Kind::setFragmentTexture, 0}, {Kind::setFragmentTexture, 1}}));
     EXPECT_EQ(device->recordedCommandBuffers().back().label, "About View Command Buffer");
     EXPECT_EQ(device->recordedCommandBuffers().back().encoders[0].label,
               "About View Render Encoder");
@@ -231,6 +252,11 @@ TEST_F(RendererTest, TheAboutAndSupporterFramesCarryTheirOwnArguments) {
     EXPECT_EQ(find(commands, Kind::setFragmentBytes, 2)->bytes.size(), 4u);
     EXPECT_EQ(value<float>(*find(commands, Kind::setFragmentBytes, 2)), 2.0f);
     EXPECT_EQ(viewSizeOf(commands), (std::array<float, 2>{400, 200}));
+    EXPECT_EQ(stepsOf(commands), then({{Kind::setFragmentBytes, 2},
+                                       {Kind::setFragmentBuffer, 3},
+                                       {Kind::setFragmentBuffer, 4},
+                                       {Kind::setFragmentBuffer, 5},
+                                       {Kind::setFragmentBuffer, 6}}));
     EXPECT_EQ(commands[0].label, "Shader Pipeline");
     EXPECT_EQ(commands[0].vertexFunction, "supporterVertexShader");
     EXPECT_EQ(commands[0].fragmentFunction, "supporterFragmentShader");
