@@ -154,8 +154,14 @@ TEST_F(ContentViewTest, TheButtonsOpenTheHelpPageAndTheWebSite) {
         launched.push_back(argv);
         return true;
     });
-    ContentView::openHelp();
-    ContentView::openWebsite();
+    // A click on each button, Help first.
+    for (const char* button : {"help", "website"}) {
+        const CGRect place = frame(button);
+        const CGPoint centre = host->convertToView({place.midX(), place.midY()}, nullptr);
+        for (auto type : {NSEvent::Type::leftMouseDown, NSEvent::Type::leftMouseUp})
+            window->sendEvent(NSEvent::mouse(type, centre, 0, 1));
+        RunLoop::main().runUntilIdle();
+    }
     workspace->setLauncher(nullptr);
     ASSERT_EQ(launched.size(), 2u);
     EXPECT_EQ(launched[0].size(), 2u); // the opener and the URL, no shell
