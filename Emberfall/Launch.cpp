@@ -105,8 +105,18 @@ std::vector<URL> parsedURLs(const std::vector<std::string>& texts) {
     return urls;
 }
 
+// What a copy started without URLs hands over: the scheme alone, a URL that asks for
+// nothing but brings the running copy to the front, as starting an application that runs
+// does on the platform.
+constexpr const char* reopen = "emberfall:";
+
 // Gives the URLs to the copy that runs; each one it did not take is named.
 int handOver(const std::vector<std::string>& urls) {
+    if (urls.empty()) {
+        if (!URLSchemeChannel::send("emberfall", reopen))
+            std::fprintf(stderr, "Emberfall: another copy is running\n");
+        return 0;
+    }
     int status = 0;
     for (const auto& url : urls) {
         std::string why;
@@ -116,8 +126,6 @@ int handOver(const std::vector<std::string>& urls) {
             status = EmberfallLaunch::notHandedOver;
         }
     }
-    if (urls.empty())
-        std::fprintf(stderr, "Emberfall: another copy is running\n");
     return status;
 }
 
@@ -143,11 +151,16 @@ int EmberfallApp::main(int argc, char** argv) {
         return 0;
     }
 
-    // One copy at a time: the one running takes our URLs.
+    // One copy at a time: the one running takes our URLs. Whatever reaches it brings its
+    // window to the front first, as opening a URL activates an application.
+    auto mainWindow = std::make_shared<std::weak_ptr<NSWindow>>();
     URLSchemeChannel::Listener::Refusal refusal;
     auto listener = URLSchemeChannel::Listener::start(
         "emberfall",
-        [](std::string text) {
+        [mainWindow](std::string text) {
+            // (Not once it has closed: the application is ending.)
+            if (auto window = mainWindow->lock(); window && window->isVisible())
+                NSApplication::shared().presentWindow(window);
             for (const URL& url : parsedURLs({text}))
                 NSApplication::shared().openURLs({url});
         },
@@ -171,6 +184,7 @@ int EmberfallApp::main(int argc, char** argv) {
     auto scene = app.body();
     application.mainMenu = SwiftUI::makeMainMenu("Emberfall", scene.commandGroups);
     auto window = SwiftUI::makeWindow(scene);
+    *mainWindow = window;
     DisplayApplication::install(application, *server);
     application.presentWindow(window);
     // The one window is the application: closed, it ends the application, as an
