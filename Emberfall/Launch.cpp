@@ -21,6 +21,7 @@ std::string usage() {
 
 std::optional<Options> parse(const std::vector<std::string>& arguments, std::string& error) {
     Options o;
+    bool drawingOption = false; // --scale or --time, which only go with --png
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
         auto value = [&]() -> std::optional<std::string> {
@@ -53,11 +54,13 @@ std::optional<Options> parse(const std::vector<std::string>& arguments, std::str
             if (!(o.png = value()))
                 return std::nullopt;
         } else if (a == "--scale") {
+            drawingOption = true;
             auto s = number(0.5, 4);
             if (!s)
                 return std::nullopt;
             o.scale = *s;
         } else if (a == "--time") {
+            drawingOption = true;
             auto t = number(0, 86400 * 365);
             if (!t)
                 return std::nullopt;
@@ -65,11 +68,17 @@ std::optional<Options> parse(const std::vector<std::string>& arguments, std::str
         } else if (!a.empty() && a[0] == '-') {
             error = "unknown option " + a;
             return std::nullopt;
+        } else if (!URLSchemeChannel::acceptableMessage(a)) {
+            // No copy would take it: say so rather than drop it.
+            error = "an argument that is empty, over " +
+                    std::to_string(URLSchemeChannel::maximumMessageLength) +
+                    " bytes long, not UTF-8 or holds a control character is not a URL";
+            return std::nullopt;
         } else {
             o.urls.push_back(a);
         }
     }
-    if (!o.png && (o.scale != 1 || o.time != 3)) {
+    if (!o.png && drawingOption) {
         error = "--scale and --time go with --png";
         return std::nullopt;
     }
