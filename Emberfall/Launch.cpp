@@ -21,6 +21,7 @@ std::string usage() {
 
 std::optional<Options> parse(const std::vector<std::string>& arguments, std::string& error) {
     Options o;
+    bool drawingOption = false; // --scale or --time, which only go with --png
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
         auto value = [&]() -> std::optional<std::string> {
@@ -53,11 +54,13 @@ std::optional<Options> parse(const std::vector<std::string>& arguments, std::str
             if (!(o.png = value()))
                 return std::nullopt;
         } else if (a == "--scale") {
+            drawingOption = true;
             auto s = number(0.5, 4);
             if (!s)
                 return std::nullopt;
             o.scale = *s;
         } else if (a == "--time") {
+            drawingOption = true;
             auto t = number(0, 86400 * 365);
             if (!t)
                 return std::nullopt;
@@ -65,11 +68,17 @@ std::optional<Options> parse(const std::vector<std::string>& arguments, std::str
         } else if (!a.empty() && a[0] == '-') {
             error = "unknown option " + a;
             return std::nullopt;
+        } else if (!URLSchemeChannel::acceptableMessage(a)) {
+            // No copy would take it: say so rather than drop it.
+            error = "an argument that is empty, over " +
+                    std::to_string(URLSchemeChannel::maximumMessageLength) +
+                    " bytes long, not UTF-8 or holds a control character is not a URL";
+            return std::nullopt;
         } else {
             o.urls.push_back(a);
         }
     }
-    if (!o.png && (o.scale != 1 || o.time != 3)) {
+    if (!o.png && drawingOption) {
         error = "--scale and --time go with --png";
         return std::nullopt;
     }
@@ -105,8 +114,18 @@ std::vector<URL> parsedURLs(const std::vector<std::string>& texts) {
     return urls;
 }
 
+// What a copy started without URLs hands over: the scheme alone, a URL that asks for
+// nothing but brings the running copy to the front, as starting an application that runs
+// does on the platform.
+constexpr const char* reopen = "emberfall:";
+
 // Gives the URLs to the copy that runs; each one it did not take is named.
 int handOver(const std::vector<std::string>& urls) {
+    if (urls.empty()) {
+        if (!URLSchemeChannel::send("emberfall", reopen))
+            std::fprintf(stderr, "Emberfall: another copy is running\n");
+        return 0;
+    }
     int status = 0;
     for (const auto& url : urls) {
         std::string why;
@@ -116,8 +135,6 @@ int handOver(const std::vector<std::string>& urls) {
             status = EmberfallLaunch::notHandedOver;
         }
     }
-    if (urls.empty())
-        std::fprintf(stderr, "Emberfall: another copy is running\n");
     return status;
 }
 
@@ -143,11 +160,16 @@ int EmberfallApp::main(int argc, char** argv) {
         return 0;
     }
 
-    // One copy at a time: the one running takes our URLs.
+    // One copy at a time: the one running takes our URLs. Whatever reaches it brings its
+    // window to the front first, as opening a URL activates an application.
+    auto mainWindow = std::make_shared<std::weak_ptr<NSWindow>>();
     URLSchemeChannel::Listener::Refusal refusal;
     auto listener = URLSchemeChannel::Listener::start(
         "emberfall",
-        [](std::string text) {
+        [mainWindow](std::string text) {
+            // (Not once it has closed: the application is ending.)
+            if (auto window = mainWindow->lock(); window && window->isVisible())
+                NSApplication::shared().presentWindow(window);
             for (const URL& url : parsedURLs({text}))
                 NSApplication::shared().openURLs({url});
         },
@@ -171,6 +193,7 @@ int EmberfallApp::main(int argc, char** argv) {
     auto scene = app.body();
     application.mainMenu = SwiftUI::makeMainMenu("Emberfall", scene.commandGroups);
     auto window = SwiftUI::makeWindow(scene);
+    *mainWindow = window;
     DisplayApplication::install(application, *server);
     application.presentWindow(window);
     // The one window is the application: closed, it ends the application, as an

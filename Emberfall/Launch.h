@@ -7,7 +7,8 @@
 // URLs (such as "emberfall://openAndUpdate", as the desktop passes them) are handed to
 // the application once it has launched. Only one copy runs: one started while another
 // runs gives it its URLs through the scheme's channel (URLSchemeChannel.h) and ends,
-// naming each URL that the running copy did not take. When the channel cannot be made
+// naming each URL that the running copy did not take; the running copy's window comes to
+// the front for each, and for a copy started without URLs. When the channel cannot be made
 // here, the copy says so and runs on its own with its URLs. Closing the window ends the
 // application, whatever other window (About, the update check) is still open.
 // --png draws the window at S pixels per point (default 1) with the animation at T

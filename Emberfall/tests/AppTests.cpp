@@ -197,6 +197,9 @@ TEST_F(AppTest, TheDelegateChecksThroughItsHelperOnly) {
 }
 
 TEST(EmberfallLaunchLine, AMistakeNamesTheRangeItMissed) {
+    const char* notAURL =
+        "an argument that is empty, over 2048 bytes long, not UTF-8 or holds a control "
+        "character is not a URL";
     struct Case {
         std::vector<std::string> arguments;
         const char* error;
@@ -208,6 +211,13 @@ TEST(EmberfallLaunchLine, AMistakeNamesTheRangeItMissed) {
         {{"--png"}, "--png needs a value"},
         {{"--png", ""}, "--png needs a value"},
         {{"--png", "a.png", "emberfall://openAndUpdate"}, "URLs do not go with --png"},
+        // Given at their defaults, they still draw nothing without --png.
+        {{"--scale", "1"}, "--scale and --time go with --png"},
+        {{"--time", "3"}, "--scale and --time go with --png"},
+        // No running copy would take these; they are not dropped without a word.
+        {{""}, notAURL},
+        {{"emberfall://openAndUpdate\nemberfall://openAndUpdate"}, notAURL},
+        {{std::string(3000, 'a')}, notAURL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);

@@ -154,8 +154,14 @@ TEST_F(ContentViewTest, TheButtonsOpenTheHelpPageAndTheWebSite) {
         launched.push_back(argv);
         return true;
     });
-    ContentView::openHelp();
-    ContentView::openWebsite();
+    // A click on each button, Help first.
+    for (const char* button : {"help", "website"}) {
+        const CGRect place = frame(button);
+        const CGPoint centre = host->convertToView({place.midX(), place.midY()}, nullptr);
+        for (auto type : {NSEvent::Type::leftMouseDown, NSEvent::Type::leftMouseUp})
+            window->sendEvent(NSEvent::mouse(type, centre, 0, 1));
+        RunLoop::main().runUntilIdle();
+    }
     workspace->setLauncher(nullptr);
     ASSERT_EQ(launched.size(), 2u);
     EXPECT_EQ(launched[0].size(), 2u); // the opener and the URL, no shell
@@ -301,6 +307,18 @@ TEST_F(ContentViewTest, TheBandHoldsTheWaveformShaderView) {
     EXPECT_EQ(controller->fragmentShaderName, "audioWaveformFragmentShader");
     ASSERT_TRUE(controller->metalKitView); // the window is there: it has appeared
     EXPECT_EQ(controller->metalKitView->frame().size, (CGSize{400, 300}));
+    // The title stands in front of the waveform: drawn after the band's picture.
+    const auto items = window->snapshot(true)->displayList();
+    auto band = std::find_if(items.begin(), items.end(), [](const CGDisplayItem& item) {
+        return item.kind == CGDisplayItem::Kind::image && item.rect == CGRect{0, 0, 400, 300};
+    });
+    auto title = std::find_if(items.begin(), items.end(), [](const CGDisplayItem& item) {
+        return item.kind == CGDisplayItem::Kind::text && item.text == "Emberfall" &&
+               item.fontSize == 36;
+    });
+    ASSERT_NE(band, items.end());
+    ASSERT_NE(title, items.end());
+    EXPECT_LT(band - items.begin(), title - items.begin());
     // The window's drawing shows the waveform: the band is not flat.
     window->setBackingScaleFactor(2);
     CGImage shot = window->snapshot()->makeImage();

@@ -360,6 +360,36 @@ TEST(EmberfallWindow, ClosingTheWindowEndsTheApplicationWhileTheUpdateWindowIsOp
     EXPECT_TRUE(waitFor([] { return windowsTitled("Software Update").empty(); }, 10));
 }
 
+TEST(EmberfallWindow, StartedAgainItsRunningWindowComesToTheFrontWithTheKeyboard) {
+    if (!haveScreen() || !VirtualScreen::haveProgram("xmessage"))
+        GTEST_SKIP() << "no virtual screen or desktop tools";
+    RunningApplication app("1");
+    ASSERT_FALSE(app.window.empty());
+    // The person works in another application's window.
+    pid_t other = spawn({"xmessage", "-name", "other", "-geometry", "+700+600", "another window"});
+    std::string otherWindow = firstWindowTitled("other", 10);
+    ASSERT_FALSE(otherWindow.empty());
+    auto focused = [] {
+        std::string id = output({"xdotool", "getwindowfocus"});
+        return id.substr(0, id.find('\n'));
+    };
+    ASSERT_TRUE(waitFor(
+        [&] {
+            VirtualScreen::run({"xdotool", "windowfocus", "--sync", otherWindow}, 5);
+            return focused() == otherWindow;
+        },
+        20));
+    // Started again (from the desktop's menu, say), it hands over to the running copy and
+    // ends, and the running copy's window comes to the front with the keyboard.
+    pid_t second = spawn({EMBERFALL_APP});
+    int status = -1;
+    EXPECT_TRUE(endsWithin(second, 60, &status));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(waitFor([&] { return focused() == app.window; }, 15)) << focused();
+    kill(other, SIGTERM);
+    endsWithin(other, 30, nullptr);
+}
+
 TEST(EmberfallWindow, ItQuitsFromItsMenuAndByCommandQ) {
     if (!haveScreen())
         GTEST_SKIP() << "no virtual screen or desktop tools";

@@ -16,6 +16,10 @@ namespace {
 constexpr double framePeriod = 1.0 / 60;
 // The longest nap between looks at the desktop's input while nothing else is due.
 constexpr double inputSlice = 0.004;
+// How long none of the application's windows may have the keyboard before it counts as
+// gone to another application: the desktop moves it between two of our windows (a window
+// and its menu) through a moment in which neither has it.
+constexpr double keyboardGrace = 0.25;
 } // namespace
 
 std::unique_ptr<DisplayServer> DisplayServer::connect(std::string* whyNot) {
@@ -235,12 +239,46 @@ void DisplayServer::deliver(SDL_Event& event) {
             menu->windowEvent(event.window);
             return;
         }
-        if (auto window = windowWithId(event.window.windowID))
+        if (auto window = windowWithId(event.window.windowID)) {
+            // The desktop gives a menu the keyboard when it shows it; the window the menu
+            // belongs to stays key meanwhile, as it does while the platform tracks a menu.
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && menu->isOpen()) {
+                window->keyKeptForMenu = true;
+                return;
+            }
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                window->keyKeptForMenu = false;
             window->handle(event, keyboardModifiers, nullptr);
+        }
         return;
     default:
         return;
     }
+}
+
+void DisplayServer::followKeyboard(double now) {
+    SDL_Window* focus = SDL_GetKeyboardFocus();
+    if (focus)
+        keyboardLastSeen = now;
+    const bool keyboardGone = !focus && now - keyboardLastSeen >= keyboardGrace;
+    if (menu->isOpen()) {
+        menuHadKeyboard = menuHadKeyboard || focus;
+        // Another application took the keyboard (a click outside the application): the
+        // menu goes, as it does on the platform, instead of staying open over it.
+        if (keyboardGone && menuHadKeyboard)
+            menu->abandon();
+    }
+    if (menu->isOpen())
+        return;
+    menuHadKeyboard = false;
+    // The menu has gone: a window that stayed key for it is key still only when the
+    // keyboard came back to it.
+    for (const auto& w : open)
+        if (w->keyKeptForMenu && w->isOpen() && (focus || keyboardGone)) {
+            w->keyKeptForMenu = false;
+            if (!focus || SDL_GetWindowID(focus) != w->id())
+                w->nsWindow->resignKeyWindow();
+        }
 }
 
 void DisplayServer::redrawDue(double now) {
@@ -270,6 +308,7 @@ void DisplayServer::pump(double wait, RunLoop::Mode mode) {
             delivered = true;
         }
         menu->settle();
+        followKeyboard(DisplayNative::steadyNow());
         loop.runUntilIdle(mode);
         double now = DisplayNative::steadyNow();
         redrawDue(now);

@@ -112,6 +112,8 @@ class DisplayServer {
                                                const std::shared_ptr<MenuOutcome>& outcome);
     void deliver(SDL_Event& event);
     void deliverMouseToPopup(const SDL_Event& event, unsigned windowId, int x, int y);
+    // Follows the keyboard while a menu is open or has just closed (see DisplayServer.cpp).
+    void followKeyboard(double now);
     void redrawDue(double now);
     double secondsUntilNextRedraw(double now) const;
     void forget(unsigned windowId);
@@ -124,4 +126,6 @@ class DisplayServer {
     std::atomic<bool> quitRequested{false};
     std::unique_ptr<DisplayNative::CursorShower> cursors;
     NSMenu::Presenter previousPresenter;
+    double keyboardLastSeen = 0; // steady seconds when one of our windows last had it
+    bool menuHadKeyboard = false;
 };

@@ -194,8 +194,10 @@ void DisplayWindow::handle(const SDL_Event& event, uint16_t mods, const char* te
                     nsWindow->setContentSize(size);
                     input->setGeometry(scale, size);
                 }
-                dirty = true;
             }
+            // A fixed-size window resized from outside (no window manager holds it to its
+            // size) takes its own size back at the next redraw (syncSize), due now.
+            dirty = true;
             break;
         case SDL_WINDOWEVENT_LEAVE:
             translated = input->left(mods);

@@ -92,6 +92,8 @@ class DisplayWindow {
     bool dirty = true;
     bool onScreen = false;
     bool focusedWhenClosed = false;
+    // The keyboard went to a menu of the application while the window stayed key.
+    bool keyKeptForMenu = false;
     double lastPresent = -1; // seconds of the server's steady clock
     unsigned long presents = 0;
 };

@@ -79,6 +79,12 @@ void PopupChain::dismiss() {
         levels.front()->finish(std::nullopt);
 }
 
+void PopupChain::abandon() {
+    ownerWindow = 0;
+    dismiss();
+    settle();
+}
+
 void PopupChain::settle() {
     for (const auto& popup : levels)
         if (!popup->isOpen()) {

@@ -15,7 +15,8 @@
 //    it; Left closes that submenu again; Escape closes the innermost submenu, or
 //    dismisses the menu when none is open.
 //  - When any pop-up finishes (a choice, or the menu dismissed) the others close
-//    without a call.
+//    without a call. The server dismisses the menu (abandon) when another application
+//    takes the keyboard, as a click outside the application does.
 // Thread: main thread.
 
 #include <memory>
@@ -55,6 +56,9 @@ class PopupChain {
     void settle();
     // Closes every pop-up without a call.
     void closeAll();
+    // Dismisses the menu because the keyboard went to another application: the keyboard
+    // is left where it went rather than given back to the window the menu came from.
+    void abandon();
 
   private:
     std::vector<std::shared_ptr<PopupWindow>> levels; // the menu first

@@ -140,6 +140,19 @@ TEST_F(Loop, RedrawsFollowRequestsForDisplayAtMostOncePerFrame) {
     EXPECT_EQ(shown->presentCount(), presents + 1);
 }
 
+TEST_F(Loop, AFixedSizeWindowResizedFromOutsideTakesItsSizeBackWithNothingElseToDraw) {
+    // Without a window manager to hold it to its size, a tool resizes the real window
+    // while nothing in it asks to be drawn: it goes back to its size, content whole.
+    ASSERT_TRUE(pumpUntil([&] { return !shown->needsPresent(); }));
+    xdotool(
+        {"windowsize", xid, "320", "60"}, [&] { return shown->pixelSize().width == 320; }, 2);
+    EXPECT_TRUE(pumpUntil([&] {
+        return shown->pixelSize() == (CGSize{200, 150});
+    })) << shown->pixelSize().width
+        << " x " << shown->pixelSize().height;
+    EXPECT_EQ(window->contentSize(), windowSize);
+}
+
 class ResizableLoop : public ScreenTest {
   protected:
     void SetUp() override { open(2, true); }

@@ -115,6 +115,27 @@ TEST_F(Popup, EscapeOrAPressOutsideDismissesWithoutReachingTheWindow) {
     EXPECT_EQ(view->ofType(T::leftMouseDown).size(), 1u);
 }
 
+TEST_F(Popup, ItsWindowStaysKeyUntilAnotherApplicationTakesTheKeyboardWhichDismissesIt) {
+    showPopup();
+    // The desktop gives the pop-up the keyboard, yet the window stays key while its menu
+    // is open, as a window does while its menu is tracked (its animations go on).
+    pumpUntil([] { return false; }, 0.5);
+    EXPECT_TRUE(window->isKeyWindow());
+    keys({"Down"}, 0);
+    EXPECT_TRUE(window->isKeyWindow());
+
+    // Another application takes the keyboard: the menu goes, without a choice, and the
+    // window is no longer key; the keyboard stays where it went.
+    VirtualScreen::ForeignWindow other(600, 500, 80, 60);
+    ASSERT_FALSE(other.xid().empty());
+    xdotool({"windowfocus", "--sync", other.xid()}, [&] { return finishes > 0; });
+    EXPECT_EQ(result, std::nullopt);
+    EXPECT_FALSE(popup->isOpen());
+    EXPECT_TRUE(pumpUntil([&] { return !window->isKeyWindow(); }));
+    pumpUntil([] { return false; }, 0.5);
+    EXPECT_FALSE(window->isKeyWindow());
+}
+
 TEST_F(Popup, ThePointerHighlightsEnabledItemsAndAClickChoosesOne) {
     showPopup();
     xdotool(moveToScreen(row(2)), [&] { return popup->highlighted() == 2; });

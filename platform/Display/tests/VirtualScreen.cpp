@@ -152,4 +152,24 @@ std::optional<Cursor> cursor() {
     return shown;
 }
 
+ForeignWindow::ForeignWindow(int x, int y, int width, int height) {
+    ::Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return;
+    connection = display;
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True; // placed where asked, with or without a desktop
+    ::Window window = XCreateWindow(display, DefaultRootWindow(display), x, y, unsigned(width),
+                                    unsigned(height), 0, CopyFromParent, InputOutput,
+                                    CopyFromParent, CWOverrideRedirect, &attributes);
+    XMapRaised(display, window);
+    XSync(display, False);
+    id = std::to_string(window);
+}
+
+ForeignWindow::~ForeignWindow() {
+    if (auto* display = static_cast<::Display*>(connection))
+        XCloseDisplay(display); // its windows go with it
+}
+
 } // namespace VirtualScreen

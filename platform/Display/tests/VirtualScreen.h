@@ -26,4 +26,20 @@ struct Cursor {
 };
 std::optional<Cursor> cursor();
 
+// A window of another X client, as another application's: shown at a place of the screen
+// (pixels) for as long as the object lives. Its id as xdotool takes it, "" when the screen
+// cannot be reached.
+class ForeignWindow {
+  public:
+    ForeignWindow(int x, int y, int width, int height);
+    ~ForeignWindow();
+    ForeignWindow(const ForeignWindow&) = delete;
+    ForeignWindow& operator=(const ForeignWindow&) = delete;
+    const std::string& xid() const { return id; }
+
+  private:
+    void* connection = nullptr;
+    std::string id;
+};
+
 } // namespace VirtualScreen

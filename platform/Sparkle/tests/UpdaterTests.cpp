@@ -121,6 +121,11 @@ TEST_F(UpdaterTest, ACheckReportsWhatTheFeedSaysAndEveryFailureAsCouldNotCheck) 
         {"not a feed address", "newer.xml", "could not check", 30, "not a secure (HTTPS)"},
         {"plain HTTP says it is not secure", server->url("/files/newer.xml", "http"),
          "could not check", 30, "not a secure (HTTPS)"},
+        // No network: nothing answers at the feed's address.
+        {"nobody listening", "https://127.0.0.1:1/emberfall/emberfall.xml", "could not check", 30,
+         "The update feed could not be read: "},
+        {"a host that no name server knows", "https://feed.invalid/emberfall/emberfall.xml",
+         "could not check", 30, "The update feed could not be read: "},
         {"an address with no server", "https:///emberfall/emberfall.xml", "could not check", 30,
          "names no update server in this build, so it cannot check for updates"},
     };
