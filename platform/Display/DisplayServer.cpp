@@ -16,10 +16,12 @@ namespace {
 constexpr double framePeriod = 1.0 / 60;
 // The longest nap between looks at the desktop's input while nothing else is due.
 constexpr double inputSlice = 0.004;
-// How long none of the application's windows may have the keyboard before it counts as
-// gone to another application: the desktop moves it between two of our windows (a window
-// and its menu) through a moment in which neither has it.
-constexpr double keyboardGrace = 0.25;
+// How long none of the application's windows may be seen without the keyboard before it
+// counts as gone to another application: the desktop moves it between two of our windows
+// (a window and its menu) through a moment in which neither has it. The time runs from the
+// first pass that saw it gone, after that pass's events, so a loop that stalls (a busy
+// machine) does not count its stall as the keyboard's absence.
+constexpr double keyboardGrace = 0.5;
 } // namespace
 
 std::unique_ptr<DisplayServer> DisplayServer::connect(std::string* whyNot) {
@@ -259,8 +261,10 @@ void DisplayServer::deliver(SDL_Event& event) {
 void DisplayServer::followKeyboard(double now) {
     SDL_Window* focus = SDL_GetKeyboardFocus();
     if (focus)
-        keyboardLastSeen = now;
-    const bool keyboardGone = !focus && now - keyboardLastSeen >= keyboardGrace;
+        keyboardMissingSince.reset();
+    else if (!keyboardMissingSince)
+        keyboardMissingSince = now;
+    const bool keyboardGone = keyboardMissingSince && now - *keyboardMissingSince >= keyboardGrace;
     if (menu->isOpen()) {
         menuHadKeyboard = menuHadKeyboard || focus;
         // Another application took the keyboard (a click outside the application): the

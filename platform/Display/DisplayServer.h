@@ -126,6 +126,7 @@ class DisplayServer {
     std::atomic<bool> quitRequested{false};
     std::unique_ptr<DisplayNative::CursorShower> cursors;
     NSMenu::Presenter previousPresenter;
-    double keyboardLastSeen = 0; // steady seconds when one of our windows last had it
+    // Steady seconds of the first pass that saw none of our windows with the keyboard.
+    std::optional<double> keyboardMissingSince;
     bool menuHadKeyboard = false;
 };
