@@ -81,9 +81,16 @@ TEST(FindImage, ExactKeyThenTheFullestSubsetThenTheDefault) {
     // Equal counts: whichever key the table meets first.
     expectLookups(in(tied),
                   {{State{State::default_, State::on, State::highlighted}, {"on", "down"}}});
-    EXPECT_EQ(style.findImage(State{State::on, State::highlighted}, tied),
-              style.findImage(State{State::on, State::highlighted}, tied))
-        << "the same table answers a tie the same way every time";
+    // On a tie the first of the tied keys that the table's own order meets stays.
+    std::string firstMet;
+    for (const auto& [key, art] : tied)
+        if (firstMet.empty() && (key == State::on || key == State::highlighted))
+            firstMet = nameOf(art);
+    expectLookups(in(tied), {{State{State::on, State::highlighted}, {firstMet}}});
+    // A key without options is a subset of every state: it counts 0 and is still chosen
+    // before the fall-back to the default image.
+    const StateImages unkeyed = {{State{}, image("unkeyed")}};
+    expectLookups(in(unkeyed), {{State::on, {"unkeyed"}}, {State{}, {"unkeyed"}}});
 }
 
 TEST(ControlStyle, PerStateColoursFollowTheirOwnPrecedence) {
