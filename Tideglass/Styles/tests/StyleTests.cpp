@@ -399,6 +399,14 @@ Described describe(const ControlStyle& s) {
         {"bezelImageResizingMode", std::to_string(static_cast<int>(s.bezelImageResizingMode()))},
         {"alignmentRectInsets", insetsText(s.alignmentRectInsets())},
         {"edgeInsets", insetsText(s.edgeInsets())},
+        {"swiftUIBezelImages", std::to_string(s.swiftUIBezelImages().size()) + " images"},
+        {"swiftUIBezelImageCapInsets",
+         insetsText({s.swiftUIBezelImageCapInsets().top, s.swiftUIBezelImageCapInsets().leading,
+                     s.swiftUIBezelImageCapInsets().bottom,
+                     s.swiftUIBezelImageCapInsets().trailing})},
+        {"swiftUIBezelImageResizingMode",
+         s.swiftUIBezelImageResizingMode() == SwiftUI::Image::ResizingMode::stretch ? "stretch"
+                                                                                    : "tile"},
     };
     if (auto b = dynamic_cast<const ButtonCellStyle*>(&s)) {
         d["imageEdgeInsets"] = insetsText(b->imageEdgeInsets());
@@ -455,6 +463,10 @@ TEST(StyleClasses, EveryValueEachConstructorLeavesBehind) {
         {"bezelImageResizingMode", "0"},
         {"alignmentRectInsets", "0 0 0 0"},
         {"edgeInsets", "0 0 0 0"},
+        // Nothing in the library draws declaratively from a style's art.
+        {"swiftUIBezelImages", "0 images"},
+        {"swiftUIBezelImageCapInsets", "0 0 0 0"},
+        {"swiftUIBezelImageResizingMode", "stretch"},
     };
     const Described button =
         with(control, {{"backgroundColor", "clear"},
