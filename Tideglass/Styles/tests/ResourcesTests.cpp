@@ -208,6 +208,8 @@ TEST(StyleConstants, SharedObjectsAliasesAndComputedColours) {
     for (const auto& f : fonts) {
         EXPECT_EQ(f.font->pointSize(), f.size);
         EXPECT_EQ(f.font->weight(), f.weight) << f.size;
+        // The system's own face, not a font of the library's choosing.
+        EXPECT_EQ(f.font->fontName(), NSFont::systemFont(f.size, f.weight)->fontName()) << f.size;
     }
 
     // Stored colours are one object; computed ones are new on every read.
