@@ -4,9 +4,15 @@
 // there, and without it (which ends the program).
 
 #include "Controls/Buttons.h"
+#include "Controls/StyledComboBox.h"
+#include "Controls/StyledPopDownButton.h"
+#include "Controls/StyledPopUpButton.h"
+#include "Controls/StyledSearchField.h"
 #include "Controls/StyledSegmentedControl.h"
 #include "Controls/StyledSlider.h"
+#include "Controls/StyledTextLabel.h"
 #include "Controls/TablesAndFields.h"
+#include "Controls/ToolButton.h"
 #include "Controls/TrackingSlider.h"
 #include "SwiftUISupport/StyledPopUpButtonWrapper.h"
 
@@ -17,11 +23,62 @@
 #include "Styles/tests/ProbeCopy.h"
 
 #include <cstdlib>
+#include <functional>
+#include <typeindex>
 #include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// Each kind of control draws with the style class of its kind, also where a cell derives
+// from another styled cell and so could have kept its base's.
+TEST(InitialValues, EachStyledClassTakesTheStyleClassOfItsKind) {
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<BaseStyle>()> style;
+        const std::type_info& expected;
+    };
+    auto of = [](auto classStyle) {
+        return [classStyle]() -> std::shared_ptr<BaseStyle> { return classStyle(); };
+    };
+    const Case cases[] = {
+        {"push button", of(&StyledButtonCell::classStyle), typeid(ButtonCellStyle)},
+        {"fixed-size push button", of(&QuarroPushButtonCell::classStyle), typeid(ButtonCellStyle)},
+        {"back button", of(&BackButtonCell::classStyle), typeid(BackButtonCellStyle)},
+        {"corner button", of(&CornerButtonCell::classStyle), typeid(CornerButtonCellStyle)},
+        {"check box", of(&StyledCheckBoxCell::classStyle), typeid(CheckBoxCellStyle)},
+        {"favourite check box", of(&FavouriteCheckBoxCell::classStyle),
+         typeid(FavouriteCheckBoxCellStyle)},
+        {"combo box", of(&StyledComboBoxCell::classStyle), typeid(ComboBoxStyle)},
+        {"pop-up button", of(&StyledPopUpButtonCell::classStyle), typeid(PopUpButtonCellStyle)},
+        {"tool pop-up button", of(&ToolPopUpButtonCell::classStyle),
+         typeid(ToolPopUpButtonCellStyle)},
+        {"pop-down button", of(&StyledPopDownButtonCell::classStyle),
+         typeid(StyledPopDownButtonCellStyle)},
+        {"tool button", of(&ToolButtonCell::classStyle), typeid(ToolButtonCellStyle)},
+        {"segmented control", of(&StyledSegmentedCell::classStyle), typeid(SegmentedCellStyle)},
+        {"slider", of(&StyledSliderCell::classStyle), typeid(SliderCellStyle)},
+        {"search field", of(&StyledSearchFieldCell::classStyle), typeid(SearchFieldCellStyle)},
+        {"text field", of(&StyledTextFieldCell::classStyle), typeid(TextFieldCellStyle)},
+        {"text label", of(&StyledTextLabelCell::classStyle), typeid(TextLabelCellStyle)},
+        {"table row label", of(&StyledTableRowLabelCell::classStyle),
+         typeid(TableRowLabelCellStyle)},
+        {"table group-row label", of(&StyledTableGroupRowLabelCell::classStyle),
+         typeid(TableGroupLabelCellStyle)},
+        {"table view", of(&StyledTableView::classStyle), typeid(TableViewStyle)},
+        {"table header cell", of(&StyledTableHeaderCell::classStyle), typeid(TableViewStyle)},
+        {"table row view", of(&StyledTableRowView::classStyle), typeid(TableViewStyle)},
+        {"outline view", of(&StyledOutlineView::classStyle), typeid(OutlineViewStyle)},
+        {"pop-over", of(&SimpleTextViewPopover::classStyle), typeid(PopoverStyle)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto style = c.style();
+        ASSERT_NE(style, nullptr);
+        EXPECT_EQ(std::type_index(typeid(*style)), std::type_index(c.expected));
+    }
+}
 
 TEST(InitialValues, ButtonsAndCells) {
     EXPECT_EQ(make<StyledButton>()->fixedWidth, std::nullopt);

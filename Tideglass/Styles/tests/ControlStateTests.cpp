@@ -127,6 +127,7 @@ TEST(CellControlState, ComesFromTheCellsStateFlagsAndProtocols) {
         {"enabled, highlighted, on, selected", V::on, true, true, true, true, 45},
         {"invalid", V::off, true, false, false, false, 129},
         {"everything", V::on, false, true, true, false, 1 + 2 + 4 + 32 + 128},
+        {"a state value other than on or mixed", V(2), true, false, false, true, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -184,6 +184,8 @@ TEST(StyleConstants, SharedObjectsAliasesAndComputedColours) {
     EXPECT_EQ(PropertiesTab::font(), BaseStyles::headerFont());
     EXPECT_EQ(OutlineHeader::font(), BaseStyles::headerFont());
     EXPECT_EQ(OutlineRow::selectedFont(), BaseStyles::mediumFont());
+    EXPECT_EQ(TableGroupRow::selectedFont(), BaseStyles::mediumFont());
+    EXPECT_EQ(TextInput::font(), BaseStyles::normalFont());
     EXPECT_EQ(TableGroupRow::font(), BaseStyles::normalFont());
     EXPECT_EQ(Label::font(), BaseStyles::normalFont());
     EXPECT_EQ(CanvasInfo::font(), BaseStyles::normalFont());
@@ -206,6 +208,8 @@ TEST(StyleConstants, SharedObjectsAliasesAndComputedColours) {
     for (const auto& f : fonts) {
         EXPECT_EQ(f.font->pointSize(), f.size);
         EXPECT_EQ(f.font->weight(), f.weight) << f.size;
+        // The system's own face, not a font of the library's choosing.
+        EXPECT_EQ(f.font->fontName(), NSFont::systemFont(f.size, f.weight)->fontName()) << f.size;
     }
 
     // Stored colours are one object; computed ones are new on every read.
@@ -244,6 +248,14 @@ TEST(StyleConstants, SharedObjectsAliasesAndComputedColours) {
         {TextInput::errorBackground(), "Error"},
         {TextInput::placeholderHighlightedTextColor(), "Quarro/Blue"},
         {TextInput::highlightedTextColor(), "Grey 100%"},
+        {TextInput::textColor(), "Grey 85%"},
+        {TextInput::selectedTextColor(), "Grey 100%"},
+        {TextInput::selectedBackground(), "Highlight/System"},
+        {TextInput::disabledTextColor(), "Grey 40%"},
+        {TableRow::selectedTextColor(), "Grey 100%"},
+        {TableRow::selectedBackground(), "Highlight/System"},
+        {TableGroupRow::selectedTextColor(), "Grey 100%"},
+        {TableGroupRow::selectedBackground(), "Highlight/System"},
         {OutlineHeader::textColor(), "Grey 50%"},
         {OutlineRow::background(), "Background/Darker"},
         {TableHeader::background(), "Background/Darkest"},
@@ -257,7 +269,9 @@ TEST(StyleConstants, SharedObjectsAliasesAndComputedColours) {
     for (const auto& c : colours)
         EXPECT_EQ(c.colour->name(), c.asset);
     for (const auto& clear : {Control::disabledBackground(), Control::highlightedBackground(),
-                              Control::placeholderBackground()})
+                              Control::placeholderBackground(), TextInput::background(),
+                              TextInput::disabledBackground(), TextInput::highlightedBackground(),
+                              TextInput::placeholderBackground()})
         EXPECT_EQ(clear, NSColor::clear());
     EXPECT_EQ(Label::textColor().name(), "Grey 60%");
     EXPECT_EQ(Control::background(), NSColor::clear());

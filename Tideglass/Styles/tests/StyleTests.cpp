@@ -81,9 +81,16 @@ TEST(FindImage, ExactKeyThenTheFullestSubsetThenTheDefault) {
     // Equal counts: whichever key the table meets first.
     expectLookups(in(tied),
                   {{State{State::default_, State::on, State::highlighted}, {"on", "down"}}});
-    EXPECT_EQ(style.findImage(State{State::on, State::highlighted}, tied),
-              style.findImage(State{State::on, State::highlighted}, tied))
-        << "the same table answers a tie the same way every time";
+    // On a tie the first of the tied keys that the table's own order meets stays.
+    std::string firstMet;
+    for (const auto& [key, art] : tied)
+        if (firstMet.empty() && (key == State::on || key == State::highlighted))
+            firstMet = nameOf(art);
+    expectLookups(in(tied), {{State{State::on, State::highlighted}, {firstMet}}});
+    // A key without options is a subset of every state: it counts 0 and is still chosen
+    // before the fall-back to the default image.
+    const StateImages unkeyed = {{State{}, image("unkeyed")}};
+    expectLookups(in(unkeyed), {{State::on, {"unkeyed"}}, {State{}, {"unkeyed"}}});
 }
 
 TEST(ControlStyle, PerStateColoursFollowTheirOwnPrecedence) {
@@ -321,6 +328,265 @@ TEST(StyleClasses, FontsColoursAndInsetsTheirConstructorsSet) {
     EXPECT_EQ(popover.textColor()->name(), "Grey 85%");
     EXPECT_EQ(popover.backgroundColor()->name(), "Background/Normal");
     EXPECT_EQ(popover.appearanceName(), std::string(NSAppearanceName::darkAqua));
+}
+
+// Everything a style's constructor leaves behind, written out: its fonts (by the shared
+// constant they are), colours (by asset, or clear), insets, background styles and the
+// whole of each art table (state raw value: asset). A class's expectation starts from
+// its superclass's, as its constructor starts from its superclass's.
+using Described = std::map<std::string, std::string>;
+
+std::string fontName(const std::shared_ptr<NSFont>& font) {
+    using namespace Styles::BaseStyles;
+    const std::pair<const std::shared_ptr<NSFont>*, const char*> fonts[] = {
+        {&normalFont(), "normal"},
+        {&normalMonoFont(), "normalMono"},
+        {&mediumFont(), "medium"},
+        {&headerFont(), "header"},
+        {&menuFont(), "menu"},
+        {&titleFont(), "title"},
+        {&largeTitleFont(), "largeTitle"}};
+    for (const auto& [shared, name] : fonts)
+        if (*shared == font)
+            return name;
+    return "another font";
+}
+
+std::string colourName(const std::shared_ptr<NSColor>& colour) {
+    if (!colour)
+        return "none";
+    return colour == NSColor::clear() ? "clear" : colour->name();
+}
+
+std::string insetsText(const NSEdgeInsets& e) {
+    auto n = [](CGFloat v) { return std::to_string(static_cast<int>(v)); };
+    return n(e.top) + " " + n(e.left) + " " + n(e.bottom) + " " + n(e.right);
+}
+
+std::string tableText(const StateImages& images) {
+    std::map<std::int64_t, std::string> sorted;
+    for (const auto& [state, art] : images)
+        sorted[state.rawValue] = nameOf(art);
+    std::string text;
+    for (const auto& [raw, name] : sorted)
+        text += (text.empty() ? "" : " ") + std::to_string(raw) + ":" + name;
+    return text;
+}
+
+Described describe(const ControlStyle& s) {
+    Described d = {
+        {"appearanceName", s.appearanceName().value_or("none")},
+        {"backgroundStyle", std::to_string(static_cast<int>(s.backgroundStyle()))},
+        {"interiorBackgroundStyle", std::to_string(static_cast<int>(s.interiorBackgroundStyle()))},
+        {"opaque", s.opaque() ? "yes" : "no"},
+        {"backgroundColor", colourName(s.backgroundColor())},
+        {"font", fontName(s.font())},
+        {"selectedFont", fontName(s.selectedFont())},
+        {"textColor", colourName(s.textColor())},
+        {"textBackgroundColor", colourName(s.textBackgroundColor())},
+        {"selectedTextColor", colourName(s.selectedTextColor())},
+        {"selectedBackgroundColor", colourName(s.selectedBackgroundColor())},
+        {"disabledTextColor", colourName(s.disabledTextColor())},
+        {"disabledBackgroundColor", colourName(s.disabledBackgroundColor())},
+        {"highlightedTextColor", colourName(s.highlightedTextColor())},
+        {"highlightedBackgroundColor", colourName(s.highlightedBackgroundColor())},
+        {"invalidTextColor", colourName(s.invalidTextColor())},
+        {"invalidBackgroundColor", colourName(s.invalidBackgroundColor())},
+        {"focusRingColor", colourName(s.focusRingColor())},
+        {"invalidFocusRingColor", colourName(s.invalidFocusRingColor())},
+        {"bezelImages", tableText(s.bezelImages())},
+        {"bezelImageCapInsets", insetsText(s.bezelImageCapInsets())},
+        {"bezelImageResizingMode", std::to_string(static_cast<int>(s.bezelImageResizingMode()))},
+        {"alignmentRectInsets", insetsText(s.alignmentRectInsets())},
+        {"edgeInsets", insetsText(s.edgeInsets())},
+        {"swiftUIBezelImages", std::to_string(s.swiftUIBezelImages().size()) + " images"},
+        {"swiftUIBezelImageCapInsets",
+         insetsText({s.swiftUIBezelImageCapInsets().top, s.swiftUIBezelImageCapInsets().leading,
+                     s.swiftUIBezelImageCapInsets().bottom,
+                     s.swiftUIBezelImageCapInsets().trailing})},
+        {"swiftUIBezelImageResizingMode",
+         s.swiftUIBezelImageResizingMode() == SwiftUI::Image::ResizingMode::stretch ? "stretch"
+                                                                                    : "tile"},
+    };
+    if (auto b = dynamic_cast<const ButtonCellStyle*>(&s)) {
+        d["imageEdgeInsets"] = insetsText(b->imageEdgeInsets());
+        d["titleEdgeInsets"] = insetsText(b->titleEdgeInsets());
+    }
+    if (auto c = dynamic_cast<const CheckBoxCellStyle*>(&s))
+        d["buttonImages"] = tableText(c->buttonImages());
+    if (auto g = dynamic_cast<const SegmentedCellStyle*>(&s)) {
+        d["segmentPadding"] = insetsText(g->segmentPadding());
+        d["segmentMargin"] = insetsText(g->segmentMargin());
+    }
+    if (auto t = dynamic_cast<const TableViewStyle*>(&s)) {
+        d["rowBackgroundColor"] = colourName(t->rowBackgroundColor());
+        d["selectedRowBackgroundColor"] = colourName(t->selectedRowBackgroundColor());
+        d["headerBackgroundColor"] = colourName(t->headerBackgroundColor());
+    }
+    if (auto f = dynamic_cast<const TextFieldCellStyle*>(&s)) {
+        d["placeholderTextColor"] = colourName(f->placeholderTextColor());
+        d["placeholderBackground"] = colourName(f->placeholderBackground());
+        d["padding"] = insetsText(f->padding());
+    }
+    return d;
+}
+
+Described with(Described base, const Described& changes) {
+    for (const auto& [key, value] : changes)
+        base[key] = value;
+    return base;
+}
+
+TEST(StyleClasses, EveryValueEachConstructorLeavesBehind) {
+    const Described control = {
+        {"appearanceName", std::string(NSAppearanceName::darkAqua)},
+        {"backgroundStyle", "1"},
+        {"interiorBackgroundStyle", "1"},
+        {"opaque", "no"},
+        {"backgroundColor", "Background/Normal"},
+        {"font", "normal"},
+        {"selectedFont", "normal"},
+        {"textColor", "Grey 85%"},
+        {"textBackgroundColor", "clear"},
+        {"selectedTextColor", "Grey 100%"},
+        {"selectedBackgroundColor", "Highlight/System"},
+        {"disabledTextColor", "Grey 40%"},
+        {"disabledBackgroundColor", "clear"},
+        {"highlightedTextColor", "Grey 50%"},
+        {"highlightedBackgroundColor", "clear"},
+        {"invalidTextColor", "Grey 100%"},
+        {"invalidBackgroundColor", "Error"},
+        {"focusRingColor", "Highlight/System"},
+        {"invalidFocusRingColor", "Error"},
+        {"bezelImages", ""},
+        {"bezelImageCapInsets", "0 0 0 0"},
+        {"bezelImageResizingMode", "0"},
+        {"alignmentRectInsets", "0 0 0 0"},
+        {"edgeInsets", "0 0 0 0"},
+        // Nothing in the library draws declaratively from a style's art.
+        {"swiftUIBezelImages", "0 images"},
+        {"swiftUIBezelImageCapInsets", "0 0 0 0"},
+        {"swiftUIBezelImageResizingMode", "stretch"},
+    };
+    const Described button =
+        with(control, {{"backgroundColor", "clear"},
+                       {"font", "medium"},
+                       {"bezelImages", "1:tgui-button 8:tgui-button-down 32:tgui-button-selected"},
+                       {"imageEdgeInsets", "0 0 0 0"},
+                       {"titleEdgeInsets", "0 0 0 0"}});
+    const Described checkBox =
+        with(button, {{"highlightedTextColor", "Grey 85%"},
+                      {"highlightedBackgroundColor", "clear"},
+                      {"selectedBackgroundColor", "clear"},
+                      {"buttonImages", "1:tgui-checkbox 4:tgui-checkbox-down 8:tgui-checkbox-down "
+                                       "32:tgui-checkbox-on 36:tgui-checkbox-on-down "
+                                       "40:tgui-checkbox-on-down 64:tgui-checkbox-mixed "
+                                       "68:tgui-checkbox-mixed-down 72:tgui-checkbox-mixed-down"}});
+    // The buttons that open a menu: an arrow at the right end of their art.
+    const Described opensAMenu = with(button, {{"alignmentRectInsets", "3 2 3 2"},
+                                               {"edgeInsets", "3 0 2 12"},
+                                               {"selectedTextColor", "Grey 85%"}});
+    const Described popUp = with(opensAMenu, {{"bezelImages", "1:tgui-popup 8:tgui-popup-down"},
+                                              {"bezelImageCapInsets", "0 8 0 22"}});
+    const Described table = with(control, {{"backgroundColor", "Background/Darker"},
+                                           {"textColor", "Grey 70%"},
+                                           {"rowBackgroundColor", "Background/Darker"},
+                                           {"selectedRowBackgroundColor", "Highlight/System"},
+                                           {"headerBackgroundColor", "Background/Darkest"}});
+    const char* fieldArt = "1:tgui-textfield 16:tgui-textfield-focus 128:tgui-textfield-error "
+                           "144:tgui-textfield-error";
+    const Described field = with(control, {{"highlightedTextColor", "Grey 100%"},
+                                           {"invalidTextColor", "Error"},
+                                           {"alignmentRectInsets", "2 2 2 2"},
+                                           {"edgeInsets", "2 2 2 2"},
+                                           {"bezelImages", fieldArt},
+                                           {"placeholderTextColor", "Grey 50%"},
+                                           {"placeholderBackground", "clear"},
+                                           {"padding", "2 6 2 6"}});
+
+    struct Case {
+        const char* what;
+        std::function<Described()> actual;
+        Described expected;
+    };
+    auto of = [](auto make) { return [make] { return describe(make()); }; };
+    const Case cases[] = {
+        {"ControlStyle", of([] { return ControlStyle(); }), control},
+        {"ButtonCellStyle", of([] { return ButtonCellStyle(); }), button},
+        {"BackButtonCellStyle", of([] { return BackButtonCellStyle(); }),
+         with(button, {{"bezelImages", "1:organiser-navbar-back 8:organiser-navbar-back-down "
+                                       "32:organiser-navbar-back-down"}})},
+        {"CheckBoxCellStyle", of([] { return CheckBoxCellStyle(); }), checkBox},
+        {"FavouriteCheckBoxCellStyle", of([] { return FavouriteCheckBoxCellStyle(); }),
+         with(checkBox, {{"buttonImages", "1:organiser-icon-star-empty 32:organiser-icon-star"}})},
+        {"ComboBoxStyle", of([] { return ComboBoxStyle(); }),
+         with(opensAMenu, {{"titleEdgeInsets", "3 7 2 0"}})},
+        {"CornerButtonCellStyle", of([] { return CornerButtonCellStyle(); }), button},
+        {"PopUpButtonCellStyle", of([] { return PopUpButtonCellStyle(); }), popUp},
+        {"StyledPopDownButtonCellStyle", of([] { return StyledPopDownButtonCellStyle(); }),
+         with(popUp, {{"bezelImages", "1:tgui-popdown 8:tgui-popdown-down"}})},
+        {"ToolPopUpButtonCellStyle", of([] { return ToolPopUpButtonCellStyle(); }),
+         with(popUp, {{"alignmentRectInsets", "0 0 0 0"},
+                      {"edgeInsets", "1 1 1 1"},
+                      {"titleEdgeInsets", "0 4 0 14"},
+                      {"bezelImages", "1:tgui-popup-tool 8:tgui-popup-tool-down"},
+                      {"bezelImageCapInsets", "0 8 0 16"}})},
+        {"ToolButtonCellStyle", of([] { return ToolButtonCellStyle(); }),
+         with(button, {{"imageEdgeInsets", "-1 0 1 0"},
+                       {"bezelImages", "1:corner-tool-background 8:corner-tool-background-down "
+                                       "32:corner-tool-background-selected"}})},
+        {"SegmentedCellStyle", of([] { return SegmentedCellStyle(); }),
+         with(control, {{"font", "header"},
+                        {"textColor", "Grey 70%"},
+                        {"selectedTextColor", "Grey 85%"},
+                        {"highlightedTextColor", "Grey 50%"},
+                        {"backgroundColor", "clear"},
+                        {"bezelImages",
+                         "1:tgui-window-tab 4:tgui-window-tab-selected 8:tgui-window-tab-down"},
+                        {"segmentPadding", "0 21 0 21"},
+                        {"segmentMargin", "0 0 0 0"}})},
+        {"SliderCellStyle", of([] { return SliderCellStyle(); }), control},
+        {"TableViewStyle", of([] { return TableViewStyle(); }), table},
+        {"OutlineViewStyle", of([] { return OutlineViewStyle(); }), table},
+        {"TextFieldCellStyle", of([] { return TextFieldCellStyle(); }), field},
+        {"HeaderTextFieldStyle", of([] { return HeaderTextFieldStyle(); }),
+         with(field, {{"bezelImages", "1:tgui-textfield-tableheader 16:tgui-textfield-focus "
+                                      "128:tgui-textfield-error 144:tgui-textfield-error"}})},
+        {"SearchFieldCellStyle", of([] { return SearchFieldCellStyle(); }),
+         with(field, {{"bezelImages", "1:tgui-searchfield 16:tgui-searchfield-focus"}})},
+        {"TableRowLabelCellStyle", of([] { return TableRowLabelCellStyle(); }), field},
+        {"TableGroupLabelCellStyle", of([] { return TableGroupLabelCellStyle(); }), field},
+        {"TextLabelCellStyle", of([] { return TextLabelCellStyle(); }),
+         with(field, {{"textColor", "Grey 60%"},
+                      {"disabledTextColor", "Grey 30%"},
+                      {"padding", "0 0 0 0"},
+                      {"bezelImages", ""}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Described actual = c.actual();
+        for (const auto& [key, value] : c.expected) {
+            auto found = actual.find(key);
+            EXPECT_EQ(found == actual.end() ? "missing" : found->second, value) << key;
+        }
+        EXPECT_EQ(actual.size(), c.expected.size());
+    }
+
+    // The slider's tables are its own, read through its two getters.
+    const SliderCellStyle slider;
+    struct Art {
+        std::int64_t raw;
+        const char *bar, *knob;
+    };
+    const Art art[] = {{1, "tgui-slider-alley", "tgui-slider-handle"},
+                       {8, "tgui-slider", "tgui-slider-handle-down"},
+                       {64, "tgui-slider-alley", "tgui-slider-handle-multi"},
+                       {4, "tgui-slider-alley", "tgui-slider-handle"}};
+    for (const auto& a : art) {
+        SCOPED_TRACE(a.raw);
+        EXPECT_EQ(nameOf(slider.barImage(State(a.raw))), a.bar);
+        EXPECT_EQ(nameOf(slider.knobImage(State(a.raw))), a.knob);
+    }
 }
 
 // Styled cells as the controls declare them.
