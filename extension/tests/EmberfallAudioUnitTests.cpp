@@ -392,6 +392,17 @@ TEST_F(AudioUnitTest, RestoringAppliesValidValuesAndKeepsSavedDelayTimes) {
     const std::string presetBefore = unit->currentPresetId();
     EXPECT_TRUE(unit->namesAnotherComponent(foreign));
     EXPECT_FALSE(unit->namesAnotherComponent(state));
+    // The same codes written as reals name the same component; a fraction or text does not.
+    for (const char* key : {"type", "subtype", "manufacturer"}) {
+        PropertyListDictionary written = state;
+        const double code = static_cast<double>(*state.at(key).integer());
+        written[key] = code;
+        EXPECT_FALSE(unit->namesAnotherComponent(written)) << key;
+        written[key] = code + 0.5;
+        EXPECT_TRUE(unit->namesAnotherComponent(written)) << key;
+        written[key] = std::string("aufx");
+        EXPECT_TRUE(unit->namesAnotherComponent(written)) << key;
+    }
     unit->setFullState(foreign);
     EXPECT_EQ(kernelValue("feedback"), 45);
     EXPECT_EQ(unit->currentPresetId(), presetBefore) << "another component's state selects nothing";

@@ -25,8 +25,10 @@ bool AUAudioUnit::namesAnotherComponent(const PropertyListDictionary& state) con
         auto entry = state.find(key);
         if (entry == state.end())
             continue;
-        std::optional<std::int64_t> saved = entry->second.integer();
-        if (!saved || *saved != static_cast<std::int64_t>(code))
+        // A code is a number however it was written: a host that keeps every number
+        // as a real still names this component.
+        std::optional<double> saved = entry->second.number();
+        if (!saved || *saved != static_cast<double>(code))
             return true;
     }
     return false;

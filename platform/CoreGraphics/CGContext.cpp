@@ -13,10 +13,15 @@ std::shared_ptr<CGContext> CGContext::makeBitmap(CGSize size, Options options) {
     return std::shared_ptr<CGContext>(new CGContext(size, options));
 }
 
+CGSize CGContext::bitmapPixels(CGSize size, CGFloat scale) {
+    return {std::max(1.0, std::ceil(size.width * scale - 1e-9)),
+            std::max(1.0, std::ceil(size.height * scale - 1e-9))};
+}
+
 CGContext::CGContext(CGSize size, Options opts) : size_(size), options(opts) {
-    int w = std::max(1, int(std::ceil(size.width * opts.scale - 1e-9)));
-    int h = std::max(1, int(std::ceil(size.height * opts.scale - 1e-9)));
-    surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    const CGSize pixels = bitmapPixels(size, opts.scale);
+    surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(pixels.width), int(pixels.height));
     cr = cairo_create(surface);
     if (opts.origin == Origin::bottomLeft)
         base = {1, 0, 0, -1, 0, size.height}; // y' = H − y

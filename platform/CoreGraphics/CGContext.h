@@ -84,6 +84,8 @@ class CGContext {
 
     // A transparent bitmap of ceil(size × scale) pixels.
     static std::shared_ptr<CGContext> makeBitmap(CGSize size, Options options);
+    // The pixels such a bitmap has: ceil(size × scale), at least one each way.
+    static CGSize bitmapPixels(CGSize size, CGFloat scale);
     static std::shared_ptr<CGContext> makeBitmap(CGSize size) {
         return makeBitmap(size, Options{});
     }

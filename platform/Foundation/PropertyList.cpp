@@ -404,7 +404,8 @@ bool writeFile(const std::string& path, const PropertyListValue& value, std::str
     };
     auto xml = write(value);
     if (!xml)
-        return fail("a string holds a character that XML cannot carry");
+        return fail("cannot write '" + path +
+                    "': a string holds a character that XML cannot carry");
     std::string reason;
     if (!writeFileAtomically(path, xml->data(), xml->size(), reason))
         return fail(reason);

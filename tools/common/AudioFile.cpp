@@ -80,6 +80,43 @@ bool headerClaimsMoreThanTheFileHolds(SNDFILE* file) {
     return false;
 }
 
+// Whether an Ogg file stops before its stream's end. An Ogg file states no length: its
+// decoder plays up to the last page there is, so a file cut short reads as a shorter
+// one. Its stream's last page carries the end-of-stream flag and ends the file; a file
+// cut short ends without it, or in the middle of a page.
+bool oggStreamEndsEarly(const std::string& path) {
+    constexpr std::size_t pageHeader = 27; // "OggS", version, flags, ... segment count
+    constexpr std::size_t largestPage = 27 + 255 + 255 * 255;
+    constexpr unsigned char endOfStream = 0x04;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false; // sndfile has it open: nothing more to learn here
+    struct stat info {};
+    std::string tail;
+    if (fstat(fd, &info) == 0 && info.st_size > 0) {
+        const auto size = static_cast<std::size_t>(info.st_size);
+        tail.resize(std::min(size, largestPage));
+        const ssize_t n = pread(fd, tail.data(), tail.size(), off_t(size - tail.size()));
+        tail.resize(n > 0 ? std::size_t(n) : 0);
+    }
+    ::close(fd);
+    // The last page is the one that begins with the capture pattern and ends the file.
+    for (std::size_t at = tail.rfind("OggS"); at != std::string::npos;
+         at = at == 0 ? std::string::npos : tail.rfind("OggS", at - 1)) {
+        if (tail.size() - at < pageHeader)
+            continue;
+        const auto segments = static_cast<unsigned char>(tail[at + 26]);
+        if (tail.size() - at < pageHeader + segments)
+            continue;
+        std::size_t length = pageHeader + segments;
+        for (std::size_t k = 0; k < segments; ++k)
+            length += static_cast<unsigned char>(tail[at + pageHeader + k]);
+        if (at + length == tail.size())
+            return (static_cast<unsigned char>(tail[at + 5]) & endOfStream) == 0;
+    }
+    return true; // cut in the middle of a page
+}
+
 } // namespace
 
 // ---- reading ---------------------------------------------------------------
@@ -120,6 +157,11 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open(const std::string& path,
     }
     if (info.seekable && headerClaimsMoreThanTheFileHolds(file->handle)) {
         error = "'" + path + "' ends early: it holds less audio than its header states";
+        return nullptr;
+    }
+    if (info.seekable && (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG &&
+        oggStreamEndsEarly(path)) {
+        error = "'" + path + "' ends early: its Ogg stream stops before its last page";
         return nullptr;
     }
     // A file states its length in its header (a compressed one through its index);

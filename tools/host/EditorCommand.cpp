@@ -6,6 +6,7 @@
 
 #include "AudioToolbox/AVAudioFormat.h"
 #include "CoreAudioKit/AUViewController.h"
+#include "CoreGraphics/CGContext.h"
 #include "Display/DisplayServer.h"
 #include "Display/Headless.h"
 #include "Foundation/RunLoop.h"
@@ -60,8 +61,10 @@ int runEditor(LoadedEffect& effect, const AudioClip& input, const EditorOptions&
             err << "emberfall: cannot write '" << options.pngPath << "'\n";
             return exitInputFailure;
         }
-        out << "wrote " << options.pngPath << " (" << preferred.width * options.scale << " x "
-            << preferred.height * options.scale << ")\n";
+        // The size the PNG holds, in whole pixels, as its bitmap was made.
+        const CGSize pixels = CGContext::bitmapPixels(window->contentSize(), options.scale);
+        out << "wrote " << options.pngPath << " (" << pixels.width << " x " << pixels.height
+            << " pixels)\n";
         return exitOk;
     }
 

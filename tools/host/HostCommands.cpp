@@ -36,7 +36,8 @@ constexpr const char* phraseFile = "emberfall-phrase.wav";
 
 struct Options {
     std::vector<std::string> positional;
-    bool mono = false; // a mono input stays mono
+    bool scaleGiven = false; // --scale, which only a drawing takes
+    bool mono = false;       // a mono input stays mono
     bool help = false;
     std::string preset;
     std::vector<std::string> sets;
@@ -117,9 +118,10 @@ Options parseOptions(const std::vector<std::string>& arguments, std::size_t firs
             options.appexPath = valueOf(i);
         else if (a == "--png")
             options.editor.pngPath = valueOf(i);
-        else if (a == "--scale")
+        else if (a == "--scale") {
             options.editor.scale = numberOf(i, 0.25, 8);
-        else if (a == "--seconds")
+            options.scaleGiven = true;
+        } else if (a == "--seconds")
             options.editor.limit = numberOf(i, 0.1, 86400);
         else if (a == "--tempo")
             options.render.tempo = numberOf(i, 1, 999);
@@ -136,6 +138,9 @@ Options parseOptions(const std::vector<std::string>& arguments, std::size_t firs
         else
             options.positional.push_back(a);
     }
+    // A scale without a drawing would be passed over without a word.
+    if (options.scaleGiven && options.editor.pngPath.empty() && !options.help)
+        throw UsageError{"--scale goes with --png FILE"};
     return options;
 }
 
@@ -271,8 +276,11 @@ class Host {
             out << hostUsage(command);
             return exitOk;
         }
-        if (command == "presets")
+        if (command == "presets") {
+            if (!options.positional.empty())
+                throw UsageError{"presets takes no arguments"};
             return presets();
+        }
         if (command == "render") {
             if (mainJob)
                 options.outputPath = phraseFile;
@@ -585,7 +593,7 @@ class Host {
             return exitEffectFailure;
         }
         if (!PropertyListSerialization::writeFile(options.positional[1], *state, &error)) {
-            err << "emberfall: cannot write '" << options.positional[1] << "': " << error << "\n";
+            err << "emberfall: " << error << "\n"; // names the file and why
             return exitInputFailure;
         }
         out << "saved " << options.positional[1] << " (" << presetStateLabel(host->audioUnit())
@@ -620,7 +628,15 @@ int runHost(const std::vector<std::string>& arguments, const std::string& progra
             std::ostream& out, std::ostream& err, bool errIsTerminal) {
     Host host(programPath, out, err, errIsTerminal);
     try {
-        return host.run(arguments);
+        const int status = host.run(arguments);
+        // What the command printed is its result (the presets, a state's values, the
+        // levels): when it could not be written, the command did not succeed.
+        out.flush();
+        if (!out) {
+            err << "emberfall: cannot write to standard output\n";
+            return status == exitOk ? exitInputFailure : status;
+        }
+        return status;
     } catch (const UsageError& error) {
         err << "emberfall: " << error.message << "\n"
             << "try 'emberfall " << (host.command.empty() ? "" : host.command + " ") << "--help'\n";

@@ -392,6 +392,11 @@ TEST(HostProgram, ErrorsExitNonZeroWithTheirReason) {
         {"editor --tail 3", 2, "editor takes no --tail"},
         {"state save x.plist --output y.wav", 2, "state takes no --output"},
         {"presets --preset Default", 2, "presets takes no --preset"},
+        {"presets Default", 2, "presets takes no arguments"},
+        {"editor --scale 2", 2, "--scale goes with --png FILE"},
+        // The file and the reason, once.
+        {"state save /nonexistent/dir/s.plist", 3,
+         "emberfall: cannot write '/nonexistent/dir/s.plist': No such file or directory\n"},
     };
     for (const Case& c : cases) {
         ProgramRun run = runHost(c.arguments);
@@ -416,6 +421,7 @@ TEST(HostProgram, DrawsTheEditorIntoAPNGAtEachScale) {
     const Case cases[] = {
         {"", 472, 672},
         {"--scale 2 --preset 'Jet Wash'", 944, 1344},
+        {"--scale 0.3", 142, 202}, // 141.6 x 201.6 points' worth: whole pixels
     };
     for (const Case& c : cases) {
         const std::string path = (dir / ("emberfall-editor-" + std::to_string(getpid()) + "-" +
@@ -423,11 +429,27 @@ TEST(HostProgram, DrawsTheEditorIntoAPNGAtEachScale) {
                                      .string();
         ProgramRun run = runHost("editor --png " + path + " " + c.arguments);
         EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_NE(run.out.find("wrote " + path + " (" + std::to_string(c.width) + " x " +
+                               std::to_string(c.height) + " pixels)\n"),
+                  std::string::npos)
+            << run.out;
         std::optional<CGImage> image = CGImage::fromPNGFile(path);
         ASSERT_TRUE(image) << run.out;
         EXPECT_EQ(image->width(), c.width);
         EXPECT_EQ(image->height(), c.height);
         std::filesystem::remove(path);
+    }
+}
+
+// A command whose result cannot be printed did not succeed.
+TEST(HostProgram, AResultThatCannotBePrintedFails) {
+    for (const char* arguments : {"presets", "render --tail 0"}) {
+        ProgramRun run = runCommand(std::string("{ ") + EMBERFALL_HOST_PATH + " " + arguments +
+                                    " >/dev/full; }");
+        EXPECT_EQ(run.status, 3) << arguments << "\n" << run.out;
+        EXPECT_NE(run.out.find("emberfall: cannot write to standard output\n"), std::string::npos)
+            << arguments << "\n"
+            << run.out;
     }
 }
 

@@ -130,6 +130,44 @@ void writeFormat(const std::string& path, const AudioClip& clip, int format) {
     sf_close(file);
 }
 
+// 8 to 192 kHz, mono or stereo: at each edge the rate or channel count just beyond is
+// refused with a message that names it, and the host ends with status 3.
+TEST(AudioFiles, RatesAndChannelCountsAtTheEdgesOfWhatIsRead) {
+    TemporaryDirectory folder("emberfall-edges");
+    struct Case {
+        double rate;
+        std::size_t channels;
+        const char* refusal; // none when the file is read
+    };
+    const Case cases[] = {
+        {8000, 1, nullptr},
+        {192000, 2, nullptr},
+        {7999, 2, "has a sample rate of 7999 Hz; 8000 to 192000 Hz are supported"},
+        {192001, 1, "has a sample rate of 192001 Hz; 8000 to 192000 Hz are supported"},
+        {44100, 3, "has 3 channels; mono and stereo are supported"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rate) + " Hz, " + std::to_string(c.channels));
+        const std::string path = (folder / "edge.wav").string();
+        writeFormat(path, noiseClip(c.rate, c.channels, 4096), SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+        std::string error;
+        std::optional<AudioClip> back = readAudioFile(path, error);
+        ProgramRun host =
+            runCommand(std::string(EMBERFALL_HOST_PATH) + " render " + path + " --tail 0");
+        if (!c.refusal) {
+            ASSERT_TRUE(back) << error;
+            EXPECT_EQ(back->sampleRate, c.rate);
+            EXPECT_EQ(back->channels.size(), c.channels);
+            EXPECT_EQ(host.status, 0) << host.out;
+        } else {
+            EXPECT_FALSE(back);
+            EXPECT_EQ(error, "'" + path + "' " + c.refusal);
+            EXPECT_EQ(host.status, 3) << host.out;
+            EXPECT_NE(host.out.find(c.refusal), std::string::npos) << host.out;
+        }
+    }
+}
+
 // A file that holds less than its header states, or that cannot be decoded to its
 // end, is refused with exit status 3: what was at the output path stays, and no
 // half-written file is left beside it.
@@ -152,6 +190,11 @@ TEST(AudioFiles, AFileThatEndsEarlyOrCannotBeReadToItsEndIsRefused) {
         {"an AIFF cut short", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, cutInHalf,
          "ends early: it holds less audio than its header states"},
         {"a FLAC cut short", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, cutInHalf, damaged},
+        {"an Ogg Vorbis cut short", SF_FORMAT_OGG | SF_FORMAT_VORBIS, cutInHalf,
+         "ends early: its Ogg stream stops before its last page"},
+        {"an Ogg Vorbis without its last page", SF_FORMAT_OGG | SF_FORMAT_VORBIS,
+         [](std::string& bytes) { bytes.resize(bytes.rfind("OggS")); },
+         "ends early: its Ogg stream stops before its last page"},
         {"a FLAC garbled in its middle", SF_FORMAT_FLAC | SF_FORMAT_PCM_16,
          [](std::string& bytes) {
              for (std::size_t i = bytes.size() / 3; i < bytes.size() / 3 + 2000; ++i)
@@ -165,6 +208,17 @@ TEST(AudioFiles, AFileThatEndsEarlyOrCannotBeReadToItsEndIsRefused) {
         return text.find("' ends early: after ") != std::string::npos ||
                text.find("' to its end: ") != std::string::npos;
     };
+    // Whole, the same kinds of file read to their end.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("whole: ") + c.what);
+        const std::string path = (folder / "whole").string();
+        writeFormat(path, clip, c.format);
+        std::string error;
+        std::optional<AudioClip> back = readAudioFile(path, error);
+        ASSERT_TRUE(back) << error;
+        EXPECT_EQ(back->frames(), clip.frames());
+        std::filesystem::remove(path);
+    }
     const std::string output = (folder / "out.wav").string();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
