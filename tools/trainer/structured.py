@@ -363,6 +363,32 @@ class StructuredNet(torch.nn.Module):
             + F.relu(copy - EXPOSURE_FREE).pow(2).sum()
         )
 
+    def load_plain(self, weights: dict) -> None:
+        """Goes on from an exported document of this layout: its trainable entries take
+        the document's values; its fixed ones must already hold them, or the document
+        was not made by this network and cannot be trained as one."""
+        parts = {
+            "input_dense.weight": self.w_in,
+            "input_dense.bias": self.b_in,
+            "gru.weight_ih_l0": self.ih1,
+            "gru.weight_hh_l0": self.hh1,
+            "gru.bias_ih_l0": self.bih1,
+            "gru.bias_hh_l0": self.bhh1,
+            "gru2.weight_ih_l0": self.ih2,
+            "gru2.weight_hh_l0": self.hh2,
+            "gru2.bias_ih_l0": self.bih2,
+            "gru2.bias_hh_l0": self.bhh2,
+            "output_dense.weight": self.w_out,
+            "output_dense.bias": self.b_out,
+        }
+        with torch.no_grad():
+            for key, part in parts.items():
+                value = torch.as_tensor(weights[key], dtype=torch.float32).reshape(part.fixed.shape)
+                fixed = part.mask == 0
+                if not torch.allclose(value[fixed], part.fixed[fixed], rtol=1e-5, atol=1e-6):
+                    raise ValueError(f"{key}: the document's fixed weights are not this network's")
+                part.raw.copy_(torch.where(fixed, torch.zeros_like(value), value / part.scale))
+
     def plain(self) -> train.DelayLineNet:
         """The engine's network with these weights."""
         net = train.DelayLineNet()

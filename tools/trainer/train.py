@@ -103,7 +103,7 @@ def loss_fn(y: torch.Tensor, target: torch.Tensor, x: torch.Tensor) -> torch.Ten
     num = pre_emphasis(target - y).pow(2).sum(1)
     den = pre_emphasis(target).pow(2).sum(1) + 0.05 * pre_emphasis(x).pow(2).sum(1)
     esr = num / (den + 1e-3 * den.mean() + 1e-10)
-    energy = target.pow(2).mean(1) + 0.05 * x.pow(2).mean(1)
+    energy = target.pow(2).mean(1) + dc_input_share * x.pow(2).mean(1)
     offset = (target - y).mean(1).pow(2)
     dc = offset / (energy + 1e-3 * energy.mean() + 1e-10)
     weight = 1.0 + loud * (x.abs().amax(1) >= 0.5).float()
@@ -117,6 +117,10 @@ def loss_fn(y: torch.Tensor, target: torch.Tensor, x: torch.Tensor) -> torch.Ten
 # Weight of the DC error in absolute terms (the third stage): in the feedback loop a
 # loud clip's small relative DC error is what piles up.
 absolute_dc = 0.0
+# The input's share in the DC term's norm. A line passes no DC whatever it is fed: a
+# smaller share makes a loud bright input that the line all but removes no excuse for
+# the offset a bent network puts out.
+dc_input_share = 0.05
 # Share of the ESR taken by the batch's plain ESR, and the extra weight of driven clips.
 pooled = 0.0
 loud = 0.0
@@ -322,10 +326,29 @@ VALID_ALIAS_HZ = (7000, 13000, 17000)
 VALID_ALIAS_DBFS = (-6.0, -18.0)
 
 
-def alias_score(net) -> float:
-    """Mean excess of the largest aliases over -80 dBFS, in dB (0 when all are below)."""
-    found = measure_module.aliases(lambda x: run(net, x), VALID_ALIAS_DBFS, VALID_ALIAS_HZ)
-    return float(np.mean([max(a["alias_dbfs"] + 80.0, 0.0) for a in found]))
+# Against the reference: tones from 5 to 20 kHz, every `--alias-step` hertz.
+def reference_alias_hz(step: int) -> tuple:
+    return tuple(range(5000 + step // 2, 20501, step)) if step >= 1000 else tuple(range(5000, 20001, step))
+
+
+def alias_score(net, bounds: tuple | None = None) -> float:
+    """Mean excess of the largest aliases over -80 dBFS, in dB (0 when all are below);
+    with `bounds` (tones and what each may reach), the largest excess over each tone's
+    own bound instead."""
+    if bounds is None:
+        found = measure_module.aliases(lambda x: run(net, x), VALID_ALIAS_DBFS, VALID_ALIAS_HZ)
+        return float(np.mean([max(a["alias_dbfs"] + 80.0, 0.0) for a in found]))
+    hz, limits = bounds
+    found = measure_module.aliases(lambda x: run(net, x), VALID_ALIAS_DBFS, hz)
+    return float(max(max(a["alias_dbfs"] - b, 0.0) for a, b in zip(found, limits)))
+
+
+def reference_alias_bounds(line, step: int) -> tuple:
+    """The tones and what each one's alias may reach: within 6 dB of the reference's
+    own, or -80 dBFS, whichever is higher (a network need not be cleaner than its line)."""
+    hz = reference_alias_hz(step)
+    found = measure_module.aliases(line.process, VALID_ALIAS_DBFS, hz)
+    return hz, [max(a["alias_dbfs"] + 6.0, -80.0) for a in found]
 
 
 # The fourth stage's choice of weights also keeps the small-signal gain: its loss
@@ -357,7 +380,8 @@ def train(args) -> None:
     # stage 4 from the document again with loud bright material and the spectral term.
     # Stage 5 trains the structured network (structured.py) from the reference's own
     # linear line, on the fourth stage's material and loss.
-    global absolute_dc, pooled, loud, spectral, tonal
+    global absolute_dc, pooled, loud, spectral, tonal, dc_input_share
+    dc_input_share = args.dc_input_share
     late = args.stage >= 3
     bright = args.stage >= 4
     material = MATERIAL[args.stage]
@@ -392,7 +416,10 @@ def train(args) -> None:
     shaped = args.stage == 5
     if shaped:
         net = structured.StructuredNet(args.model, seed=args.seed)
-        if args.start:  # a later pass goes on from an earlier one's best weights
+        if args.start and args.start.endswith(".json"):  # a committed document of this layout
+            with open(args.start) as f:
+                net.load_plain({key.removeprefix("_orig_mod."): value for key, value in json.load(f).items()})
+        elif args.start:  # a later pass goes on from an earlier one's best weights
             net.load_state_dict(torch.load(args.start)["state"])
     else:
         net = DelayLineNet()
@@ -403,6 +430,7 @@ def train(args) -> None:
     engine_net = (lambda: net.plain()) if shaped else (lambda: net)
 
     document_plain = [math.inf]  # the starting document's ESR on the plain material
+    alias_bounds = reference_alias_bounds(line, args.alias_step) if args.alias_reference else None
 
     def validate() -> tuple[float, str]:
         plain = engine_net()
@@ -414,7 +442,7 @@ def train(args) -> None:
         v += sum(errors)
         parts += [f"{e:.5f}" for e in errors]
         if bright:
-            a = alias_score(plain)
+            a = alias_score(plain, alias_bounds)
             off = small_signal_error_db(plain, args.model)
             if document_plain[0] == math.inf and not shaped:  # the first validation is the document's own
                 document_plain[0] = errors[0]
@@ -558,6 +586,13 @@ def main():
     p.add_argument("--exposure", type=float, default=0.0, help="fifth stage: cost of non-linear units hearing high tones")
     p.add_argument("--tonal", type=float, default=0.0, help="fourth stage: weight of the tone-spectrum term")
     p.add_argument("--alias-weight", type=float, default=5e-4, help="fourth stage: validation cost of 1 dB of aliasing")
+    p.add_argument(
+        "--alias-reference",
+        action="store_true",
+        help="choose weights by the largest excess of an alias over max(the reference's + 6 dB, -80 dBFS), tones of 5-20 kHz",
+    )
+    p.add_argument("--alias-step", type=int, default=1000, help="with --alias-reference: hertz between its tones")
+    p.add_argument("--dc-input-share", type=float, default=0.05, help="share of the input's energy in the DC term's norm")
     p.add_argument("--patience", type=int, default=2, help="validations without a new best before the rate halves")
     p.add_argument(
         "--no-rewind",
@@ -567,7 +602,7 @@ def main():
     )
     p.add_argument(
         "--start",
-        help="later stages: the document to start from (default: the one in --out); the fifth: an earlier pass's checkpoint",
+        help="later stages: the document to start from (default: the one in --out); the fifth: an earlier pass's checkpoint or its exported document",
     )
     p.add_argument("--resume", action="store_true", help="go on from the last validation of a stopped run")
     p.add_argument("--earlier", help="the batches of the stages before, as the report names them")

@@ -60,7 +60,7 @@ const std::array<Model, 4> kModels{{
      0.582f,
      4.10,
      {2.59, 11.58},
-     {-54.3, -80, -80, -76.5, -80, -80, -80, -80}},
+     {-54.3, -80, -80, -80, -80, -80, -80, -80}},
     {"pt1",
      BinaryData::model19_json,
      BinaryData::model19_jsonSize,
