@@ -8,7 +8,10 @@
 #   pass 1  from the reference's linear line, Adam at 3e-3, for as many batches as each
 #           committed document's first pass took to its best weights;
 #   pass 2  from pass 1's best weights with the small-signal term (quiet noise after
-#           silence, from rest), for as many batches as its best weights took.
+#           silence, from rest), for as many batches as its best weights took;
+#   pass 3  from pass 2's document at 3e-4, its weights chosen by each alias of sines
+#           of 5-20 kHz against its reference's own (bbd1 also with the log-spectral
+#           term at 0.4, on four threads, its tones every 500 Hz).
 # Installs what it needs first. Logs, checkpoints, cached signals and measurements go to
 # tools/trainer/runs/.
 #
@@ -25,6 +28,8 @@
 #   PASS=2 tools/trainer/retrain.sh     the second passes alone: the structured models'
 #                                       from runs/s5pass1/, the others' from the documents
 #                                       of commit f1a6a51
+#   PASS=3 tools/trainer/retrain.sh     the structured models' third passes alone, from
+#                                       the documents of commit cf3153a
 #   RESUME=1 tools/trainer/retrain.sh   each pass goes on from its last validation
 #
 # TRAINER_THREADS threads per model (2 by default: four models fill eight cores), at the
@@ -46,8 +51,8 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # Each pass keeps its checkpoints apart, its signals not.
-mkdir -p runs/s5pass1 runs/s5pass2 runs/pass1 runs/pass2
-for folder in s5pass1 s5pass2 pass2; do ln -sfn ../cache "runs/$folder/cache"; done
+mkdir -p runs/cache runs/s5pass1 runs/s5pass2 runs/s5pass3 runs/pass1 runs/pass2
+for folder in s5pass1 s5pass2 s5pass3 pass2; do ln -sfn ../cache "runs/$folder/cache"; done
 # An optimised BLAS makes training about six times faster than the reference one.
 openblas=/usr/lib/x86_64-linux-gnu/openblas-serial
 if [[ -d $openblas ]]; then export LD_LIBRARY_PATH=$openblas${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}; fi
@@ -64,16 +69,28 @@ declare -A documents=([bbd1]=model13.json [bbd2]=model12.json [pt1]=model19.json
 declare -A first=([bbd1]=200 [bbd2]=200)
 declare -A second=([bbd1]=60 [bbd2]=50)
 declare -A rate=([bbd1]=1e-3 [bbd2]=1e-3)
+# The third pass: its batches, and what sets bbd1's apart.
+declare -A third=([bbd1]=60 [bbd2]=100)
+declare -A third_options=([bbd1]="--spectral 0.4 --alias-step 500 --threads 4" [bbd2]="")
 structured() {
     local model=$1
     if ((pass <= 1)); then
         train --model "$model" --stage 5 --patience 3 --lr 3e-3 --batches "${first[$model]}" \
             --work runs/s5pass1 --out runs/s5pass1 "${resume[@]}" > "runs/$model.stage5.log" 2>&1
     fi
-    train --model "$model" --stage 5 --patience 3 --lr "${rate[$model]}" --anchor 2.0 \
-        --batches "${second[$model]}" --work runs/s5pass2 --start "runs/s5pass1/$model.stage5.best.pt" \
-        --earlier "${first[$model]}" "${resume[@]}" > "runs/$model.stage5.pass2.log" 2>&1
-    cp "runs/s5pass2/$model.metrics.json" runs/
+    if ((pass <= 2)); then
+        train --model "$model" --stage 5 --patience 3 --lr "${rate[$model]}" --anchor 2.0 \
+            --batches "${second[$model]}" --work runs/s5pass2 --start "runs/s5pass1/$model.stage5.best.pt" \
+            --earlier "${first[$model]}" "${resume[@]}" > "runs/$model.stage5.pass2.log" 2>&1
+    else
+        git show "cf3153a:engine/models/${documents[$model]}" > "../../engine/models/${documents[$model]}"
+    fi
+    # shellcheck disable=SC2086 # the options are words
+    train --model "$model" --stage 5 --patience 3 --lr 3e-4 --anchor 2.0 --alias-reference \
+        --alias-weight 2e-3 --batches "${third[$model]}" ${third_options[$model]} --work runs/s5pass3 \
+        --start "../../engine/models/${documents[$model]}" --earlier "${first[$model]} + ${second[$model]}" \
+        "${resume[@]}" > "runs/$model.stage5.pass3.log" 2>&1
+    cp "runs/s5pass3/$model.metrics.json" runs/
 }
 
 # The four stages: the fourth's first pass runs for as many batches as each committed
@@ -99,7 +116,13 @@ stages() {
 
 pids=()
 for model in bbd1 bbd2 pt1 pt2; do
-    if [[ -n ${first[$model]:-} ]]; then structured "$model" & else stages "$model" & fi
+    if [[ -n ${first[$model]:-} ]]; then
+        structured "$model" &
+    elif ((pass <= 2)); then
+        stages "$model" &
+    else
+        continue
+    fi
     pids+=($!)
 done
 status=0
