@@ -11,7 +11,9 @@
 #           silence, from rest), for as many batches as its best weights took;
 #   pass 3  from pass 2's document at 3e-4, its weights chosen by each alias of sines
 #           of 5-20 kHz against its reference's own (bbd1 also with the log-spectral
-#           term at 0.4, on four threads, its tones every 500 Hz).
+#           term at 0.4, on four threads, its tones every 500 Hz);
+#   pass 4  bbd1 alone, from pass 3's document at 1.5e-4 with the log-spectral term at
+#           0.8 and 5e-3 a dB of alias in the choice of weights.
 # Installs what it needs first. Logs, checkpoints, cached signals and measurements go to
 # tools/trainer/runs/.
 #
@@ -28,7 +30,7 @@
 #   PASS=2 tools/trainer/retrain.sh     the second passes alone: the structured models'
 #                                       from runs/s5pass1/, the others' from the documents
 #                                       of commit f1a6a51
-#   PASS=3 tools/trainer/retrain.sh     the structured models' third passes alone, from
+#   PASS=3 tools/trainer/retrain.sh     the structured models' later passes alone, from
 #                                       the documents of commit cf3153a
 #   RESUME=1 tools/trainer/retrain.sh   each pass goes on from its last validation
 #
@@ -51,8 +53,8 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # Each pass keeps its checkpoints apart, its signals not.
-mkdir -p runs/cache runs/s5pass1 runs/s5pass2 runs/s5pass3 runs/pass1 runs/pass2
-for folder in s5pass1 s5pass2 s5pass3 pass2; do ln -sfn ../cache "runs/$folder/cache"; done
+mkdir -p runs/cache runs/s5pass1 runs/s5pass2 runs/s5pass3 runs/s5pass4 runs/pass1 runs/pass2
+for folder in s5pass1 s5pass2 s5pass3 s5pass4 pass2; do ln -sfn ../cache "runs/$folder/cache"; done
 # An optimised BLAS makes training about six times faster than the reference one.
 openblas=/usr/lib/x86_64-linux-gnu/openblas-serial
 if [[ -d $openblas ]]; then export LD_LIBRARY_PATH=$openblas${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}; fi
@@ -91,6 +93,14 @@ structured() {
         --start "../../engine/models/${documents[$model]}" --earlier "${first[$model]} + ${second[$model]}" \
         "${resume[@]}" > "runs/$model.stage5.pass3.log" 2>&1
     cp "runs/s5pass3/$model.metrics.json" runs/
+    if [[ $model == bbd1 ]]; then
+        train --model "$model" --stage 5 --patience 3 --lr 1.5e-4 --anchor 2.0 --alias-reference \
+            --alias-step 500 --alias-weight 5e-3 --spectral 0.8 --batches 50 --threads 4 \
+            --work runs/s5pass4 --start "../../engine/models/${documents[$model]}" \
+            --earlier "${first[$model]} + ${second[$model]} + ${third[$model]}" "${resume[@]}" \
+            > "runs/$model.stage5.pass4.log" 2>&1
+        cp "runs/s5pass4/$model.metrics.json" runs/
+    fi
 }
 
 # The four stages: the fourth's first pass runs for as many batches as each committed
