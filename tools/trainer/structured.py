@@ -306,21 +306,25 @@ class StructuredNet(torch.nn.Module):
         self.w_out.train_where((0, torch.tensor(N2)), 1.0, torch.zeros(len(N2)))
         self.b_out.train_where(0, 1.0, 0.0)
 
-    def weights(self) -> dict:
+    def parts(self) -> dict:
+        """Each weight tensor of the engine's network, by its document key."""
         return {
-            "input_dense.weight": self.w_in(),
-            "input_dense.bias": self.b_in(),
-            "gru.weight_ih_l0": self.ih1(),
-            "gru.weight_hh_l0": self.hh1(),
-            "gru.bias_ih_l0": self.bih1(),
-            "gru.bias_hh_l0": self.bhh1(),
-            "gru2.weight_ih_l0": self.ih2(),
-            "gru2.weight_hh_l0": self.hh2(),
-            "gru2.bias_ih_l0": self.bih2(),
-            "gru2.bias_hh_l0": self.bhh2(),
-            "output_dense.weight": self.w_out(),
-            "output_dense.bias": self.b_out(),
+            "input_dense.weight": self.w_in,
+            "input_dense.bias": self.b_in,
+            "gru.weight_ih_l0": self.ih1,
+            "gru.weight_hh_l0": self.hh1,
+            "gru.bias_ih_l0": self.bih1,
+            "gru.bias_hh_l0": self.bhh1,
+            "gru2.weight_ih_l0": self.ih2,
+            "gru2.weight_hh_l0": self.hh2,
+            "gru2.bias_ih_l0": self.bih2,
+            "gru2.bias_hh_l0": self.bhh2,
+            "output_dense.weight": self.w_out,
+            "output_dense.bias": self.b_out,
         }
+
+    def weights(self) -> dict:
+        return {key: part() for key, part in self.parts().items()}
 
     def forward(self, x, state=None, linear_states: list | None = None):
         """x: [batch, time, 1] -> y = x + net(x) and the two hidden states. When
@@ -367,22 +371,8 @@ class StructuredNet(torch.nn.Module):
         """Goes on from an exported document of this layout: its trainable entries take
         the document's values; its fixed ones must already hold them, or the document
         was not made by this network and cannot be trained as one."""
-        parts = {
-            "input_dense.weight": self.w_in,
-            "input_dense.bias": self.b_in,
-            "gru.weight_ih_l0": self.ih1,
-            "gru.weight_hh_l0": self.hh1,
-            "gru.bias_ih_l0": self.bih1,
-            "gru.bias_hh_l0": self.bhh1,
-            "gru2.weight_ih_l0": self.ih2,
-            "gru2.weight_hh_l0": self.hh2,
-            "gru2.bias_ih_l0": self.bih2,
-            "gru2.bias_hh_l0": self.bhh2,
-            "output_dense.weight": self.w_out,
-            "output_dense.bias": self.b_out,
-        }
         with torch.no_grad():
-            for key, part in parts.items():
+            for key, part in self.parts().items():
                 value = torch.as_tensor(weights[key], dtype=torch.float32).reshape(part.fixed.shape)
                 fixed = part.mask == 0
                 if not torch.allclose(value[fixed], part.fixed[fixed], rtol=1e-5, atol=1e-6):
