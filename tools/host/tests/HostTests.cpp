@@ -421,7 +421,7 @@ TEST(HostProgram, DrawsTheEditorIntoAPNGAtEachScale) {
     const Case cases[] = {
         {"", 472, 672},
         {"--scale 2 --preset 'Jet Wash'", 944, 1344},
-        {"--scale 0.3", 142, 202}, // 141.6 x 201.6 points' worth: whole pixels
+        {"--scale 0.35", 166, 236}, // 165.2 x 235.2 points' worth: whole pixels, rounded up
     };
     for (const Case& c : cases) {
         const std::string path = (dir / ("emberfall-editor-" + std::to_string(getpid()) + "-" +
