@@ -287,11 +287,30 @@ TEST(ModelProcessor, GateFallsToTheFloorInSilence) {
     }
 }
 
+TEST(ModelProcessor, TheGateClosesWithAReleaseOfOneTenthOfASecond) {
+    // A steady dry level of ten times the threshold, then silence: the envelope falls
+    // as E r^n with r = exp(-1 / (0.1 fs)), and the gain follows it below the threshold.
+    constexpr double rate = 44100.0;
+    constexpr float threshold = 0.0031622776f;
+    ModelProcessor p(1);
+    p.setupProcessing(rate, 64);
+    p.loadModel(constantModel(0.1f)); // y = x + 0.1
+    for (int i = 0; i < int(rate); ++i)
+        p.processSample(10.0f * threshold);
+    const int n = int(0.3 * rate);
+    float y = 0.0f;
+    for (int i = 0; i < n; ++i)
+        y = p.processSample(0.0f);
+    const double envelope = 10.0 * std::exp(-double(n) / (0.1 * rate)); // in thresholds
+    EXPECT_NEAR(y, 0.1 * (envelope * 0.999 + 0.001), 1e-4);
+}
+
 TEST(ModelProcessor, BelowItsThresholdTheGateFollowsTheEnvelope) {
     struct Case {
         float dry, gain;
     } cases[] = {
         {0.002f, (0.002f / 0.0031622776f) * 0.999f + 0.001f}, // -54 dB: attenuated
+        {0.003f, (0.003f / 0.0031622776f) * 0.999f + 0.001f}, // -50.5 dB: just below
         {0.0035f, 1.0f},                                      // above -50 dB: open
     };
     for (const Case c : cases) {

@@ -31,6 +31,7 @@ TEST(KernelParameters, ClampRoundTruncateAndKeepTheRawValue) {
         {K::feedbackAddress, 200, [](auto& k) { return k.feedbackSmoother.target.load(); }, 1.5f,
          "feedback 1.5"},
         {K::modDepthAddress, -5, [](auto& k) { return k.depth.target.load(); }, 0.0f, "depth 0"},
+        {K::modDepthAddress, 150, [](auto& k) { return k.modDepth.load(); }, 100.0f, "depth max"},
         {K::modRateAddress, 0, [](auto& k) { return k.rate.target.load(); }, 0.01f, "rate min"},
         {K::modRateAddress, 9, [](auto& k) { return k.modRate.load(); }, 5.0f, "rate max"},
         {K::lfoTypeAddress, 2.5f, [](auto& k) { return float(k.lfoType); }, 3, "half rounds up"},
@@ -74,6 +75,14 @@ TEST(KernelParameters, ClampRoundTruncateAndKeepTheRawValue) {
             << c.what;
         EXPECT_EQ(kernel.getParameter(c.address), c.value) << c.what;
     }
+    // Without a sample rate neither filter can have a corner: the low cut is off (1),
+    // the high cut holds its output still (1) rather than passing everything (0).
+    DSPKernel unrated;
+    unrated.sampleRate = 0.0;
+    unrated.setParameter(K::lowCutAddress, 1000);
+    unrated.setParameter(K::highCutAddress, 1000);
+    EXPECT_EQ(unrated.lowCutCoefficient.target.load(), 1.0f);
+    EXPECT_EQ(unrated.highCutCoefficient.target.load(), 1.0f);
 }
 
 TEST(KernelParameters, MixIsEqualPowerAndCompensationFollowsTheModel) {

@@ -359,6 +359,12 @@ TEST(RenderCycle, RendersMonoToStereoAndPublishesMeters) {
     EXPECT_EQ(unit.kernel.metersUpdated.load() & 1u, 1u);
     EXPECT_NEAR(unit.kernel.inLevelDb[1], -6.0206f, 1e-3f);
     EXPECT_EQ(unit.kernel.meterIsStereo, 1u);
+
+    // Lines and models are built for the wider of the two busses, here the input.
+    RenderUnit narrowing;
+    ASSERT_EQ(narrowing.allocate({}, 2, 1), noErr);
+    EXPECT_EQ(narrowing.kernel.channelCount, 2u);
+    EXPECT_EQ(narrowing.kernel.modelProcessors.size(), 2u);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
