@@ -13,7 +13,9 @@
 #           of 5-20 kHz against its reference's own (bbd1 also with the log-spectral
 #           term at 0.4, on four threads, its tones every 500 Hz);
 #   pass 4  bbd1 alone, from pass 3's document at 1.5e-4 with the log-spectral term at
-#           0.8 and 5e-3 a dB of alias in the choice of weights.
+#           0.8 and 5e-3 a dB of alias in the choice of weights;
+#   pass 5  bbd1 alone, from pass 4's document at 1e-4 with the tone-spectrum term at
+#           5e-3 beside the rest of pass 4's loss.
 # Installs what it needs first. Logs, checkpoints, cached signals and measurements go to
 # tools/trainer/runs/.
 #
@@ -53,8 +55,8 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # Each pass keeps its checkpoints apart, its signals not.
-mkdir -p runs/cache runs/s5pass1 runs/s5pass2 runs/s5pass3 runs/s5pass4 runs/pass1 runs/pass2
-for folder in s5pass1 s5pass2 s5pass3 s5pass4 pass2; do ln -sfn ../cache "runs/$folder/cache"; done
+mkdir -p runs/cache runs/s5pass1 runs/s5pass2 runs/s5pass3 runs/s5pass4 runs/s5pass5 runs/pass1 runs/pass2
+for folder in s5pass1 s5pass2 s5pass3 s5pass4 s5pass5 pass2; do ln -sfn ../cache "runs/$folder/cache"; done
 # An optimised BLAS makes training about six times faster than the reference one.
 openblas=/usr/lib/x86_64-linux-gnu/openblas-serial
 if [[ -d $openblas ]]; then export LD_LIBRARY_PATH=$openblas${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}; fi
@@ -100,6 +102,12 @@ structured() {
             --earlier "${first[$model]} + ${second[$model]} + ${third[$model]}" "${resume[@]}" \
             > "runs/$model.stage5.pass4.log" 2>&1
         cp "runs/s5pass4/$model.metrics.json" runs/
+        train --model "$model" --stage 5 --patience 3 --lr 1e-4 --anchor 2.0 --alias-reference \
+            --alias-step 500 --alias-weight 5e-3 --spectral 0.8 --tonal 5e-3 --batches 50 --threads 4 \
+            --work runs/s5pass5 --start "../../engine/models/${documents[$model]}" \
+            --earlier "${first[$model]} + ${second[$model]} + ${third[$model]} + 50" "${resume[@]}" \
+            > "runs/$model.stage5.pass5.log" 2>&1
+        cp "runs/s5pass5/$model.metrics.json" runs/
     fi
 }
 

@@ -150,7 +150,7 @@ def spectral_loss(y: torch.Tensor, target: torch.Tensor) -> torch.Tensor:
     return total / len(SPECTRAL_SIZES)
 
 
-# Weight of the tone-spectrum term (the fourth stage, --tonal; tried, not kept), and its sines.
+# Weight of the tone-spectrum term (--tonal: bbd1's fifth pass of the fifth stage), and its sines.
 tonal = 0.0
 TONE_ROWS = 16  # sines per step
 TONE_SETTLE = 2048  # samples run before the analysed window, without gradients
@@ -584,7 +584,7 @@ def main():
     p.add_argument("--linear-weight", type=float, default=0.1, help="fifth stage: cost of linear units beyond their scale")
     p.add_argument("--anchor", type=float, default=0.0, help="fifth stage: weight of the small-signal term")
     p.add_argument("--exposure", type=float, default=0.0, help="fifth stage: cost of non-linear units hearing high tones")
-    p.add_argument("--tonal", type=float, default=0.0, help="fourth stage: weight of the tone-spectrum term")
+    p.add_argument("--tonal", type=float, default=0.0, help="fourth and fifth stages: weight of the tone-spectrum term")
     p.add_argument("--alias-weight", type=float, default=5e-4, help="fourth stage: validation cost of 1 dB of aliasing")
     p.add_argument(
         "--alias-reference",
