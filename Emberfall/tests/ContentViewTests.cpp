@@ -168,9 +168,10 @@ TEST_F(ContentViewTest, TheButtonsOpenTheHelpPageAndTheWebSite) {
     EXPECT_EQ(launched[0][1].rfind("https://", 0), 0u);
     EXPECT_NE(launched[0][1].find("/help/emberfall/welcome/"), std::string::npos);
     EXPECT_EQ(launched[1][1].rfind("https://", 0), 0u);
-    // The help page lies on the maker's site; the other button opens the site itself.
+    // The help page lies on the maker's site; the other button opens the site's home page.
     EXPECT_EQ(launched[0][1], "https://" + companySite().host() + "/help/emberfall/welcome/");
-    EXPECT_EQ(launched[1][1], companySite().absoluteString());
+    EXPECT_EQ(launched[1][1], "https://" + companySite().host() + "/");
+    EXPECT_EQ(companySite().path(), "/");
 }
 
 TEST_F(ContentViewTest, TheWindowDrawsItsTextsInTheirFontsAndColours) {
@@ -254,8 +255,9 @@ TEST_F(ContentViewTest, TheTextsHaveTheirFontsAndTheTitleItsThreeShadows) {
     }
     // The logo takes "buttonText" as its foreground style.
     walk(*host->graph().find("logo"), [&](const SwiftUI::Node& n) {
-        if (n.children.empty())
+        if (n.children.empty()) {
             EXPECT_EQ(n.environment.foregroundColor, buttonText);
+        }
     });
     // The title's shadows, each around what the one before made (outermost first).
     using Shadow = std::array<double, 4>; // opacity, radius, x, y
