@@ -83,6 +83,7 @@ TEST_F(ContentViewTest, TheWindowIsAFixedDarkWindowWithTheBandAcrossTheTop) {
     EXPECT_EQ(frame("help").size.width, frame("website").size.width);
     // Each button is its 180-point label less the style's -2 points a side, 16 apart.
     EXPECT_EQ(frame("help").size.width, 180 - 2 * 2);
+    EXPECT_EQ(frame("help").size.height, 24); // the maker's button style's height
     EXPECT_EQ(frame("website").origin.x - frame("help").origin.x - frame("help").size.width, 16);
     EXPECT_EQ(frame("help").origin.y, frame("website").origin.y);
 }
