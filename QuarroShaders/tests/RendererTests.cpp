@@ -109,6 +109,17 @@ TEST_F(RendererTest, AFrameEncodesTheQuadAndTheFragmentArguments) {
     auto renderer = make<MetalShaderRenderer>(*view, "Main", "audioWaveformVertexShader",
                                               "audioWaveformFragmentShader");
     EXPECT_EQ(renderer->seed(), 0x00001234u); // the low 32 bits of the source's eight bytes
+    {
+        // Each renderer draws its own seed when it is made.
+        uint64_t next = 0x7700000000ULL;
+        QuarroShaders::RandomSourceScope counting{[&next] { return ++next; }};
+        auto first = make<MetalShaderRenderer>(*view, "Main", "audioWaveformVertexShader",
+                                               "audioWaveformFragmentShader");
+        auto second = make<MetalShaderRenderer>(*view, "Main", "audioWaveformVertexShader",
+                                                "audioWaveformFragmentShader");
+        EXPECT_EQ(first->seed(), 1u);
+        EXPECT_EQ(second->seed(), 2u);
+    }
     view->setDelegate(renderer);
     loop.clock().advance(1.5);
     renderer->drawInMTKView(*view);
