@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "AppKit/NSScreen.h"
-#include "AppKit/NSWindow.h"
 
 namespace {
 bool isSwitch(int index) {
@@ -14,9 +13,9 @@ bool isSwitch(int index) {
 SupporterShaderRenderer::SupporterShaderRenderer(MTKView& view, std::string name)
     : ShaderRendererBase(view), name_(std::move(name)), label(name_ + " Command Buffer") {
     history.fill(-1);
-    // The screen the view is shown on; 1 without one.
-    auto window = view.window();
-    scale_ = window && window->screen ? float(window->screen->backingScaleFactor) : 1.0f;
+    // The main screen's scale (the screen with the keyboard's window); 1 without one.
+    auto screen = NSScreen::main();
+    scale_ = screen ? float(screen->backingScaleFactor) : 1.0f;
     pipelineState =
         makeShaderPipeline(*device_, "supporterVertexShader", "supporterFragmentShader");
     clock = ShaderAnimationClock(Date::now());

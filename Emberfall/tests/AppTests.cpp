@@ -191,7 +191,13 @@ TEST_F(AppTest, TheDelegateChecksThroughItsHelperOnly) {
     auto delegate = app.appDelegate.wrappedValue();
     delegate->handleURL(*URL::string("emberfall://openAndUpdate"));
     EXPECT_EQ(recorder->checks, 1);
-    delegate->sparkleHelper = nullptr; // no helper: nothing to ask
+    // A helper without its controller, or no helper at all: nothing to ask.
+    auto controller = std::exchange(app.sparkleHelper->updaterController, nullptr);
+    delegate->checkForUpdates();
+    delegate->handleURL(*URL::string("emberfall://openAndUpdate"));
+    EXPECT_EQ(recorder->checks, 1);
+    app.sparkleHelper->updaterController = controller;
+    delegate->sparkleHelper = nullptr;
     delegate->handleURL(*URL::string("emberfall://openAndUpdate"));
     EXPECT_EQ(recorder->checks, 1);
 }

@@ -83,6 +83,7 @@ TEST_F(ContentViewTest, TheWindowIsAFixedDarkWindowWithTheBandAcrossTheTop) {
     EXPECT_EQ(frame("help").size.width, frame("website").size.width);
     // Each button is its 180-point label less the style's -2 points a side, 16 apart.
     EXPECT_EQ(frame("help").size.width, 180 - 2 * 2);
+    EXPECT_EQ(frame("help").size.height, 24); // the maker's button style's height
     EXPECT_EQ(frame("website").origin.x - frame("help").origin.x - frame("help").size.width, 16);
     EXPECT_EQ(frame("help").origin.y, frame("website").origin.y);
 }
@@ -168,9 +169,10 @@ TEST_F(ContentViewTest, TheButtonsOpenTheHelpPageAndTheWebSite) {
     EXPECT_EQ(launched[0][1].rfind("https://", 0), 0u);
     EXPECT_NE(launched[0][1].find("/help/emberfall/welcome/"), std::string::npos);
     EXPECT_EQ(launched[1][1].rfind("https://", 0), 0u);
-    // The help page lies on the maker's site; the other button opens the site itself.
+    // The help page lies on the maker's site; the other button opens the site's home page.
     EXPECT_EQ(launched[0][1], "https://" + companySite().host() + "/help/emberfall/welcome/");
-    EXPECT_EQ(launched[1][1], companySite().absoluteString());
+    EXPECT_EQ(launched[1][1], "https://" + companySite().host() + "/");
+    EXPECT_EQ(companySite().path(), "/");
 }
 
 TEST_F(ContentViewTest, TheWindowDrawsItsTextsInTheirFontsAndColours) {
@@ -254,8 +256,9 @@ TEST_F(ContentViewTest, TheTextsHaveTheirFontsAndTheTitleItsThreeShadows) {
     }
     // The logo takes "buttonText" as its foreground style.
     walk(*host->graph().find("logo"), [&](const SwiftUI::Node& n) {
-        if (n.children.empty())
+        if (n.children.empty()) {
             EXPECT_EQ(n.environment.foregroundColor, buttonText);
+        }
     });
     // The title's shadows, each around what the one before made (outermost first).
     using Shadow = std::array<double, 4>; // opacity, radius, x, y

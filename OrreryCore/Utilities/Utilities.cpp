@@ -27,6 +27,6 @@ std::string lowercased(const std::string& text) {
 }
 
 const URL& companySite() {
-    static const URL site = *URL::string("https://www.korvane.audio");
+    static const URL site = *URL::string("https://www.korvane.audio/");
     return site;
 }

@@ -109,6 +109,17 @@ TEST_F(RendererTest, AFrameEncodesTheQuadAndTheFragmentArguments) {
     auto renderer = make<MetalShaderRenderer>(*view, "Main", "audioWaveformVertexShader",
                                               "audioWaveformFragmentShader");
     EXPECT_EQ(renderer->seed(), 0x00001234u); // the low 32 bits of the source's eight bytes
+    {
+        // Each renderer draws its own seed when it is made.
+        uint64_t next = 0x7700000000ULL;
+        QuarroShaders::RandomSourceScope counting{[&next] { return ++next; }};
+        auto first = make<MetalShaderRenderer>(*view, "Main", "audioWaveformVertexShader",
+                                               "audioWaveformFragmentShader");
+        auto second = make<MetalShaderRenderer>(*view, "Main", "audioWaveformVertexShader",
+                                                "audioWaveformFragmentShader");
+        EXPECT_EQ(first->seed(), 1u);
+        EXPECT_EQ(second->seed(), 2u);
+    }
     view->setDelegate(renderer);
     loop.clock().advance(1.5);
     renderer->drawInMTKView(*view);
@@ -216,10 +227,18 @@ TEST_F(RendererTest, TheAboutAndSupporterFramesCarryTheirOwnArguments) {
     EXPECT_EQ(single->logoTexture()->width(), 256u);
     EXPECT_EQ(single->noiseTexture()->width(), 256u);
 
-    // The supporter's scale is its screen's, 1 without one.
+    // The supporter's scale is the main screen's (the one with the keyboard's window),
+    // whichever screen its own window is on; 1 without a main screen.
     EXPECT_EQ(make<SupporterShaderRenderer>(*view, "Supporter")->scale(), 1.0f);
+    auto keyboard = make<NSWindow>(CGRect{0, 0, 50, 50});
+    keyboard->screen = make<NSScreen>(CGRect{0, 0, 2880, 1800}, CGRect{0, 0, 2880, 1750});
+    keyboard->screen->backingScaleFactor = 3;
     window->screen = make<NSScreen>(CGRect{0, 0, 1440, 900}, CGRect{0, 0, 1440, 875});
     window->screen->backingScaleFactor = 2;
+    keyboard->makeKeyWindow();
+    EXPECT_EQ(make<SupporterShaderRenderer>(*view, "Supporter")->scale(), 3.0f);
+    keyboard->orderOut();
+    window->makeKeyWindow();
     auto supporter = make<SupporterShaderRenderer>(*view, "Supporter");
     EXPECT_EQ(supporter->scale(), 2.0f);
     supporter->switchOnState[2] = 1;

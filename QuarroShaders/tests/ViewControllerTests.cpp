@@ -64,10 +64,13 @@ TEST_F(ViewControllerTest, AppearingMakesAPinnedViewAtTheWindowsScale) {
     again->viewDidAppear();
     EXPECT_FALSE(again->metalKitView->isPaused());
 
-    // Without a window the scale is 1.
-    auto alone = makeController();
+    // Without a window the scale is 1, and the view starts at its container's bounds.
+    auto alone =
+        make<MetalShaderViewController>(make<NSView>(CGRect{0, 0, 320, 240}), "Main",
+                                        "audioWaveformVertexShader", "audioWaveformFragmentShader");
     alone->viewWillAppear();
     EXPECT_EQ(alone->metalKitView->layer()->contentsScale(), 1.0);
+    EXPECT_EQ(alone->metalKitView->frame(), (CGRect{0, 0, 320, 240}));
 }
 
 TEST_F(ViewControllerTest, EachControllerShowsItsOwnRendererAndPausesItWithItsWindow) {

@@ -1,6 +1,7 @@
 #include "AppKit/NSApplication.h"
 
 #include "AppKit/NSDocumentController.h"
+#include "AppKit/NSScreen.h"
 #include "AppKit/NSWindow.h"
 #include "AppKit/StandardAboutPanel.h"
 #include "Foundation/RunLoop.h"
@@ -27,6 +28,12 @@ bool NSApplication::sendAction(const NSAction& action, const std::shared_ptr<NSO
     if (action.sendTo(*this, sender))
         return true;
     return action.sendTo(NSDocumentController::shared(), sender);
+}
+
+std::shared_ptr<NSScreen> NSScreen::main() {
+    Runtime::assertMainThread("NSScreen.main");
+    auto window = NSApplication::shared().keyWindow();
+    return window ? window->screen : nullptr;
 }
 
 std::shared_ptr<NSAppearance> NSApplication::effectiveAppearance() const {

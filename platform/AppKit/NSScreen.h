@@ -15,6 +15,10 @@ class NSScreen : public NSObject {
     CGRect visibleFrame;
     CGFloat backingScaleFactor = 1;
 
+    // The main screen: the screen of the window that has the keyboard; none when no
+    // window has it or that window is on no screen. Main thread.
+    static std::shared_ptr<NSScreen> main();
+
   protected:
     NSScreen(CGRect frame, CGRect visibleFrame) : frame(frame), visibleFrame(visibleFrame) {}
 };
