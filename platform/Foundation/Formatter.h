@@ -40,7 +40,9 @@ class NSNumberFormatter : public NSFormatter {
   public:
     enum class Behavior : int { defaultBehavior = 0, behavior10_0 = 1000, behavior10_4 = 1040 };
 
-    Behavior formatterBehavior = Behavior::defaultBehavior;
+    // A new formatter takes the class's default behaviour, that of 10.4; a subclass that
+    // wants "default" (0) says so.
+    Behavior formatterBehavior = Behavior::behavior10_4;
     std::string positivePrefix, positiveSuffix;
     std::string negativePrefix = "-", negativeSuffix;
     int maximumFractionDigits = 0;
