@@ -76,6 +76,9 @@ TEST(SimpleSparklerChecker, PicksTheHeaviestTheEarliestAmongEquals) {
              {{"1.2", "1.2.0"}, "1.2"},
              {{"1.2.0", "1.2"}, "1.2.0"},
              {{"0.9", "1.0.1", "1.0"}, "1.0.1"},
+             // The first version is the one to beat, whatever its weight: below zero too.
+             {{"-2.0", "-1.0"}, "-1.0"},
+             {{"-1.0", "-2.0"}, "-1.0"},
              {{}, std::nullopt},
          }) {
         EXPECT_EQ(latestOf(feedOf(c.listed)), c.latest) << c.listed.size();
