@@ -385,6 +385,41 @@ TEST(SettingsUpdate, AnnouncesOnlyANewerVersion) {
     }
 }
 
+// A notice once shown stays: a later check that finds nothing newer, or fails,
+// does not take it away.
+TEST(SettingsUpdate, ALaterCheckWithoutNewsKeepsTheNotice) {
+    RunLoopTestScope scope;
+    auto settings = std::shared_ptr<VersionedSettings>(new VersionedSettings());
+    settings->version = "1.2.0";
+    std::optional<std::string> listed = "1.3.0"; // none: the download fails
+    std::atomic<int> downloads{0};
+    settings->setUpdateFeed(URL::string("https://updates.invalid/emberfall/emberfall.xml"),
+                            [&](const URL&) -> std::optional<Data> {
+                                std::optional<Data> body;
+                                if (listed)
+                                    body = dataFromString(
+                                        "<rss><item><sparkle:shortVersionString>" + *listed +
+                                        "</sparkle:shortVersionString></item></rss>");
+                                ++downloads;
+                                return body;
+                            });
+    settings->checkForUpdate();
+    ASSERT_TRUE(
+        RunLoop::main().runUntil([&] { return settings->updateDetails.get().has_value(); }, 60));
+    for (std::optional<std::string> later : {std::optional<std::string>("1.2.0"),
+                                             std::optional<std::string>(), // a failed download
+                                             std::optional<std::string>("1.1")}) {
+        listed = later;
+        const int before = downloads.load();
+        settings->checkForUpdate();
+        RunLoop::main().runUntil([&] { return downloads.load() > before; }, 60);
+        // A clearing would be handed to the main queue: give it a while to arrive.
+        RunLoop::main().runUntil([&] { return !settings->updateDetails.get(); }, 0.2);
+        ASSERT_TRUE(settings->updateDetails.get()) << later.value_or("failed");
+        EXPECT_EQ(settings->updateDetails.get()->newVersion, "1.3.0") << later.value_or("failed");
+    }
+}
+
 TEST(SettingsUpdate, TheFeedIsAnHttpsAddressOnTheUpdateHost) {
     std::optional<URL> feed = Settings::updateFeedURL("updates.example.org");
     ASSERT_TRUE(feed);
