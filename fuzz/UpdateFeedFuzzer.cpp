@@ -3,6 +3,7 @@
 #include "Update/SimpleSparklerChecker.h"
 #include "Update/VersionWeight.h"
 
+#include "Foundation/CharacterSet.h"
 #include "Foundation/Data.h"
 #include "Runtime/Runtime.h"
 
@@ -15,9 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto checker = make<SimpleSparklerChecker>();
     checker->parse(Data(data, data + size));
     std::optional<std::string> latest = checker->latestVersion();
-    constexpr const char* space = " \t\n\r\f\v";
-    if (latest && !latest->empty() &&
-        (latest->find_first_of(space) == 0 || latest->find_last_of(space) == latest->size() - 1)) {
+    static const CharacterSet space = CharacterSet::whitespacesAndNewlines();
+    if (latest && space.trimming(*latest) != *latest) {
         std::fprintf(stderr, "the latest version is not trimmed: '%s'\n", latest->c_str());
         std::abort();
     }

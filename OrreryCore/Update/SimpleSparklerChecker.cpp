@@ -2,17 +2,17 @@
 
 #include "Update/VersionWeight.h"
 
+#include "Foundation/CharacterSet.h"
+
 namespace {
 
 const std::string versionElement = "sparkle:shortVersionString";
 
-// Leading and trailing white space and newlines removed.
+// Leading and trailing white space and newlines removed, of any script: a version
+// written with a no-break space after it still weighs what its digits say.
 std::string trimmed(const std::string& text) {
-    constexpr const char* space = " \t\n\r\f\v";
-    const auto first = text.find_first_not_of(space);
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(space) - first + 1);
+    static const CharacterSet space = CharacterSet::whitespacesAndNewlines();
+    return space.trimming(text);
 }
 
 } // namespace

@@ -105,6 +105,26 @@ TEST_F(SettingsTest, MetersFollowTheKernelAndTimeOut) {
     EXPECT_FALSE(settings().isMeterStereo.get()) << "kept on timeout";
 }
 
+// The meters are polled sixty times a second, and drop to zero at the first tick more
+// than a quarter of a second after the last reading: not at the tick 14/60 s after
+// it, at the tick 16/60 s after it.
+TEST_F(SettingsTest, MetersArePolledSixtyTimesASecondAndDropAQuarterSecondAfterTheLast) {
+    const auto& timer = settings().pollTimer();
+    ASSERT_TRUE(timer);
+    EXPECT_DOUBLE_EQ(timer->timeInterval(), 1.0 / 60.0);
+    EXPECT_TRUE(timer->repeats());
+
+    DSPKernel& kernel = unit->dspKernel();
+    kernel.outLevelDb[0] = -30;
+    kernel.metersUpdated.fetch_or(1, std::memory_order_release);
+    RunLoop::main().run(1.0 / 60.0 + 1e-6); // the tick that reads them
+    ASSERT_DOUBLE_EQ(settings().outLevelL.get(), 50);
+    RunLoop::main().run(14.0 / 60.0);
+    EXPECT_DOUBLE_EQ(settings().outLevelL.get(), 50) << "14/60 s without meters";
+    RunLoop::main().run(2.0 / 60.0 + 1e-3);
+    EXPECT_DOUBLE_EQ(settings().outLevelL.get(), 0) << "16/60 s without meters";
+}
+
 // Each of the eight meters reads its own kernel value, and the tick goes on while the
 // run loop tracks a gesture or an open menu.
 TEST_F(SettingsTest, EachMeterReadsItsOwnKernelValueAlsoWhileTracking) {
@@ -333,6 +353,7 @@ TEST(SettingsUpdate, AnnouncesOnlyANewerVersion) {
         {"newer", "1.2.0", feed("1.3.0"), "1.3.0"},
         {"equal", "1.3.0", feed("1.3.0"), std::nullopt},
         {"older", "2.0", feed("1.3.0"), std::nullopt},
+        {"newer, with a no-break space after it", "1.3.0", feed("1.3.1\xc2\xa0"), "1.3.1"},
         {"unknown running version", "Unknown", feed("1.3.0"), std::nullopt},
         {"malformed feed", "1.0", std::string("<rss><item><sparkle:short"), std::nullopt},
         {"feed without versions", "1.0", std::string("<rss/>"), std::nullopt},
@@ -361,6 +382,41 @@ TEST(SettingsUpdate, AnnouncesOnlyANewerVersion) {
         if (settings->updateDetails.get())
             shown = settings->updateDetails.get()->newVersion;
         EXPECT_EQ(shown, c.announced) << c.what;
+    }
+}
+
+// A notice once shown stays: a later check that finds nothing newer, or fails,
+// does not take it away.
+TEST(SettingsUpdate, ALaterCheckWithoutNewsKeepsTheNotice) {
+    RunLoopTestScope scope;
+    auto settings = std::shared_ptr<VersionedSettings>(new VersionedSettings());
+    settings->version = "1.2.0";
+    std::optional<std::string> listed = "1.3.0"; // none: the download fails
+    std::atomic<int> downloads{0};
+    settings->setUpdateFeed(URL::string("https://updates.invalid/emberfall/emberfall.xml"),
+                            [&](const URL&) -> std::optional<Data> {
+                                std::optional<Data> body;
+                                if (listed)
+                                    body = dataFromString(
+                                        "<rss><item><sparkle:shortVersionString>" + *listed +
+                                        "</sparkle:shortVersionString></item></rss>");
+                                ++downloads;
+                                return body;
+                            });
+    settings->checkForUpdate();
+    ASSERT_TRUE(
+        RunLoop::main().runUntil([&] { return settings->updateDetails.get().has_value(); }, 60));
+    for (std::optional<std::string> later : {std::optional<std::string>("1.2.0"),
+                                             std::optional<std::string>(), // a failed download
+                                             std::optional<std::string>("1.1")}) {
+        listed = later;
+        const int before = downloads.load();
+        settings->checkForUpdate();
+        RunLoop::main().runUntil([&] { return downloads.load() > before; }, 60);
+        // A clearing would be handed to the main queue: give it a while to arrive.
+        RunLoop::main().runUntil([&] { return !settings->updateDetails.get(); }, 0.2);
+        ASSERT_TRUE(settings->updateDetails.get()) << later.value_or("failed");
+        EXPECT_EQ(settings->updateDetails.get()->newVersion, "1.3.0") << later.value_or("failed");
     }
 }
 

@@ -14,6 +14,8 @@ class CharacterSet {
   public:
     // Letters, marks and numbers of every script.
     static CharacterSet alphanumerics();
+    // Spaces and line breaks of every script.
+    static CharacterSet whitespacesAndNewlines();
     // The characters of a UTF-8 text (charactersIn:).
     static CharacterSet characters(std::string_view utf8);
 
@@ -23,7 +25,12 @@ class CharacterSet {
     // Whether `utf8` is well-formed UTF-8 and each of its characters is in the set.
     bool containsEveryCharacter(std::string_view utf8) const;
 
+    // `utf8` without the characters of the set at its start and end (trimmingCharacters).
+    // Text that is not well-formed UTF-8 is returned as it is.
+    std::string trimming(std::string_view utf8) const;
+
   private:
     bool alphanumeric = false;
+    bool whitespace = false;
     std::u32string listed;
 };

@@ -76,6 +76,9 @@ TEST(SimpleSparklerChecker, PicksTheHeaviestTheEarliestAmongEquals) {
              {{"1.2", "1.2.0"}, "1.2"},
              {{"1.2.0", "1.2"}, "1.2.0"},
              {{"0.9", "1.0.1", "1.0"}, "1.0.1"},
+             // The first version is the one to beat, whatever its weight: below zero too.
+             {{"-2.0", "-1.0"}, "-1.0"},
+             {{"-1.0", "-2.0"}, "-1.0"},
              {{}, std::nullopt},
          }) {
         EXPECT_EQ(latestOf(feedOf(c.listed)), c.latest) << c.listed.size();
@@ -103,6 +106,14 @@ TEST(SimpleSparklerChecker, ReadsOnlyPrefixedVersionElementsTrimmed) {
               "<rss><item><sparkle:shortVersionString>1.4</sparkle:shortVersionString>"
               "</item><item><sparkle:shortVersionString>2.0</wrong></rss>",
               "1.4"},
+             // A version padded with a no-break space or a line separator still weighs
+             // what its digits say: 1.3.1 is newer than 1.3.0.
+             {"spaces of other scripts trimmed",
+              "<rss><sparkle:shortVersionString>1.3.0</sparkle:shortVersionString>"
+              "<sparkle:shortVersionString>\xc2\xa0"
+              "1.3.1\xe2\x80\xa8"
+              "</sparkle:shortVersionString></rss>",
+              "1.3.1"},
              {"tabs and carriage returns trimmed", // a raw CR would be read as a newline
               "<rss><sparkle:shortVersionString>\t&#13;\n2.1\t&#13;\n"
               "</sparkle:shortVersionString></rss>",

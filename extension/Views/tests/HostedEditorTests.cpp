@@ -608,6 +608,47 @@ TEST_F(HostedEditorTest, TheDialsStandInTheirRows) {
     }
 }
 
+// Each dial turns the film strip of its colour: the delay time (in either mode) and
+// feedback blue, spread yellow, dirt orange, mix red, the six small dials grey.
+TEST_F(HostedEditorTest, EachDialTurnsTheStripOfItsColour) {
+    // The name of the strip frame drawn inside a dial, up to its frame number.
+    auto stripOf = [&](const std::string& identifier) -> std::string {
+        const CGRect dial = frameOf("dial-" + identifier);
+        for (const CGDisplayItem& item : editor->drawn())
+            if (item.kind == CGDisplayItem::Kind::image && item.imageName.rfind("knobs/", 0) == 0 &&
+                dial.contains(CGPoint{item.rect.midX(), item.rect.midY()}))
+                return item.imageName.substr(0, item.imageName.rfind('_') + 1);
+        return "";
+    };
+    const char* const blue = "knobs/chaos-dial-large-blue_";
+    const char* const grey = "knobs/chaos-dial-grey_";
+    struct Case {
+        float delayType;
+        const char* identifier;
+        const char* strip;
+    };
+    const Case cases[] = {
+        {0, "delayNote", blue},
+        {1, "delayMs", blue},
+        {0, "feedback", blue},
+        {0, "spread", "knobs/chaos-dial-large-yellow_"},
+        {0, "dirt", "knobs/chaos-dial-large-orange_"},
+        {0, "mix", "knobs/chaos-dial-large-red_"},
+        {0, "modRate", grey},
+        {0, "modDepth", grey},
+        {0, "lfoType", grey},
+        {0, "width", grey},
+        {0, "lowCut", grey},
+        {0, "highCut", grey},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.identifier);
+        parameter("delayType").setValue(c.delayType);
+        editor->turn();
+        EXPECT_EQ(stripOf(c.identifier), c.strip);
+    }
+}
+
 TEST_F(HostedEditorTest, TheCanvasScalesByTheSmallerRatioOfItsWindow) {
     struct Case {
         CGSize window;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 TEST(CharacterSet, AlphanumericsAreLettersMarksAndNumbersOfEveryScript) {
@@ -37,6 +39,44 @@ TEST(CharacterSet, AlphanumericsAreLettersMarksAndNumbersOfEveryScript) {
     EXPECT_TRUE(CharacterSet::alphanumerics().contains(U'\u0301'));
     EXPECT_FALSE(CharacterSet::alphanumerics().contains(U'$'));
     EXPECT_TRUE(CharacterSet::characters("-.").contains(U'.'));
+}
+
+TEST(CharacterSet, WhitespacesAndNewlinesOfEveryScriptAreTrimmedFromBothEnds) {
+    const CharacterSet space = CharacterSet::whitespacesAndNewlines();
+    for (char32_t c : {U' ', U'\t', U'\n', U'\v', U'\f', U'\r', U'\u0085', U'\u00a0', U'\u2003',
+                       U'\u2028', U'\u2029', U'\u3000'})
+        EXPECT_TRUE(space.contains(c)) << std::hex << std::uint32_t(c);
+    for (char32_t c : {U'a', U'1', U'.', U'\u200b', U'\u00ad', U'\0'})
+        EXPECT_FALSE(space.contains(c)) << std::hex << std::uint32_t(c);
+
+    struct Case {
+        const char* what;
+        std::string text, trimmed;
+    } cases[] = {
+        {"ASCII blanks and breaks", " \t\r\n1.3.0 \n", "1.3.0"},
+        {"no-break space and line separator",
+         "\xc2\xa0"
+         "1.3.1\xe2\x80\xa8",
+         "1.3.1"},
+        {"next line and ideographic space",
+         "\xc2\x85\xe3\x80\x80"
+         "2.0\xe3\x80\x80",
+         "2.0"},
+        {"inner spaces stay",
+         " 1 .\xc2\xa0"
+         "2 ",
+         "1 .\xc2\xa0"
+         "2"},
+        {"only spaces", " \xc2\xa0\n", ""},
+        {"empty", "", ""},
+        {"nothing to trim", "caf\xc3\xa9", "caf\xc3\xa9"},
+        {"malformed UTF-8 left as it is", " a\xff ", " a\xff "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(space.trimming(c.text), c.trimmed);
+    }
+    EXPECT_EQ(CharacterSet::characters("-").united(space).trimming("- x -"), "x");
 }
 
 TEST(StringWithFormat, PutsObjectArgumentsInPlace) {
