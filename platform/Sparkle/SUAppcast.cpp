@@ -2,14 +2,16 @@
 
 #include <cctype>
 
+#include "Foundation/CharacterSet.h"
 #include "Foundation/XMLParser.h"
 
 namespace SUAppcast {
 namespace {
 
+// The same trimming as the extension's feed check, so both read one feed alike.
 std::string trimmed(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t\r\n"), b = s.find_last_not_of(" \t\r\n");
-    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+    static const CharacterSet blanks = CharacterSet::whitespacesAndNewlines();
+    return blanks.trimming(s);
 }
 
 class Reader : public XMLParserDelegate {

@@ -186,6 +186,10 @@ TEST(Appcast, VersionsCompareByTheirParts) {
     EXPECT_TRUE(parsed.wellFormed);
     EXPECT_EQ(parsed.items, 3u);
     EXPECT_EQ(SUAppcast::newest(parsed.versions), "1.3");
+    // Padded with a no-break space or a line separator, a version is still itself.
+    auto padded = SUAppcast::parse(dataFromString(appcast({"1.4\xC2\xA0", "\xE2\x80\xA8"
+                                                                          "1.5"})));
+    EXPECT_EQ(padded.versions, (std::vector<std::string>{"1.4", "1.5"}));
 }
 
 TEST(StandardUserDriver, ShowsOneDialogThatSaysWhatHappened) {
