@@ -14,7 +14,7 @@ std::vector<MenuRow> rowsOf(const std::vector<MenuItem>& items) {
         const auto kind = item.kind == MenuItem::Kind::divider   ? MenuRow::Kind::divider
                           : item.kind == MenuItem::Kind::submenu ? MenuRow::Kind::submenu
                                                                  : MenuRow::Kind::item;
-        rows.push_back({kind, item.title, item.checked, true});
+        rows.push_back({kind, item.title, item.checked, true, {}}); // no key equivalents here
     }
     return rows;
 }
