@@ -264,8 +264,23 @@ TEST(StyledButton, SizesComeFromTheArtAndTheFixedWidth) {
     auto art = StyledButtonCell::classStyle()->bezelImage(State::default_);
     ASSERT_TRUE(art);
     const CGSize a = art->size();
-    const NSEdgeInsets insets = StyledButtonCell::classStyle()->alignmentRectInsets();
+    // Uneven insets, as a style may have them (the push button's own are zero).
+    const auto style = StyledButtonCell::classStyle();
+    struct Restore {
+        std::shared_ptr<ButtonCellStyle> style;
+        NSEdgeInsets insets;
+        ~Restore() { style->setAlignmentRectInsets(insets); }
+    } restore{style, style->alignmentRectInsets()};
+    style->setAlignmentRectInsets({2, 3, 4, 3});
+    const NSEdgeInsets insets = style->alignmentRectInsets();
     const CGFloat dw = insets.left + insets.right, dh = insets.top + insets.bottom;
+    // The push-button style's insets, also for a cell of a subclass with a style of its
+    // own; a cell of another kind keeps the inherited ones.
+    EXPECT_EQ(pushButton()->alignmentRectInsets(), insets);
+    EXPECT_EQ(checkBox()->alignmentRectInsets(), insets);
+    auto foreign = pushButton();
+    foreign->setCell(make<NSButtonCell>());
+    EXPECT_EQ(foreign->alignmentRectInsets(), NSEdgeInsets{});
     struct Case {
         const char* what;
         std::optional<CGFloat> fixedWidth;
