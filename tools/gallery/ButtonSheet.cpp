@@ -221,7 +221,8 @@ std::function<std::shared_ptr<NSView>()> small(S state = S::off, bool enabled = 
 }
 
 // The cursor button and the pop-up cycling button beside the pop-up it steps. Their
-// cursor art, "cursor-cycle", is the gallery's own (its main bundle's).
+// cursor art, "cursor-cycle", is the gallery's own (its main bundle's), and so is the
+// cycling button's image, "cycle-next": the cursor's turning arrows without its pointer.
 std::shared_ptr<NSView> cursorButton(bool enabled = true) {
     auto b = make<CursorButton>(CGRect{6, 10, 50, 24});
     b->cell()->font = NSFont::systemFont(11);
@@ -241,7 +242,7 @@ std::shared_ptr<NSView> cycling(bool enabled = true) {
     auto next = make<PopUpCyclingButton>(CGRect{92, 11, 56, 22});
     next->cell()->font = NSFont::systemFont(11);
     next->setTitle("Next");
-    next->setImage(NSImage::named("cursor-cycle")); // after the title, trailing it
+    next->setImage(NSImage::named("cycle-next")); // after the title, trailing it
     next->setTarget(popUp);
     next->setEnabled(enabled);
     box->addSubview(popUp);

@@ -1,6 +1,7 @@
 // The styled push button and the check boxes: the state keys their cells report, the
 // art drawn in each state, their geometry and sizes, clicks and the focus ring.
 
+#include "Controls/CellArt.h"
 #include "Controls/CursorButton.h"
 #include "Controls/QuarroPushButton.h"
 #include "Controls/StyledCheckBox.h"
@@ -263,8 +264,23 @@ TEST(StyledButton, SizesComeFromTheArtAndTheFixedWidth) {
     auto art = StyledButtonCell::classStyle()->bezelImage(State::default_);
     ASSERT_TRUE(art);
     const CGSize a = art->size();
-    const NSEdgeInsets insets = StyledButtonCell::classStyle()->alignmentRectInsets();
+    // Uneven insets, as a style may have them (the push button's own are zero).
+    const auto style = StyledButtonCell::classStyle();
+    struct Restore {
+        std::shared_ptr<ButtonCellStyle> style;
+        NSEdgeInsets insets;
+        ~Restore() { style->setAlignmentRectInsets(insets); }
+    } restore{style, style->alignmentRectInsets()};
+    style->setAlignmentRectInsets({2, 3, 4, 3});
+    const NSEdgeInsets insets = style->alignmentRectInsets();
     const CGFloat dw = insets.left + insets.right, dh = insets.top + insets.bottom;
+    // The push-button style's insets, also for a cell of a subclass with a style of its
+    // own; a cell of another kind keeps the inherited ones.
+    EXPECT_EQ(pushButton()->alignmentRectInsets(), insets);
+    EXPECT_EQ(checkBox()->alignmentRectInsets(), insets);
+    auto foreign = pushButton();
+    foreign->setCell(make<NSButtonCell>());
+    EXPECT_EQ(foreign->alignmentRectInsets(), NSEdgeInsets{});
     struct Case {
         const char* what;
         std::optional<CGFloat> fixedWidth;
@@ -547,6 +563,69 @@ struct FlippedButton : StyledButton {
     using StyledButton::StyledButton;
     bool isFlipped() const override { return true; }
 };
+
+TEST(StyledButtonCell, TheTitleIsCentredInTheStylesFontAndCutShortAtTheTail) {
+    auto cell = make<StyledButtonCell>();
+    const auto style = StyledButtonCell::classStyle();
+    struct Case {
+        const char* what;
+        std::shared_ptr<NSColor> given, drawn;
+        NSControlSize size;
+    };
+    const Case cases[] = {
+        {"no colour: the style's", nullptr, style->textColor(), NSControlSize::regular},
+        {"a colour given", style->disabledTextColor(), style->disabledTextColor(),
+         NSControlSize::small},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto title = cell->attributedTitleString("Apply", c.size, c.given);
+        ASSERT_EQ(title.runs().size(), 1u);
+        const auto& a = title.attributes();
+        EXPECT_EQ(a.alignment, NSTextAlignment::center);
+        EXPECT_EQ(a.lineBreakMode, NSLineBreakMode::byTruncatingTail);
+        EXPECT_EQ(a.font, style->font()); // one font for every size
+        EXPECT_EQ(a.color, c.drawn);
+    }
+}
+
+TEST(StyledButton, OnlyABorderedOrBezeledButtonDrawsItsBezel) {
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<NSButton>()> make;
+        bool bezel;
+    };
+    const Case cases[] = {
+        {"push button", [] { return pushButton(); }, true},
+        {"borderless push button",
+         [] {
+             auto b = pushButton();
+             b->setBordered(false);
+             return b;
+         },
+         false},
+        {"check box", [] { return checkBox(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene s(c.make());
+        EXPECT_EQ(s.h.image("tgui-button").has_value(), c.bezel);
+        EXPECT_TRUE(s.h.text("Apply") || s.h.text("Sync"));
+    }
+}
+
+TEST(CellArt, TemplateArtIsDrawnAsATintedCopy) {
+    auto plain = TideglassResources::nsImage("tgui-button");
+    auto art = plain->copy();
+    art->isTemplate = true;
+    auto drawn = cellArt(art);
+    ASSERT_TRUE(drawn);
+    EXPECT_NE(drawn, art);
+    EXPECT_FALSE(drawn->isTemplate);
+    EXPECT_FALSE(plain->isTemplate);
+    EXPECT_EQ(cellArt(plain), plain); // other art is drawn as it is
+    EXPECT_EQ(cellArt(nullptr), nullptr);
+}
 
 TEST(StyledButton, ArtIsUprightInAFlippedButton) {
     // The same bezel, where it is and the same way up, in a flipped button.

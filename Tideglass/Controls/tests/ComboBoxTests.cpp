@@ -4,6 +4,7 @@
 
 #include "Controls/StyledComboBox.h"
 
+#include "AppKit/NSGraphicsContext.h"
 #include "AppKit/NSImage.h"
 #include "AppKit/NSMenu.h"
 #include "AppKit/NSTextView.h"
@@ -74,6 +75,20 @@ TEST(StyledComboBox, SizeAndRectanglesFollowTheStyleAndTheArt) {
     EXPECT_EQ(cell->leftFrame({0, 0, 160, 26}), (CGRect{0, 0, 160 - end.width, body.height}));
     EXPECT_EQ(cell->leftFrame({30, 8, 100, 30}), (CGRect{30, 0, 100 - end.width, body.height}));
     EXPECT_EQ(box->focusRingMaskBounds(), cell->leftFrame(box->bounds()));
+    // Drawn in a frame away from the origin, both pieces of art keep y 0 as well.
+    {
+        auto context = CGContext::makeBitmap(
+            {200, 60}, {.origin = CGContext::Origin::bottomLeft, .recordsDisplayList = true});
+        NSGraphicsContext::Scope current(context);
+        cell->drawBezel({30, 8, 100, 30}, *box);
+        const auto art = context->displayItems(CGDisplayItem::Kind::image);
+        ASSERT_EQ(art.size(), 2u);
+        EXPECT_EQ(art[0].imageName, "tgui-combobox");
+        EXPECT_EQ(art[1].imageName, "tgui-combobox-up");
+        // Bottom-left origin: y 0 is the context's bottom edge, 60 points down.
+        EXPECT_EQ(art[0].rect.maxY(), 60);
+        EXPECT_EQ(art[1].rect, (CGRect{130 - end.width, 60 - end.height, end.width, end.height}));
+    }
     EXPECT_EQ(cell->interiorBackgroundStyle(), NSBackgroundStyle::emphasized);
     // The combo box's title rect (2, 2, 136, 22) inset by (3, 7, 2, 0), centred on the
     // bounds: y = round(13 − 17 / 2) = 5.

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -324,7 +326,19 @@ TEST(ActionableTableHeaderView, AnotherTablesClipViewDoesNotCancelAPendingLayout
 // Notes each action the table sends.
 struct Target : NSObject {
     int sent = 0;
-    void act(NSObject*) { ++sent; }
+    std::vector<std::string>* log = nullptr;
+    void act(NSObject*) {
+        ++sent;
+        if (log)
+            log->push_back("action");
+    }
+};
+
+// A table's superview: the key-ups that the platform's own handling passes on reach it.
+struct KeyUpWitness : NSView {
+    using NSView::NSView;
+    std::vector<std::string> log;
+    void keyUp(const NSEvent&) override { log.push_back("key up"); }
 };
 
 TEST(KeyboardActionTableView, ReturnAndEnterActOnRelease) {
@@ -357,6 +371,24 @@ TEST(KeyboardActionTableView, ReturnAndEnterActOnRelease) {
         c.act();
         EXPECT_EQ(target->sent, c.sent);
     }
+}
+
+TEST(KeyboardActionTableView, ThePlatformsKeyUpRunsBeforeTheAction) {
+    RunLoopTestScope scope;
+    auto witness = make<KeyUpWitness>(CGRect{0, 0, 200, 100});
+    auto table = make<KeyboardActionTableView>(CGRect{0, 0, 200, 100});
+    witness->addSubview(table);
+    auto target = make<Target>();
+    target->log = &witness->log;
+    table->setTarget(target);
+    table->keyboardAction = &Target::act;
+    ControlHarness h(witness, {200, 100});
+    h.focus(table);
+    h.key(NSEventSpecialKey::carriageReturn);
+    EXPECT_EQ(witness->log, (std::vector<std::string>{"key up", "action"}));
+    // Any other key is passed on as well, and acts on nothing.
+    h.key("x");
+    EXPECT_EQ(witness->log, (std::vector<std::string>{"key up", "action", "key up"}));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "AppKit/NSColor.h"
 #include "AppKit/NSFont.h"
+#include "AppKit/NSGraphicsContext.h"
 #include "AppKit/NSImage.h"
 #include "Foundation/RunLoop.h"
 #include "Styles/TideglassResources.h"
@@ -12,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -389,6 +393,68 @@ TEST(MenuButtons, TheTitleTakesTheStatesColourInItsBox) {
         // The pop-up's title runs from the top of its 14-point box, 4 points down.
         if (!c.down)
             EXPECT_EQ(title->rect.minY(), h.rectOf(*b).minY() + 4);
+    }
+}
+
+TEST(MenuButtons, TitlesAreLeftAlignedAndCutShortAtTheTail) {
+    struct Case {
+        const char* what;
+        NSAttributedString title;
+        std::vector<std::string> runs;
+    };
+    const Case cases[] = {
+        {"title alone",
+         menuButtonTitle("Sort", NSColor::controlTextColor(), std::nullopt, nullptr),
+         {"Sort"}},
+        {"label and title",
+         menuButtonTitle("Sort", NSColor::controlTextColor(), std::string("By"),
+                         NSColor::secondaryLabelColor()),
+         {"By", " Sort"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.title.runs().size(), c.runs.size());
+        for (std::size_t i = 0; i < c.runs.size(); ++i) {
+            const auto& run = c.title.runs()[i];
+            EXPECT_EQ(run.text, c.runs[i]);
+            EXPECT_EQ(run.attributes.alignment, NSTextAlignment::left);
+            EXPECT_EQ(run.attributes.lineBreakMode, NSLineBreakMode::byTruncatingTail);
+            EXPECT_EQ(run.attributes.font->pointSize(), 10);
+        }
+    }
+}
+
+TEST(StyledPopUpButtonCell, DrawsItsTitleIntoTheFrameItIsGivenAndAnswersWithIt) {
+    auto b = popUp();
+    auto cell = cellOf<StyledPopUpButtonCell>(*b);
+    ASSERT_TRUE(cell);
+    auto context = CGContext::makeBitmap(
+        {200, 40}, {.origin = CGContext::Origin::topLeft, .recordsDisplayList = true});
+    NSGraphicsContext::Scope current(context);
+    const CGRect frame{10, 4, 96, 14};
+    EXPECT_EQ(cell->drawTitle(NSAttributedString("Name"), frame, *b), frame);
+    EXPECT_EQ(cell->drawTitle(NSAttributedString(""), frame, *b), CGRect{});
+    cell->imagePosition = NSCellImagePosition::imageOnly;
+    EXPECT_EQ(cell->drawTitle(NSAttributedString("Name"), frame, *b), CGRect{});
+    const auto texts = context->displayItems(CGDisplayItem::Kind::text);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "Name");
+}
+
+TEST(StyledPopDownButton, OnlyABorderedButtonTakesItsSizeFromTheArt) {
+    const auto art = StyledPopDownButtonCell::classStyle()->bezelImage(State::default_)->size();
+    const NSEdgeInsets in = StyledPopDownButtonCell::classStyle()->alignmentRectInsets();
+    for (bool bordered : {true, false}) {
+        SCOPED_TRACE(bordered ? "bordered" : "borderless");
+        auto b = make<StyledPopDownButton>(CGRect{10, 10, 40, 22});
+        b->setTitle("Sort");
+        b->setBordered(bordered);
+        const CGSize inherited = b->NSPopUpButton::intrinsicContentSize();
+        const CGSize expected =
+            bordered ? CGSize{std::max(inherited.width, art.width) - in.left - in.right,
+                              art.height - in.top - in.bottom}
+                     : inherited;
+        EXPECT_EQ(b->intrinsicContentSize(), expected);
     }
 }
 

@@ -200,6 +200,41 @@ TEST(StyledSearchFieldCell, ABackgroundStyleSetRecoloursTheTextForTheState) {
     EXPECT_EQ(s.cell()->interiorBackgroundStyle(), NSBackgroundStyle::emphasized);
 }
 
+struct FlippedSearchField : StyledSearchField {
+    using StyledSearchField::StyledSearchField;
+    bool isFlipped() const override { return true; }
+};
+
+TEST(StyledSearchField, ArtIsUprightInAFlippedFieldAndOnlyABezeledOneDrawsIt) {
+    SearchScene plain; // its run-loop scope serves both windows
+    auto flippedField = make<FlippedSearchField>(CGRect{10, 10, 200, 22});
+    auto h = ControlHarness::holding(flippedField, {220, 42});
+    auto a = plain.h.image("tgui-searchfield"), b = h.image("tgui-searchfield");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->rect, b->rect);
+    EXPECT_EQ(a->transform.d, b->transform.d);
+    // Neither bezeled nor bordered: no art at all.
+    plain.field->setBezeled(false);
+    plain.field->setBordered(false);
+    EXPECT_TRUE(plain.h.images().empty());
+}
+
+TEST(StyledSearchFieldCell, ThePlaceholderIsKeptAndGivenThePlaceholderColour) {
+    SearchScene s;
+    s.field->setPlaceholderString("Find presets");
+    EXPECT_EQ(s.cell()->placeholder(), "Find presets");
+    const auto& attributed = s.cell()->placeholderAttributedString;
+    ASSERT_TRUE(attributed);
+    EXPECT_EQ(attributed->string(), "Find presets");
+    ASSERT_TRUE(attributed->attributes().color);
+    EXPECT_EQ(attributed->attributes().color->cgColor(),
+              Styles::TextInput::placeholderTextColor()->cgColor());
+    EXPECT_EQ(attributed->attributes().font, SearchFieldCellStyle().font());
+    s.field->setPlaceholderString(std::nullopt);
+    EXPECT_EQ(s.cell()->placeholder(), std::nullopt);
+    EXPECT_FALSE(s.cell()->placeholderAttributedString);
+}
+
 TEST(NSSearchField, TypingSendsTheActionAfterAPauseReturnAtOnceCancelClears) {
     SearchScene s;
     struct Receiver : NSObject {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -283,16 +285,23 @@ TEST(StyledSlider, WithKeyboardFocusInTheKeyWindowItDrawsTheLibraryRing) {
 }
 
 TEST(StyledSliderCell, TheKnobStaysOnANarrowBar) {
-    // A slider 14 points wide: bar 10, so the knob's x is at most max(10 − 12, 1) = 1.
-    for (double value : {0.0, 50.0, 100.0}) {
-        SCOPED_TRACE(value);
-        auto slider = make<StyledSlider>(CGRect{0, 0, 14, 20});
+    // A slider 16 points wide: bar 12, so the knob's x is at most max(12 − 12, 1) = 1:
+    // at the minimum it starts at 0, at the maximum (x 2 unclamped) it stops at 1.
+    struct Case {
+        double value;
+        CGFloat x; // NaN: anywhere within [0, 1]
+    };
+    for (const Case& c : {Case{0, 0}, Case{50, std::nan("")}, Case{100, 1}}) {
+        SCOPED_TRACE(c.value);
+        auto slider = make<StyledSlider>(CGRect{0, 0, 16, 20});
         slider->setMaxValue(100);
-        slider->setDoubleValue(value);
+        slider->setDoubleValue(c.value);
         auto* cell = dynamic_cast<StyledSliderCell*>(slider->cell().get());
         CGRect knob = cell->knobRect(false);
         EXPECT_GE(knob.minX(), 0);
         EXPECT_LE(knob.minX(), 1);
+        if (!std::isnan(c.x))
+            EXPECT_EQ(knob.minX(), c.x);
     }
 }
 

@@ -226,6 +226,12 @@ TEST(StyledTableRowView, TheSelectionIsPushedDownTwoLevelsAndIntoLaterCells) {
     EXPECT_NE(StyledTableRowView::rowStyle(), StyledTableRowView::rowStyle()); // new each read
 }
 
+// A cell view whose alignment rectangle is inset unevenly at the sides.
+struct InsetCellView : StyledTableCellView {
+    using StyledTableCellView::StyledTableCellView;
+    NSEdgeInsets alignmentRectInsets() const override { return {0, 3, 0, 5}; }
+};
+
 TEST(StyledTableCellView, AnObjectValueClearsTheTextAndTheSizeFollowsTheField) {
     RunLoopTestScope scope;
     auto cell = make<StyledTableCellView>(CGRect{0, 0, 200, 20});
@@ -248,6 +254,11 @@ TEST(StyledTableCellView, AnObjectValueClearsTheTextAndTheSizeFollowsTheField) {
               (CGSize{6 + label->intrinsicContentSize().width, NSView::noIntrinsicMetric}));
     EXPECT_EQ(make<StyledTableCellView>()->intrinsicContentSize(),
               (CGSize{NSView::noIntrinsicMetric, NSView::noIntrinsicMetric}));
+    // Both side insets come off the width.
+    auto inset = make<InsetCellView>(CGRect{0, 0, 200, 20});
+    inset->textField = label;
+    EXPECT_EQ(inset->intrinsicContentSize().width,
+              6 + label->intrinsicContentSize().width - (3 + 5));
     EXPECT_EQ(cell->disclosureButton(), nullptr); // no superview
 }
 
@@ -385,6 +396,19 @@ TEST(StyledTableHeaderCell, FillsWithItsTintAndPlacesTitleAndImage) {
         EXPECT_EQ(title->rect.minX(), d.titleX);
         EXPECT_EQ(context->displayItems(CGDisplayItem::Kind::fill).size(), 1u); // the tint
     }
+    // The image is centred on the cell's height alone: the frame's own y is not added.
+    auto timeCell = s.table->tableColumns()[1]->headerCell();
+    auto context = CGContext::makeBitmap(
+        {200, 60}, {.origin = CGContext::Origin::topLeft, .recordsDisplayList = true});
+    {
+        NSGraphicsContext::Scope current(context);
+        timeCell->drawWithFrame({0, 20, 100, 23}, *s.table->headerView());
+    }
+    auto drawn = firstImage(context->displayItems(CGDisplayItem::Kind::image),
+                            "properties-tableheader-overflow");
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->rect.minY(), (23 - art->size().height) / 2);
+    EXPECT_EQ(drawn->rect.midX(), 50);
 }
 
 TEST(StyledTableView, KeysGoToTheSuperviewUnlessNavigationIsAllowed) {

@@ -9,6 +9,7 @@
 #include "Controls/ValidatingTextField.h"
 #include "SwiftUISupport/QuarroStyledTextField.h"
 
+#include "AppKit/NSFont.h"
 #include "AppKit/NSWindow.h"
 #include "Foundation/RunLoop.h"
 #include "Styles/Styles.h"
@@ -68,6 +69,17 @@ struct FlippedField : StyledTextField {
     using StyledTextField::StyledTextField;
     bool isFlipped() const override { return true; }
 };
+
+TEST(StyledTextField, ArtIsUprightInAFlippedField) {
+    RunLoopTestScope scope;
+    auto plain = make<StyledTextField>(CGRect{20, 10, 160, 22});
+    auto flipped = make<FlippedField>(CGRect{20, 10, 160, 22});
+    auto a = ControlHarness::holding(plain, {200, 42}).image("tgui-textfield");
+    auto b = ControlHarness::holding(flipped, {200, 42}).image("tgui-textfield");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->rect, b->rect);
+    EXPECT_EQ(a->transform.d, b->transform.d);
+}
 
 TEST(StyledTextField, BorderedCountsAsBezeledAndAFlippedFieldMeasuresBaselinesDownwards) {
     RunLoopTestScope scope;
@@ -212,6 +224,7 @@ TEST(StyledTextField, DrawsTheStatesBezelTextAndPlaceholder) {
             auto bezel = h.image(c.bezel);
             ASSERT_TRUE(bezel);
             EXPECT_EQ(bezel->rect, where);
+            EXPECT_EQ(bezel->alpha, 1); // also when disabled
         } else {
             EXPECT_TRUE(h.images().empty());
         }
@@ -256,6 +269,7 @@ TEST(StyledTextField, TheFocusRingShowsOnlyInTheKeyWindowWithFocusAndTheEditorDr
 TEST(StyledTextField, TheFieldEditorTakesTheStylesFontAndColours) {
     RunLoopTestScope scope;
     auto field = make<StyledTextField>(CGRect{20, 10, 160, 22});
+    field->setFont(NSFont::systemFont(20)); // the editor takes the style's font, not this
     auto h = ControlHarness::holding(field, {200, 42});
     h.focus(field);
     auto editor = std::dynamic_pointer_cast<NSTextView>(field->currentEditor());

@@ -183,6 +183,12 @@ TEST(ToolButton, SetUpAsAnImageOnlyToggleWithTheMoreMarkOnItsArt) {
     auto more = s.h.image("corner-tool-more");
     ASSERT_TRUE(more);
     EXPECT_EQ(more->rect, s.h.rectOf(*s.button));
+    EXPECT_EQ(more->alpha, 1);
+    // Disabled, the art behind it halves; the badge itself keeps its full strength.
+    s.button->setEnabled(false);
+    EXPECT_EQ(s.h.image("corner-tool-background")->alpha, 0.5);
+    EXPECT_EQ(s.h.image("corner-tool-more")->alpha, 1);
+    s.button->setEnabled(true);
 
     // On another kind of cell the flag stays in the button.
     auto plain = make<ToolButton>(CGRect{0, 0, 30, 24});

@@ -91,6 +91,14 @@ TEST(TideSliderModel, SnapsToTheIncrementWithinTheRange) {
 TEST(TideSliderModel, PercentAndValueSettersKeepTheArithmeticSafe) {
     auto m = model({4});
     EXPECT_DOUBLE_EQ(*m->percent(), 0.4);
+    // A fraction stays within 0…1 whatever the value.
+    struct Case {
+        CGFloat value, fraction;
+    };
+    for (const Case& c : {Case{-5, 0}, Case{0, 0}, Case{2.5, 0.25}, Case{10, 1}, Case{15, 1}}) {
+        SCOPED_TRACE(c.value);
+        EXPECT_DOUBLE_EQ(m->fraction(c.value), c.fraction);
+    }
     m->setPercent(1.5);
     EXPECT_EQ(m->value(), 10);
     m->setPercent(-1);
