@@ -405,8 +405,9 @@ TEST(StyledButton, TheLibrarysRingShowsOnlyWithFocusInTheKeyWindow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Scene s(c.make());
-        if (c.focus)
+        if (c.focus) {
             ASSERT_TRUE(s.h.focus(s.control));
+        }
         if (!c.key)
             s.h.window->resignKeyWindow();
         auto strokes = s.h.items(Kind::stroke);

@@ -391,8 +391,9 @@ TEST(MenuButtons, TheTitleTakesTheStatesColourInItsBox) {
         ASSERT_TRUE(title);
         EXPECT_EQ(title->color, style->textColor(c.state)->cgColor());
         // The pop-up's title runs from the top of its 14-point box, 4 points down.
-        if (!c.down)
+        if (!c.down) {
             EXPECT_EQ(title->rect.minY(), h.rectOf(*b).minY() + 4);
+        }
     }
 }
 
@@ -492,8 +493,9 @@ TEST(MenuButtons, TheLibrarysRingShowsOnlyWithFocusInTheKeyWindow) {
         SCOPED_TRACE(c.what);
         auto b = c.make();
         auto h = ControlHarness::holding(b, {160, 44});
-        if (c.focus)
+        if (c.focus) {
             ASSERT_TRUE(h.focus(b));
+        }
         if (!c.key)
             h.window->resignKeyWindow();
         auto strokes = h.items(CGDisplayItem::Kind::stroke);

@@ -88,8 +88,9 @@ TEST(StyledSearchFieldCell, TheSearchTextLiesBetweenIconAndCancelButton) {
         CGRect r = s.cell()->searchTextRectForBounds({0, 0, 200, 22});
         EXPECT_EQ(r.minX(), c.expected.minX());
         EXPECT_EQ(r.width(), c.expected.width());
-        if (!s.cell()->verticallyCenter)
+        if (!s.cell()->verticallyCenter) {
             EXPECT_EQ(r, c.expected);
+        }
     }
     SearchScene s;
     s.field->setStringValue("wide text");

@@ -263,8 +263,9 @@ TEST(StyledSlider, WithKeyboardFocusInTheKeyWindowItDrawsTheLibraryRing) {
         SCOPED_TRACE(c.what);
         SliderScene s;
         s.slider->setEnabled(c.enabled);
-        if (c.focused)
+        if (c.focused) {
             EXPECT_EQ(s.h.focus(s.slider), c.enabled);
+        }
         if (!c.key)
             s.h.window->resignKeyWindow();
         auto drawn = s.h.drawnBy(*s.slider);
@@ -300,8 +301,9 @@ TEST(StyledSliderCell, TheKnobStaysOnANarrowBar) {
         CGRect knob = cell->knobRect(false);
         EXPECT_GE(knob.minX(), 0);
         EXPECT_LE(knob.minX(), 1);
-        if (!std::isnan(c.x))
+        if (!std::isnan(c.x)) {
             EXPECT_EQ(knob.minX(), c.x);
+        }
     }
 }
 
