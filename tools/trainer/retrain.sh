@@ -19,21 +19,22 @@
 # Installs what it needs first. Logs, checkpoints, cached signals and measurements go to
 # tools/trainer/runs/.
 #
-# pt1 and pt2 are the plain network of the earlier recipe, four stages:
-#   stage 1  music, speech and noise (110 batches);
-#   stage 2  from stage 1's best weights, with DC steps and sub-audio swells (80 batches);
-#   stage 3  from stage 2's document (60 batches), with long loud overload and what a
-#            model hears inside the kernel's feedback loop at up to 150 %;
-#   stage 4  from the document before it, with loud bright material and a log-spectral
-#            term, then once more from its own document with a fresh optimiser until the
-#            rate has fallen to 1/64 (a second pass).
+# pt1 and pt2 are the same structured network, in three passes on the same material:
+#   pass 1  from the reference's linear line, Adam at 3e-3 on four threads, for as many
+#           batches as each committed document's first pass took to its best weights;
+#   pass 2  from pass 1's best weights at 1e-3, with seven free units given over to the
+#           level of the whole band (--envelope), the small-signal term, a cost on free
+#           units that hear high tones (--exposure) and the weights chosen by each alias
+#           against its reference's own;
+#   pass 3  from pass 2's best weights at 5e-4, with seven more units given over to the
+#           level of what the input low-pass passes (--band-envelope) and the saturator
+#           turned down by the two levels' difference (--ducking).
 #
 #   tools/trainer/retrain.sh            everything
-#   PASS=2 tools/trainer/retrain.sh     the second passes alone: the structured models'
-#                                       from runs/s5pass1/, the others' from the documents
-#                                       of commit f1a6a51
-#   PASS=3 tools/trainer/retrain.sh     the structured models' later passes alone, from
-#                                       the documents of commit cf3153a
+#   PASS=2 tools/trainer/retrain.sh     from the second passes on: bbd's from runs/s5pass1/,
+#                                       pt's from runs/s5ptpass1/ of an earlier run
+#   PASS=3 tools/trainer/retrain.sh     the later passes alone: bbd's from the documents of
+#                                       commit cf3153a, pt's from runs/s5ptpass2/
 #   RESUME=1 tools/trainer/retrain.sh   each pass goes on from its last validation
 #
 # TRAINER_THREADS threads per model (2 by default: four models fill eight cores), at the
@@ -55,8 +56,9 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # Each pass keeps its checkpoints apart, its signals not.
-mkdir -p runs/cache runs/s5pass1 runs/s5pass2 runs/s5pass3 runs/s5pass4 runs/s5pass5 runs/pass1 runs/pass2
-for folder in s5pass1 s5pass2 s5pass3 s5pass4 s5pass5 pass2; do ln -sfn ../cache "runs/$folder/cache"; done
+folders=(s5pass1 s5pass2 s5pass3 s5pass4 s5pass5 s5ptpass1 s5ptpass2 s5ptpass3)
+mkdir -p runs/cache
+for folder in "${folders[@]}"; do mkdir -p "runs/$folder" && ln -sfn ../cache "runs/$folder/cache"; done
 # An optimised BLAS makes training about six times faster than the reference one.
 openblas=/usr/lib/x86_64-linux-gnu/openblas-serial
 if [[ -d $openblas ]]; then export LD_LIBRARY_PATH=$openblas${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}; fi
@@ -111,35 +113,40 @@ structured() {
     fi
 }
 
-# The four stages: the fourth's first pass runs for as many batches as each committed
-# document took to its best weights.
-declare -A stage4=([pt1]=180 [pt2]=190)
-stages() {
+# pt1 and pt2's passes: where each committed document's passes found their best weights,
+# and the free units of N1 given over to levels (those the first pass's weights used
+# least), the whole band's detector and steps, then the passed band's.
+declare -A pt_first=([pt1]=110 [pt2]=90)
+declare -A pt_second=([pt1]=80 [pt2]=60)
+declare -A pt_third=([pt1]=60 [pt2]=60)
+declare -A whole_band=([pt1]=39,62,56,35,23,25,34 [pt2]=40,48,55,53,30,39,20)
+declare -A passed_band=([pt1]=52,15,13,48,31,61,20 [pt2]=18,47,63,36,13,29,44)
+structured_pt() {
     local model=$1
+    local chosen=(--anchor 2.0 --alias-reference --alias-weight 2e-3 --exposure 1e-3)
     if ((pass <= 1)); then
-        train --model "$model" --batches 110 > "runs/$model.log" 2>&1
-        train --model "$model" --stage 2 --lr 1e-3 --batches 80 > "runs/$model.stage2.log" 2>&1
-        train --model "$model" --stage 3 --lr 1e-3 --batches 60 > "runs/$model.stage3.log" 2>&1
-        train --model "$model" --stage 4 --lr 3e-4 --spectral 0.2 --batches "${stage4[$model]}" \
-            "${resume[@]}" >> "runs/$model.stage4.log" 2>&1
-        cp "../../engine/models/${documents[$model]}" runs/pass1/
-    else
-        git show "f1a6a51:engine/models/${documents[$model]}" > "runs/pass1/${documents[$model]}"
+        train --model "$model" --stage 5 --patience 3 --lr 3e-3 --batches "${pt_first[$model]}" --threads 4 \
+            --work runs/s5ptpass1 --out runs/s5ptpass1 "${resume[@]}" > "runs/$model.stage5.log" 2>&1
     fi
-    train --model "$model" --stage 4 --lr 3e-4 --spectral 0.2 --batches 400 --work runs/pass2 \
-        --start "runs/pass1/${documents[$model]}" --earlier "110 + 80 + 60 + ${stage4[$model]}" \
-        "${resume[@]}" >> "runs/$model.stage4.pass2.log" 2>&1
-    cp "runs/pass2/$model.metrics.json" runs/
+    if ((pass <= 2)); then
+        train --model "$model" --stage 5 --patience 3 --lr 1e-3 "${chosen[@]}" --envelope "${whole_band[$model]}" \
+            --batches "${pt_second[$model]}" --work runs/s5ptpass2 --out runs/s5ptpass2 \
+            --start "runs/s5ptpass1/$model.stage5.best.pt" --earlier "${pt_first[$model]}" "${resume[@]}" \
+            > "runs/$model.stage5.pass2.log" 2>&1
+    fi
+    train --model "$model" --stage 5 --patience 3 --lr 5e-4 "${chosen[@]}" --envelope "${whole_band[$model]}" \
+        --band-envelope "${passed_band[$model]}" --ducking --batches "${pt_third[$model]}" --work runs/s5ptpass3 \
+        --start "runs/s5ptpass2/$model.stage5.best.pt" --earlier "${pt_first[$model]} + ${pt_second[$model]}" \
+        "${resume[@]}" > "runs/$model.stage5.pass3.log" 2>&1
+    cp "runs/s5ptpass3/$model.metrics.json" runs/
 }
 
 pids=()
 for model in bbd1 bbd2 pt1 pt2; do
     if [[ -n ${first[$model]:-} ]]; then
         structured "$model" &
-    elif ((pass <= 2)); then
-        stages "$model" &
     else
-        continue
+        structured_pt "$model" &
     fi
     pids+=($!)
 done

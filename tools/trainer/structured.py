@@ -15,7 +15,11 @@ inside the same shapes and weight documents:
       (its third harmonic lies 80 dB and more below). One unit carries x itself.
   GRU 1, non-linear units (N1): free units that read only the states of L1 and of
       each other, never the input. The chip's saturation, the compander's envelopes
-      and gains and the slew limit are learnt here, from the filtered signal.
+      and gains and the slew limit are learnt here, from the filtered signal. Some of
+      them may be given over to levels (`add_envelope`): fixed mean-square detectors
+      of the coupled input and of the input low-pass's output, and fixed soft steps
+      of their levels, which the others read; the saturator may then be turned down
+      by the two levels' difference (`add_ducking`).
   GRU 2, linear units (L2): the output low-pass, driven by a learnt mix of N1's
       outputs, and a copy of x, again small and straight.
   GRU 2, non-linear units (N2): free units reading everything (the expander's gain).
@@ -44,6 +48,11 @@ SCALE = 0.01  # full scale of a linear unit's state: tanh(v) = v (1 - v^2/3 ...)
 GATE_CLOSED = -30.0  # sigmoid(-30) = 9e-14: z = 0 in float32, the unit keeps no memory of its own
 GATE_OPEN = 30.0  # r = 1 in float32
 SATURATION = 0.7  # curvature of the starting saturator: tanh(k u) / k
+RECTIFIER = 0.5  # gain of the level detector's gate and candidate at full scale
+LEVELS_DBFS = (-40.0, -32.0, -24.0, -16.0, -8.0, 0.0)  # where the level features step
+LEVEL_STEP_DB = 8.0  # their spacing
+DUCKING_FROM_DBFS = -24.0  # the lowest step it reads: the compander is linear below -40 dBFS
+DUCKING_BIAS = -3.0  # the saturator's reset gate where the band's level and the whole band's agree
 
 
 def _bank(order: int, corner: float) -> tuple[np.ndarray, np.ndarray]:
@@ -218,6 +227,10 @@ class StructuredNet(torch.nn.Module):
         gen = torch.Generator().manual_seed(seed)
 
         a1, b1, c1, x_row = input_chain(v)
+        self.hp_row = x_row + 1  # the input coupling's output follows the copy of x
+        self.compander_ms = v.compander_ms
+        self.features: list[int] = []  # N1 units given over to levels (add_envelope)
+        self.level_steps: dict[str, list[tuple[int, float]]] = {}  # per level: (unit, dBFS)
         a2, b2, c2 = output_chain(v)
         l1, l2 = a1.shape[0], a2.shape[0] + 1
         self.l1, self.l2 = l1, l2
@@ -232,6 +245,7 @@ class StructuredNet(torch.nn.Module):
         self.register_buffer("high_re", torch.as_tensor(high.real, dtype=torch.float32), persistent=False)
         self.register_buffer("high_im", torch.as_tensor(high.imag, dtype=torch.float32), persistent=False)
         self.x_scale = float(sigma1[x_row])
+        self.hp_scale = float(sigma1[self.hp_row])
         self.feedthrough = float(c1 @ b1)  # what x[n] adds to u[n] at once: 0 for these low-passes
 
         H = HIDDEN
@@ -306,6 +320,99 @@ class StructuredNet(torch.nn.Module):
         self.w_out.train_where((0, torch.tensor(N2)), 1.0, torch.zeros(len(N2)))
         self.b_out.train_where(0, 1.0, 0.0)
 
+    def add_envelope(self, units: list[int], source: str = "input") -> None:
+        """Gives N1 units over to a level: with `source` "input", that of the whole band,
+        which the line's compressor hears before its input low-pass (a loud cymbal turns
+        down what the filter passes) and which the free units could otherwise reach only
+        through the raw input; with "band", that of what the input low-pass passes. The
+        first unit is a mean-square detector with the compander's time constant; each of
+        the others reads it as tanh(E / E_k), a soft step at one of LEVELS_DBFS. All of
+        them are fixed: only what reads them trains (from zero, so the network is
+        unchanged until it learns to), and nothing else drives them.
+
+        The detector squares without bending the signal path: its candidate is
+        tanh(c/a + r (c v - 2c/a)) with r = sigmoid(a v), whose first-order terms cancel,
+        leaving (a c / 4) v^2 + (c a^2 / 24) v^3 + ...; smoothed over milliseconds, its
+        odd part and the fold of 2 f lie far below what the reference's own full-wave
+        rectifier leaves."""
+        if any(u <= self.l1 or u >= HIDDEN for u in units):  # the first of N1 is the saturator
+            raise ValueError("envelope units must be free units of N1")
+        detector, steps = units[0], units[1:]
+        self.features = sorted(set(self.features) | set(units))
+        levels = LEVELS_DBFS if len(steps) == len(LEVELS_DBFS) else tuple(np.linspace(-40.0, 0.0, len(steps)))
+        self.level_steps[source] = list(zip(steps, levels))
+        if self.hh1.mask[N.start + detector].sum() == 0 and self.hh1.fixed[N.start + detector].abs().sum() > 0:
+            return  # weights of a network that already has them (a later pass): keep what reads them
+        every, l1 = torch.arange(HIDDEN), torch.arange(self.l1)
+        if source == "input":
+            heard = torch.zeros(self.l1)
+            heard[self.hp_row] = 1.0 / self.hp_scale
+        elif source == "band":
+            heard = torch.as_tensor(self.u_row, dtype=torch.float32)
+        else:
+            raise ValueError(f"unknown level source {source!r}")
+        a = c = RECTIFIER
+        alpha = 1.0 - math.exp(-1.0 / (self.compander_ms * 0.001 * references.RATE))
+        for u in units:
+            for part in (self.ih1, self.hh1):
+                for block in (R, Z, N):
+                    part.set_fixed((block.start + u, every if part is self.hh1 else 0), 0.0)
+            for part in (self.bih1, self.bhh1):
+                for block in (R, Z, N):
+                    part.set_fixed(block.start + u, 0.0)
+        self.hh1.set_fixed((R.start + detector, l1), a * heard)
+        self.hh1.set_fixed((N.start + detector, l1), c * heard)
+        self.bhh1.set_fixed(N.start + detector, -2.0 * c / a)
+        self.bih1.set_fixed(N.start + detector, c / a)
+        self.bih1.set_fixed(Z.start + detector, math.log((1.0 - alpha) / alpha))
+        for u, dbfs in zip(steps, levels):
+            level = a * c / 4.0 * 0.5 * 10 ** (dbfs / 10)  # the detector's value for a sine at dbfs
+            self.bih1.set_fixed(R.start + u, GATE_OPEN)
+            self.bih1.set_fixed(Z.start + u, GATE_CLOSED)
+            self.hh1.set_fixed((N.start + u, detector), 1.0 / level)
+        # Who reads them: the free units of both GRUs, from zero. The detector itself
+        # and the output low-pass's drive do not (a level is not a signal).
+        free1 = [u for u in range(self.l1, HIDDEN) if u not in self.features]
+        free2 = list(range(self.l2, HIDDEN))
+        lp2 = list(range(self.l2 - 1))
+        with torch.no_grad():
+            for block in (R, Z, N):
+                for u in steps:
+                    self.hh1.train_where((rows(block, free1), u), 1.0, torch.zeros(len(free1)))
+                    self.ih2.train_where((rows(block, free2), u), 1.0, torch.zeros(len(free2)))
+                self.hh1.set_fixed((rows(block, free1), detector), 0.0)
+                self.ih2.set_fixed((rows(block, free2), detector), 0.0)
+            for u in units:
+                self.ih2.set_fixed((rows(N, lp2), u), 0.0)
+
+    def add_ducking(self, bias: float = DUCKING_BIAS) -> None:
+        """Turns what the saturator hears down by the band's level against the whole
+        band's, as the compander does: the compressor is set by the whole band, the
+        expander by what the low-pass passed, so in the end a cymbal whose energy lies
+        above the corner comes out at the ratio of the two (in level). The saturator's
+        reset gate becomes r = sigmoid(bias + w (sum of the band's steps - sum of the
+        whole band's)), about exp(bias) times 10^(dB difference / 20) for one step per
+        LEVEL_STEP_DB, and its candidate's weights are raised by 1 / sigmoid(bias), so
+        that the network is unchanged wherever the two levels agree. Only the steps from
+        DUCKING_FROM_DBFS up are read at first: a step's onset is linear, and the lower
+        ones would turn quiet bright noise down where the compander does nothing. Needs
+        both levels (add_envelope); done once, a later pass keeps what it learnt."""
+        sat = self.l1
+        if float(self.bih1()[R.start + sat]) < GATE_OPEN / 2:
+            return  # already done (a later pass)
+        k = 1.0 + math.exp(-bias)  # 1 / sigmoid(bias)
+        w = LEVEL_STEP_DB / (20.0 / math.log(10.0))  # a step's dB as a natural-log gain
+        with torch.no_grad():
+            self.hh1.raw[N.start + sat] *= k
+            self.bhh1.raw[N.start + sat] *= k
+            self.hh1.raw[R.start + sat] = 0.0
+            self.bhh1.set_trainable_value(R.start + sat, 0.0)
+            self.bih1.set_trainable_value(R.start + sat, bias)
+            for source, sign in (("band", 1.0), ("input", -1.0)):
+                for u, dbfs in self.level_steps[source]:
+                    if dbfs >= DUCKING_FROM_DBFS:
+                        self.hh1.set_trainable_value((R.start + sat, u), sign * w)
+
     def parts(self) -> dict:
         """Each weight tensor of the engine's network, by its document key."""
         return {
@@ -352,7 +459,8 @@ class StructuredNet(torch.nn.Module):
         through L1 (and N2 through L2's copy of x), whose response is fixed, so this is a
         function of their weights alone."""
         w = self.weights()
-        n1 = torch.cat([rows(b, range(self.l1, HIDDEN)) for b in (R, Z, N)])
+        free = [u for u in range(self.l1, HIDDEN) if u not in self.features]
+        n1 = torch.cat([rows(b, free) for b in (R, Z, N)])
         n2 = torch.cat([rows(b, range(self.l2, HIDDEN)) for b in (R, Z, N)])
 
         def excess(weights: torch.Tensor) -> torch.Tensor:

@@ -421,6 +421,12 @@ def train(args) -> None:
                 net.load_plain({key.removeprefix("_orig_mod."): value for key, value in json.load(f).items()})
         elif args.start:  # a later pass goes on from an earlier one's best weights
             net.load_state_dict(torch.load(args.start)["state"])
+        if args.envelope:
+            net.add_envelope([int(u) for u in args.envelope.split(",")])
+        if args.band_envelope:
+            net.add_envelope([int(u) for u in args.band_envelope.split(",")], source="band")
+        if args.ducking:
+            net.add_ducking()
     else:
         net = DelayLineNet()
     if args.stage == 2:
@@ -603,6 +609,16 @@ def main():
     p.add_argument(
         "--start",
         help="later stages: the document to start from (default: the one in --out); the fifth: an earlier pass's checkpoint or its exported document",
+    )
+    p.add_argument(
+        "--envelope",
+        help="fifth stage: N1 units (comma-separated) given over to the whole band's level, the detector first",
+    )
+    p.add_argument(
+        "--band-envelope", help="fifth stage: N1 units given over to the level of what the input low-pass passes"
+    )
+    p.add_argument(
+        "--ducking", action="store_true", help="fifth stage: the saturator turned down by the two levels' difference"
     )
     p.add_argument("--resume", action="store_true", help="go on from the last validation of a stopped run")
     p.add_argument("--earlier", help="the batches of the stages before, as the report names them")
