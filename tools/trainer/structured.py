@@ -228,7 +228,7 @@ class StructuredNet(torch.nn.Module):
 
         a1, b1, c1, x_row = input_chain(v)
         self.hp_row = x_row + 1  # the input coupling's output follows the copy of x
-        self.compander_ms = v.compander_ms
+        self.compander_alpha = line.alpha  # the rectifiers' one-pole coefficient
         self.features: list[int] = []  # N1 units given over to levels (add_envelope)
         self.level_steps: dict[str, list[tuple[int, float]]] = {}  # per level: (unit, dBFS)
         a2, b2, c2 = output_chain(v)
@@ -338,9 +338,10 @@ class StructuredNet(torch.nn.Module):
         if any(u <= self.l1 or u >= HIDDEN for u in units):  # the first of N1 is the saturator
             raise ValueError("envelope units must be free units of N1")
         detector, steps = units[0], units[1:]
+        if len(steps) != len(LEVELS_DBFS):
+            raise ValueError(f"a level takes a detector and {len(LEVELS_DBFS)} steps")
         self.features = sorted(set(self.features) | set(units))
-        levels = LEVELS_DBFS if len(steps) == len(LEVELS_DBFS) else tuple(np.linspace(-40.0, 0.0, len(steps)))
-        self.level_steps[source] = list(zip(steps, levels))
+        self.level_steps[source] = list(zip(steps, LEVELS_DBFS))
         if self.hh1.mask[N.start + detector].sum() == 0 and self.hh1.fixed[N.start + detector].abs().sum() > 0:
             return  # weights of a network that already has them (a later pass): keep what reads them
         every, l1 = torch.arange(HIDDEN), torch.arange(self.l1)
@@ -352,7 +353,7 @@ class StructuredNet(torch.nn.Module):
         else:
             raise ValueError(f"unknown level source {source!r}")
         a = c = RECTIFIER
-        alpha = 1.0 - math.exp(-1.0 / (self.compander_ms * 0.001 * references.RATE))
+        alpha = self.compander_alpha
         for u in units:
             for part in (self.ih1, self.hh1):
                 for block in (R, Z, N):
@@ -365,7 +366,7 @@ class StructuredNet(torch.nn.Module):
         self.bhh1.set_fixed(N.start + detector, -2.0 * c / a)
         self.bih1.set_fixed(N.start + detector, c / a)
         self.bih1.set_fixed(Z.start + detector, math.log((1.0 - alpha) / alpha))
-        for u, dbfs in zip(steps, levels):
+        for u, dbfs in self.level_steps[source]:
             level = a * c / 4.0 * 0.5 * 10 ** (dbfs / 10)  # the detector's value for a sine at dbfs
             self.bih1.set_fixed(R.start + u, GATE_OPEN)
             self.bih1.set_fixed(Z.start + u, GATE_CLOSED)
