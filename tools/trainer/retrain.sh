@@ -15,7 +15,8 @@
 #   pass 4  bbd1 alone, from pass 3's document at 1.5e-4 with the log-spectral term at
 #           0.8 and 5e-3 a dB of alias in the choice of weights;
 #   pass 5  bbd1 alone, from pass 4's document at 1e-4 with the tone-spectrum term at
-#           5e-3 beside the rest of pass 4's loss.
+#           5e-3 beside the rest of pass 4's loss;
+#   pass 4  bbd2 alone, the clips pass below.
 # Installs what it needs first. Logs, checkpoints, cached signals and measurements go to
 # tools/trainer/runs/.
 #
@@ -28,7 +29,13 @@
 #           against its reference's own;
 #   pass 3  from pass 2's best weights at 5e-4, with seven more units given over to the
 #           level of what the input low-pass passes (--band-envelope) and the saturator
-#           turned down by the two levels' difference (--ducking).
+#           turned down by the two levels' difference (--ducking);
+#   pass 4  the clips pass below; pt2 then chooses its saturator's drive (--drive-search).
+#
+# The clips pass, at 1e-4 for 40 batches: each clip's error is judged against what the
+# line leaves of it (a ten-thousandth of the input's energy in the norm, not a
+# twentieth), its offset likewise, and the weights are chosen also by the bright
+# validation set's worst clip: a sweep the line all but removes is held to that.
 #
 #   tools/trainer/retrain.sh            everything
 #   PASS=2 tools/trainer/retrain.sh     from the second passes on: bbd's from runs/s5pass1/,
@@ -56,7 +63,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # Each pass keeps its checkpoints apart, its signals not.
-folders=(s5pass1 s5pass2 s5pass3 s5pass4 s5pass5 s5ptpass1 s5ptpass2 s5ptpass3)
+folders=(s5pass1 s5pass2 s5pass3 s5pass4 s5pass5 s5clips s5ptpass1 s5ptpass2 s5ptpass3 s5ptpass4)
 mkdir -p runs/cache
 for folder in "${folders[@]}"; do mkdir -p "runs/$folder" && ln -sfn ../cache "runs/$folder/cache"; done
 # An optimised BLAS makes training about six times faster than the reference one.
@@ -69,6 +76,8 @@ resume=()
 [[ -n ${RESUME:-} ]] && resume=(--resume)
 train() { nice -n 19 /usr/bin/python3 train.py --threads "$threads" "$@"; }
 declare -A documents=([bbd1]=model13.json [bbd2]=model12.json [pt1]=model19.json [pt2]=model18.json)
+clips=(--lr 1e-4 --anchor 2.0 --alias-reference --alias-weight 2e-3 --input-share 1e-4 --dc-input-share 1e-3
+    --clip-weight 0.05 --batches 40)
 
 # The structured network: where each committed document's passes found their best
 # weights, and the second pass's starting rate.
@@ -110,6 +119,12 @@ structured() {
             --earlier "${first[$model]} + ${second[$model]} + ${third[$model]} + 50" "${resume[@]}" \
             > "runs/$model.stage5.pass5.log" 2>&1
         cp "runs/s5pass5/$model.metrics.json" runs/
+    else
+        train --model "$model" --stage 5 --patience 3 "${clips[@]}" --work runs/s5clips \
+            --start "../../engine/models/${documents[$model]}" \
+            --earlier "${first[$model]} + ${second[$model]} + ${third[$model]}" "${resume[@]}" \
+            > "runs/$model.stage5.clips.log" 2>&1
+        cp "runs/s5clips/$model.metrics.json" runs/
     fi
 }
 
@@ -138,7 +153,14 @@ structured_pt() {
         --band-envelope "${passed_band[$model]}" --ducking --batches "${pt_third[$model]}" --work runs/s5ptpass3 \
         --start "runs/s5ptpass2/$model.stage5.best.pt" --earlier "${pt_first[$model]} + ${pt_second[$model]}" \
         "${resume[@]}" > "runs/$model.stage5.pass3.log" 2>&1
-    cp "runs/s5ptpass3/$model.metrics.json" runs/
+    local drive=()
+    [[ $model == pt2 ]] && drive=(--drive-search)
+    train --model "$model" --stage 5 --patience 3 --envelope "${whole_band[$model]}" --band-envelope \
+        "${passed_band[$model]}" --ducking --exposure 1e-3 "${clips[@]}" "${drive[@]}" --work runs/s5ptpass4 \
+        --start "runs/s5ptpass3/$model.stage5.best.pt" \
+        --earlier "${pt_first[$model]} + ${pt_second[$model]} + ${pt_third[$model]}" "${resume[@]}" \
+        > "runs/$model.stage5.pass4.log" 2>&1
+    cp "runs/s5ptpass4/$model.metrics.json" runs/
 }
 
 pids=()

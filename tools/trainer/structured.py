@@ -414,6 +414,21 @@ class StructuredNet(torch.nn.Module):
                     if dbfs >= DUCKING_FROM_DBFS:
                         self.hh1.set_trainable_value((R.start + sat, u), sign * w)
 
+    def scale_drive(self, gain: float) -> None:
+        """Drives the saturator `gain` times harder and has every unit that reads it read
+        it `gain` times more softly: the small-signal response stays, only the
+        curvature changes. Training settles the drive where the pre-emphasised loss
+        balances it, which can leave a line's low harmonics short (train.py
+        --drive-search)."""
+        sat, row = self.l1, N.start + self.l1
+        with torch.no_grad():
+            w = {key: value.clone() for key, value in self.weights().items()}
+            for key in ("gru.weight_ih_l0", "gru.weight_hh_l0", "gru.bias_ih_l0", "gru.bias_hh_l0"):
+                w[key][row] *= gain
+            w["gru.weight_hh_l0"][:, sat] /= gain
+            w["gru2.weight_ih_l0"][:, sat] /= gain
+        self.load_plain(w)  # refuses a change to a fixed weight
+
     def parts(self) -> dict:
         """Each weight tensor of the engine's network, by its document key."""
         return {

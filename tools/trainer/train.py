@@ -89,10 +89,11 @@ def pre_emphasis(e: torch.Tensor) -> torch.Tensor:
 
 def loss_fn(y: torch.Tensor, target: torch.Tensor, x: torch.Tensor) -> torch.Tensor:
     """0.75 ESR(pre-emphasised) + 0.25 DC, each normalised per clip so quiet clips
-    count as much as loud ones. A twentieth of the input's energy joins each clip's
-    norm, so a clip the line all but removes (a tone far above its corner) is judged
-    against its input rather than against almost nothing; a thousandth of the batch's
-    mean does the same for stretches of silence.
+    count as much as loud ones. A share of the input's energy (`input_share`, a
+    twentieth unless a pass asks for less) joins each clip's norm, so a clip the line
+    all but removes (a tone far above its corner) is judged against its input rather
+    than against almost nothing; a thousandth of the batch's mean does the same for
+    stretches of silence.
 
     The third stage shares the ESR's weight with the plain error-to-signal ratio of
     the whole batch (`pooled`): what a listener hears, and the held-out figure, is
@@ -101,7 +102,7 @@ def loss_fn(y: torch.Tensor, target: torch.Tensor, x: torch.Tensor) -> torch.Ten
     level a line gives a driven input is learnt from those."""
     y, target, x = y[..., 0], target[..., 0], x[..., 0]
     num = pre_emphasis(target - y).pow(2).sum(1)
-    den = pre_emphasis(target).pow(2).sum(1) + 0.05 * pre_emphasis(x).pow(2).sum(1)
+    den = pre_emphasis(target).pow(2).sum(1) + input_share * pre_emphasis(x).pow(2).sum(1)
     esr = num / (den + 1e-3 * den.mean() + 1e-10)
     energy = target.pow(2).mean(1) + dc_input_share * x.pow(2).mean(1)
     offset = (target - y).mean(1).pow(2)
@@ -117,6 +118,9 @@ def loss_fn(y: torch.Tensor, target: torch.Tensor, x: torch.Tensor) -> torch.Ten
 # Weight of the DC error in absolute terms (the third stage): in the feedback loop a
 # loud clip's small relative DC error is what piles up.
 absolute_dc = 0.0
+# The input's share in the ESR's norm: a smaller one holds a clip the line all but
+# removes (a sweep far above its corner) to what little the line leaves of it.
+input_share = 0.05
 # The input's share in the DC term's norm. A line passes no DC whatever it is fed: a
 # smaller share makes a loud bright input that the line all but removes no excuse for
 # the offset a bent network puts out.
@@ -380,8 +384,8 @@ def train(args) -> None:
     # stage 4 from the document again with loud bright material and the spectral term.
     # Stage 5 trains the structured network (structured.py) from the reference's own
     # linear line, on the fourth stage's material and loss.
-    global absolute_dc, pooled, loud, spectral, tonal, dc_input_share
-    dc_input_share = args.dc_input_share
+    global absolute_dc, pooled, loud, spectral, tonal, dc_input_share, input_share
+    dc_input_share, input_share = args.dc_input_share, args.input_share
     late = args.stage >= 3
     bright = args.stage >= 4
     material = MATERIAL[args.stage]
@@ -442,11 +446,16 @@ def train(args) -> None:
         plain = engine_net()
         v = esr(run(plain, x_valid), t_valid)
         parts = [f"{v:.5f}"]
-        errors = [esr(run(plain, x), t) for x, t in extra]
+        outputs = [run(plain, x) for x, _ in extra]
+        errors = [esr(y, t) for y, (_, t) in zip(outputs, extra)]
         if quiet is not None:  # the small-signal response counts in the choice too
             errors.append(quiet_esr(run(plain, quiet[0]), quiet[1]))
         v += sum(errors)
         parts += [f"{e:.5f}" for e in errors]
+        if bright and args.clip_weight > 0.0:  # a pooled figure hides the clips a line all but removes
+            worst = float(np.max(measure_module.clip_esr(outputs[-1], extra[-1][1])))
+            v += args.clip_weight * max(worst - 0.05, 0.0)
+            parts.append(f"worst clip {worst:.3f}")
         if bright:
             a = alias_score(plain, alias_bounds)
             off = small_signal_error_db(plain, args.model)
@@ -543,7 +552,37 @@ def train(args) -> None:
             if lr < args.lr / 64:
                 break
     seconds = time.time() - started
+    if args.drive_search:
+        best_state, best = drive_search(net, best_state, best, validate, line)
     finish(args, net, best_state, line, seconds, best, batch + 1)
+
+
+# Saturator drives the search tries (--drive-search), as gains on the trained one.
+DRIVES = (1.0, 1.05, 1.1, 1.15, 1.2, 1.25)
+THD_RATIO = 1.5  # how far a network's harmonic distortion may lie from its line's
+
+
+def drive_search(net, best_state, best, validate, line) -> tuple[dict, float]:
+    """Chooses the saturator's drive (structured.StructuredNet.scale_drive) by the
+    validation figure among the drives whose harmonic distortion at each level lies
+    within THD_RATIO of the line's; the trained drive if none does."""
+    reference = measure_module.thd(line.process)
+    chosen = None
+    for gain in DRIVES:
+        net.load_state_dict(best_state)
+        net.scale_drive(gain)
+        v, parts = validate()
+        plain = net.plain()
+        distortion = measure_module.thd(lambda x: run(plain, x))
+        within = all(r / THD_RATIO <= d <= r * THD_RATIO for d, r in zip(distortion, reference))
+        print(f"drive x{gain:.2f}: valid {v:.5f} ({parts}) THD {distortion[0]:.3f} / {distortion[1]:.3f} %", flush=True)
+        if within and (chosen is None or v < chosen[0]):
+            chosen = (v, copy.deepcopy(net.state_dict()), gain)
+    if chosen is None:
+        print(f"no drive within {THD_RATIO} times the line's THD {reference}: the trained one kept", flush=True)
+        return best_state, best
+    print(f"drive x{chosen[2]:.2f} chosen", flush=True)
+    return chosen[1], chosen[0]
 
 
 def finish(args, net, best_state, line, seconds, best, batches) -> None:
@@ -599,6 +638,18 @@ def main():
     )
     p.add_argument("--alias-step", type=int, default=1000, help="with --alias-reference: hertz between its tones")
     p.add_argument("--dc-input-share", type=float, default=0.05, help="share of the input's energy in the DC term's norm")
+    p.add_argument("--input-share", type=float, default=0.05, help="share of the input's energy in the ESR's norm")
+    p.add_argument(
+        "--clip-weight",
+        type=float,
+        default=0.0,
+        help="fourth and fifth stages: validation cost of the bright set's worst clip ESR beyond 0.05",
+    )
+    p.add_argument(
+        "--drive-search",
+        action="store_true",
+        help="fifth stage: then choose the saturator's drive by the validation among those within 1.5 times the line's THD",
+    )
     p.add_argument("--patience", type=int, default=2, help="validations without a new best before the rate halves")
     p.add_argument(
         "--no-rewind",
@@ -625,6 +676,8 @@ def main():
     p.add_argument("--prepare", action="store_true", help="only make the stage's signals and references")
     p.add_argument("--finish", action="store_true", help="export the best checkpoint of a stopped run")
     args = p.parse_args()
+    if args.drive_search and args.stage != 5:
+        p.error("--drive-search needs the fifth stage's network")
     os.makedirs(args.work, exist_ok=True)
     if args.finish:
         torch.set_num_threads(args.threads)

@@ -243,7 +243,8 @@ TEST(TrainedModels, LoudHighSinesFoldAsFewHarmonicsBackIntoTheBandAsTheirLine) {
 }
 
 TEST(TrainedModels, DistortAOneKilohertzToneAboutAsMuchAsTheirReferenceLine) {
-    // Within half as much again as the line, and never a clean copy of the input.
+    // Within half as much again as the line either way: a network that distorts less is
+    // as far from the line as one that distorts more.
     for (const Model& m : kModels) {
         SCOPED_TRACE(m.name);
         for (int level = 0; level < 2; ++level) {
@@ -255,7 +256,7 @@ TEST(TrainedModels, DistortAOneKilohertzToneAboutAsMuchAsTheirReferenceLine) {
                 harmonics += std::pow(amplitudeAt(y, hz), 2.0);
             const double thd = 100.0 * std::sqrt(harmonics) / amplitudeAt(y, 1000);
             EXPECT_LT(thd, 1.5 * m.referenceThd[level]);
-            EXPECT_GT(thd, 0.5 * m.referenceThd[level]);
+            EXPECT_GT(thd, m.referenceThd[level] / 1.5);
         }
     }
 }
