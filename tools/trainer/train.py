@@ -420,10 +420,8 @@ def train(args) -> None:
     shaped = args.stage == 5
     if shaped:
         net = structured.StructuredNet(args.model, seed=args.seed)
-        if args.start and args.start.endswith(".json"):  # a committed document of this layout
-            with open(args.start) as f:
-                net.load_plain({key.removeprefix("_orig_mod."): value for key, value in json.load(f).items()})
-        elif args.start:  # a later pass goes on from an earlier one's best weights
+        document = args.start and args.start.endswith(".json")
+        if args.start and not document:  # a later pass goes on from an earlier one's best weights
             net.load_state_dict(torch.load(args.start)["state"])
         if args.envelope:
             net.add_envelope([int(u) for u in args.envelope.split(",")])
@@ -431,6 +429,9 @@ def train(args) -> None:
             net.add_envelope([int(u) for u in args.band_envelope.split(",")], source="band")
         if args.ducking:
             net.add_ducking()
+        if document:  # a committed document of this layout: laid out first, so what reads its levels is kept
+            with open(args.start) as f:
+                net.load_plain({key.removeprefix("_orig_mod."): value for key, value in json.load(f).items()})
     else:
         net = DelayLineNet()
     if args.stage == 2:
