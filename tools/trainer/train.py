@@ -558,7 +558,7 @@ def train(args) -> None:
     finish(args, net, best_state, line, seconds, best, batch + 1)
 
 
-# Saturator drives the search tries (--drive-search), as gains on the trained one.
+# The saturator drives that --drive-search tries, as gains on the trained one.
 DRIVES = (1.0, 1.05, 1.1, 1.15, 1.2, 1.25)
 THD_RATIO = 1.5  # how far a network's harmonic distortion may lie from its line's
 
