@@ -241,12 +241,17 @@ def trim_dc(net) -> float:
     return offset
 
 
-def load_document(net, path: str) -> None:
-    """Starts from a committed weight document (the inverse of export_document)."""
+def read_document(path: str) -> dict:
+    """A committed weight document's tensors by their module names (the inverse of
+    export_document)."""
     with open(path) as f:
         doc = json.load(f)
-    state = {key.removeprefix("_orig_mod."): torch.tensor(value, dtype=torch.float32) for key, value in doc.items()}
-    net.load_state_dict(state)
+    return {key.removeprefix("_orig_mod."): torch.tensor(value, dtype=torch.float32) for key, value in doc.items()}
+
+
+def load_document(net, path: str) -> None:
+    """Starts from a committed weight document."""
+    net.load_state_dict(read_document(path))
 
 
 # The stage whose material a stage trains on: the fifth (the structured network,
@@ -430,8 +435,7 @@ def train(args) -> None:
         if args.ducking:
             net.add_ducking()
         if document:  # a committed document of this layout: laid out first, so what reads its levels is kept
-            with open(args.start) as f:
-                net.load_plain({key.removeprefix("_orig_mod."): value for key, value in json.load(f).items()})
+            net.load_plain(read_document(args.start))
     else:
         net = DelayLineNet()
     if args.stage == 2:
