@@ -15,7 +15,8 @@
 #   pass 4  bbd1 alone, from pass 3's document at 1.5e-4 with the log-spectral term at
 #           0.8 and 5e-3 a dB of alias in the choice of weights;
 #   pass 5  bbd1 alone, from pass 4's document at 1e-4 with the tone-spectrum term at
-#           5e-3 beside the rest of pass 4's loss;
+#           5e-3 beside the rest of pass 4's loss, then its output layer re-solved by
+#           least squares over training clips and the tone bank (readout.py);
 #   pass 4  bbd2 alone, the clips pass below.
 # Installs what it needs first. Logs, checkpoints, cached signals and measurements go to
 # tools/trainer/runs/.
@@ -119,6 +120,8 @@ structured() {
             --earlier "${first[$model]} + ${second[$model]} + ${third[$model]} + 50" "${resume[@]}" \
             > "runs/$model.stage5.pass5.log" 2>&1
         cp "runs/s5pass5/$model.metrics.json" runs/
+        nice -n 19 /usr/bin/python3 readout.py --model "$model" --threads "$threads" \
+            --metrics "runs/$model.metrics.json" > "runs/$model.readout.log" 2>&1
     else
         train --model "$model" --stage 5 --patience 3 "${clips[@]}" --work runs/s5clips \
             --start "../../engine/models/${documents[$model]}" \

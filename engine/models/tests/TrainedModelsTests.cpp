@@ -53,7 +53,7 @@ const std::array<Model, 4> kModels{{
      0.631f,
      3.72,
      {1.32, 8.93},
-     {-50.2, -45.9, -76.3, -80, -80, -78.6, -80, -80}},
+     {-50.2, -45.9, -80, -80, -80, -78.6, -80, -80}},
     {"bbd2",
      BinaryData::model12_json,
      BinaryData::model12_jsonSize,
