@@ -32,6 +32,9 @@
 #           level of what the input low-pass passes (--band-envelope) and the saturator
 #           turned down by the two levels' difference (--ducking);
 #   pass 4  the clips pass below; pt2 then chooses its saturator's drive (--drive-search).
+#   pass 5  pt2 alone, the clips pass again from pass 4's document with the tone-spectrum
+#           term at 1e-2, its drive chosen afresh, then its output layer re-solved by
+#           least squares (readout.py).
 #
 # The clips pass, at 1e-4 for 40 batches: each clip's error is judged against what the
 # line leaves of it (a ten-thousandth of the input's energy in the norm, not a
@@ -64,7 +67,8 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # Each pass keeps its checkpoints apart, its signals not.
-folders=(s5pass1 s5pass2 s5pass3 s5pass4 s5pass5 s5clips s5ptpass1 s5ptpass2 s5ptpass3 s5ptpass4)
+folders=(s5pass1 s5pass2 s5pass3 s5pass4 s5pass5 s5clips s5ptpass1 s5ptpass2 s5ptpass3 s5ptpass4
+    s5ptpass5)
 mkdir -p runs/cache
 for folder in "${folders[@]}"; do mkdir -p "runs/$folder" && ln -sfn ../cache "runs/$folder/cache"; done
 # An optimised BLAS makes training about six times faster than the reference one.
@@ -164,6 +168,15 @@ structured_pt() {
         --earlier "${pt_first[$model]} + ${pt_second[$model]} + ${pt_third[$model]}" "${resume[@]}" \
         > "runs/$model.stage5.pass4.log" 2>&1
     cp "runs/s5ptpass4/$model.metrics.json" runs/
+    [[ $model == pt2 ]] || return 0
+    train --model "$model" --stage 5 --patience 3 --envelope "${whole_band[$model]}" --band-envelope \
+        "${passed_band[$model]}" --ducking --exposure 1e-3 "${clips[@]}" --tonal 1e-2 --drive-search \
+        --work runs/s5ptpass5 --start "../../engine/models/${documents[$model]}" \
+        --earlier "${pt_first[$model]} + ${pt_second[$model]} + ${pt_third[$model]} + 40" "${resume[@]}" \
+        > "runs/$model.stage5.pass5.log" 2>&1
+    cp "runs/s5ptpass5/$model.metrics.json" runs/
+    nice -n 19 /usr/bin/python3 readout.py --model "$model" --threads "$threads" \
+        --metrics "runs/$model.metrics.json" > "runs/$model.readout.log" 2>&1
 }
 
 pids=()
