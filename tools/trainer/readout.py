@@ -3,8 +3,8 @@
 The output layer is the one part of the network whose effect is linear:
 y = x + w . b + c, where b, the second GRU's states, does not depend on w or c. Adam
 leaves it wherever the loss's gradient happened to balance over its last batches;
-the exact minimum of the same loss over a larger set comes out of one 65 x 65 linear
-system. Beside the training clips the system holds steady sines (the tone-spectrum
+the exact minimum of the loss's quadratic part (its error and offset terms, not its
+log spectra) over a larger set comes out of one 65 x 65 linear system. Beside the training clips the system holds steady sines (the tone-spectrum
 term's bank): a line all but removes a loud tone far above its corner, and what the
 network leaves of it there (a leak past the output low-pass, a folded harmonic) is
 often the difference of larger terms in the states, which only the readout can make
@@ -87,7 +87,7 @@ def readout(net) -> np.ndarray:
 
 
 def clip_terms(net, x: np.ndarray, t: np.ndarray, input_share: float) -> Normal:
-    """The training loss of the clips pass, per clip: 0.75 of the pre-emphasised
+    """The clips pass's error and offset terms, per clip: 0.75 of the pre-emphasised
     error against the pre-emphasised target and `input_share` of the input, and 0.25
     of the offset against the target's mean square and a thousandth of the input's.
     Averaged over the clips."""
