@@ -80,6 +80,14 @@ pass=${PASS:-1}
 resume=()
 [[ -n ${RESUME:-} ]] && resume=(--resume)
 train() { nice -n 19 /usr/bin/python3 train.py --threads "$threads" "$@"; }
+# A last pass's figures, then its document's output layer re-solved (readout.py) and
+# measured into them.
+refit() {
+    local model=$1 folder=$2
+    cp "runs/$folder/$model.metrics.json" runs/
+    nice -n 19 /usr/bin/python3 readout.py --model "$model" --threads "$threads" \
+        --metrics "runs/$model.metrics.json" > "runs/$model.readout.log" 2>&1
+}
 declare -A documents=([bbd1]=model13.json [bbd2]=model12.json [pt1]=model19.json [pt2]=model18.json)
 clips=(--lr 1e-4 --anchor 2.0 --alias-reference --alias-weight 2e-3 --input-share 1e-4 --dc-input-share 1e-3
     --clip-weight 0.05 --batches 40)
@@ -123,9 +131,7 @@ structured() {
             --work runs/s5pass5 --start "../../engine/models/${documents[$model]}" \
             --earlier "${first[$model]} + ${second[$model]} + ${third[$model]} + 50" "${resume[@]}" \
             > "runs/$model.stage5.pass5.log" 2>&1
-        cp "runs/s5pass5/$model.metrics.json" runs/
-        nice -n 19 /usr/bin/python3 readout.py --model "$model" --threads "$threads" \
-            --metrics "runs/$model.metrics.json" > "runs/$model.readout.log" 2>&1
+        refit "$model" s5pass5
     else
         train --model "$model" --stage 5 --patience 3 "${clips[@]}" --work runs/s5clips \
             --start "../../engine/models/${documents[$model]}" \
@@ -174,9 +180,7 @@ structured_pt() {
         --work runs/s5ptpass5 --start "../../engine/models/${documents[$model]}" \
         --earlier "${pt_first[$model]} + ${pt_second[$model]} + ${pt_third[$model]} + 40" "${resume[@]}" \
         > "runs/$model.stage5.pass5.log" 2>&1
-    cp "runs/s5ptpass5/$model.metrics.json" runs/
-    nice -n 19 /usr/bin/python3 readout.py --model "$model" --threads "$threads" \
-        --metrics "runs/$model.metrics.json" > "runs/$model.readout.log" 2>&1
+    refit "$model" s5ptpass5
 }
 
 pids=()
