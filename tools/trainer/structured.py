@@ -53,6 +53,11 @@ LEVELS_DBFS = (-40.0, -32.0, -24.0, -16.0, -8.0, 0.0)  # where the level feature
 LEVEL_STEP_DB = 8.0  # their spacing
 DUCKING_FROM_DBFS = -24.0  # the lowest step it reads: the compander is linear below -40 dBFS
 DUCKING_BIAS = -3.0  # the saturator's reset gate where the band's level and the whole band's agree
+# The compressor's own path (add_floor), in dB on the saturator's gain where the levels
+# agree: its depth at rest, its rise at the -24 dBFS step, its fall at each step above
+# (half of LEVEL_STEP_DB: a compressor alone halves a level's dB) and its fall at each
+# of the passed band's steps, which hand a loud passed band over to the ducking.
+FLOOR_DB = (-40.0, 25.0, LEVEL_STEP_DB / 2, LEVEL_STEP_DB)
 
 
 def _bank(order: int, corner: float) -> tuple[np.ndarray, np.ndarray]:
@@ -231,6 +236,7 @@ class StructuredNet(torch.nn.Module):
         self.compander_alpha = line.alpha  # the rectifiers' one-pole coefficient
         self.features: list[int] = []  # N1 units given over to levels (add_envelope)
         self.level_steps: dict[str, list[tuple[int, float]]] = {}  # per level: (unit, dBFS)
+        self.floor_unit: int | None = None  # the compressor's own path (add_floor)
         a2, b2, c2 = output_chain(v)
         l1, l2 = a1.shape[0], a2.shape[0] + 1
         self.l1, self.l2 = l1, l2
@@ -414,19 +420,79 @@ class StructuredNet(torch.nn.Module):
                     if dbfs >= DUCKING_FROM_DBFS:
                         self.hh1.set_trainable_value((R.start + sat, u), sign * w)
 
+    def add_floor(self, unit: int, depth_db: float = FLOOR_DB[0]) -> None:
+        """Gives an N1 unit over to a second saturator that the compressor alone turns
+        down. Where loud material lies above the input low-pass, the line's expander
+        hears too little to act and the line's gain follows the whole band's level at
+        half its dB; the ducking, set by the two levels' difference, turns such
+        material (a cymbal, high band noise) down at the whole dB. The unit reads what
+        the saturator reads and drives the output low-pass as the saturator does; its
+        reset gate is sigmoid(bias + steps) with FLOOR_DB: silent at rest and under a
+        loud passed band, and the larger path where the passed band is quiet, so that
+        the sum of the two follows the larger of the line's two laws. All of it trains.
+        Needs the ducking (add_ducking); done once, a later pass keeps what it learnt."""
+        if unit <= self.l1 or unit >= HIDDEN or unit in self.features:
+            raise ValueError("the floor needs a free unit of N1")
+        self.floor_unit = unit
+        if float(self.bih1()[Z.start + unit]) < GATE_CLOSED / 2:
+            return  # already done (a later pass)
+        _, rise, fall, handover = FLOOR_DB
+        nat = math.log(10.0) / 20.0
+        sat, every, l1 = self.l1, torch.arange(HIDDEN), torch.arange(self.l1)
+        with torch.no_grad():
+            for block in (R, Z, N):
+                self.hh1.set_trainable_value((block.start + unit, every), 0.0)
+                self.bih1.set_trainable_value(block.start + unit, 0.0)
+                self.bhh1.set_trainable_value(block.start + unit, 0.0)
+            # Whatever reads the saturator reads the unit alike, so that the two act as one
+            # saturator whose gain is the sum of the two gates.
+            readers = torch.tensor([b.start + u for b in (R, Z, N) for u in range(self.l1, HIDDEN) if u != unit])
+            self.hh1.set_trainable_value((readers, unit), self.hh1()[readers, sat])
+            self.ih2.set_trainable_value((torch.arange(3 * HIDDEN), unit), self.ih2()[:, sat])
+            # It hears what the saturator hears, without the saturator's offsets: an offset
+            # under a gate that moves with the level would move the output's DC with it.
+            self.hh1.set_trainable_value((N.start + unit, l1), self.hh1()[N.start + sat, l1])
+            self.bih1.set_trainable_value(Z.start + unit, GATE_CLOSED)  # no memory, as the saturator
+            self.bih1.set_trainable_value(R.start + unit, DUCKING_BIAS + depth_db * nat)
+            for u, dbfs in self.level_steps["input"]:
+                if dbfs >= DUCKING_FROM_DBFS:
+                    step_db = rise if dbfs == DUCKING_FROM_DBFS else -fall
+                    self.hh1.set_trainable_value((R.start + unit, u), step_db * nat)
+            for u, dbfs in self.level_steps["band"]:
+                if dbfs >= DUCKING_FROM_DBFS:
+                    self.hh1.set_trainable_value((R.start + unit, u), -handover * nat)
+
+    def set_ducking_rate(self, rate: float) -> None:
+        """Lets the ducking's weights (the saturator's reset gate: what it reads of each
+        level step, and its bias) move `rate` times faster than the rest under the same
+        optimiser, their values unchanged. At the rate that suits the rest they hardly
+        leave where add_ducking put them, while loud bright material wants their depth
+        set per level."""
+        steps = [u for source in ("input", "band") for u, _ in self.level_steps.get(source, [])]
+        gated = [self.l1] + ([] if self.floor_unit is None else [self.floor_unit])
+        with torch.no_grad():
+            for part, index in [(self.hh1, (R.start + g, u)) for g in gated for u in steps] + [
+                (part, R.start + g) for g in gated for part in (self.bih1, self.bhh1)
+            ]:
+                if part.mask[index] == 0:
+                    continue  # a fixed weight stays fixed
+                value = part.raw[index] * part.scale[index]
+                part.scale[index] = rate
+                part.raw[index] = value / rate
+
     def scale_drive(self, gain: float) -> None:
         """Drives the saturator `gain` times harder and has every unit that reads it read
         it `gain` times more softly: the small-signal response stays, only the
         curvature changes. Training settles the drive where the pre-emphasised loss
         balances it, which can leave a line's low harmonics short (train.py
         --drive-search)."""
-        sat, row = self.l1, N.start + self.l1
         with torch.no_grad():
             w = {key: value.clone() for key, value in self.weights().items()}
-            for key in ("gru.weight_ih_l0", "gru.weight_hh_l0", "gru.bias_ih_l0", "gru.bias_hh_l0"):
-                w[key][row] *= gain
-            w["gru.weight_hh_l0"][:, sat] /= gain
-            w["gru2.weight_ih_l0"][:, sat] /= gain
+            for unit in [self.l1] + ([] if self.floor_unit is None else [self.floor_unit]):
+                for key in ("gru.weight_ih_l0", "gru.weight_hh_l0", "gru.bias_ih_l0", "gru.bias_hh_l0"):
+                    w[key][N.start + unit] *= gain
+                w["gru.weight_hh_l0"][:, unit] /= gain
+                w["gru2.weight_ih_l0"][:, unit] /= gain
         self.load_plain(w)  # refuses a change to a fixed weight
 
     def parts(self) -> dict:

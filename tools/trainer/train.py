@@ -436,6 +436,10 @@ def train(args) -> None:
             net.add_ducking()
         if document:  # a committed document of this layout: laid out first, so what reads its levels is kept
             net.load_plain(read_document(args.start))
+        if args.floor is not None:  # after the document, which may not have it yet
+            net.add_floor(args.floor, args.floor_db)
+        if args.ducking_rate != 1.0:
+            net.set_ducking_rate(args.ducking_rate)
     else:
         net = DelayLineNet()
     if args.stage == 2:
@@ -675,6 +679,11 @@ def main():
     )
     p.add_argument(
         "--ducking", action="store_true", help="fifth stage: the saturator turned down by the two levels' difference"
+    )
+    p.add_argument("--floor", type=int, help="fifth stage: an N1 unit given over to the compressor's own path")
+    p.add_argument("--floor-db", type=float, default=structured.FLOOR_DB[0], help="with --floor: its depth at rest")
+    p.add_argument(
+        "--ducking-rate", type=float, default=1.0, help="fifth stage: the ducking's weights move this many times faster"
     )
     p.add_argument("--resume", action="store_true", help="go on from the last validation of a stopped run")
     p.add_argument("--earlier", help="the batches of the stages before, as the report names them")
