@@ -4,11 +4,11 @@ The output layer is the one part of the network whose effect is linear:
 y = x + w . b + c, where b, the second GRU's states, does not depend on w or c. Adam
 leaves it wherever the loss's gradient happened to balance over its last batches;
 the exact minimum of the loss's quadratic part (its error and offset terms, not its
-log spectra) over a larger set comes out of one 65 x 65 linear system. Beside the training clips the system holds steady sines (the tone-spectrum
-term's bank): a line all but removes a loud tone far above its corner, and what the
-network leaves of it there (a leak past the output low-pass, a folded harmonic) is
-often the difference of larger terms in the states, which only the readout can make
-cancel. Each tone's error is weighed against what the line leaves of it and a
+log spectra) over a larger set comes out of one 65 x 65 linear system. Beside the
+training clips the system holds steady sines (the tone-spectrum term's bank): a line
+all but removes a loud tone far above its corner, and what the network leaves of it
+there (a leak past the output low-pass, a folded harmonic) is often the difference of
+larger terms in the states, which only the readout can make cancel. Each tone's error is weighed against what the line leaves of it and a
 millionth of the input, so that leak costs as much as it is loud against the line.
 
 A ridge of a share of each weight's own curvature keeps the solution near the

@@ -462,6 +462,10 @@ class StructuredNet(torch.nn.Module):
                 if dbfs >= DUCKING_FROM_DBFS:
                     self.hh1.set_trainable_value((R.start + unit, u), -handover * nat)
 
+    def saturators(self) -> list[int]:
+        """The saturator, and the compressor's own path beside it if it has one."""
+        return [self.l1] + ([] if self.floor_unit is None else [self.floor_unit])
+
     def set_ducking_rate(self, rate: float) -> None:
         """Lets the ducking's weights (the saturator's reset gate: what it reads of each
         level step, and its bias) move `rate` times faster than the rest under the same
@@ -469,10 +473,9 @@ class StructuredNet(torch.nn.Module):
         leave where add_ducking put them, while loud bright material wants their depth
         set per level."""
         steps = [u for source in ("input", "band") for u, _ in self.level_steps.get(source, [])]
-        gated = [self.l1] + ([] if self.floor_unit is None else [self.floor_unit])
         with torch.no_grad():
-            for part, index in [(self.hh1, (R.start + g, u)) for g in gated for u in steps] + [
-                (part, R.start + g) for g in gated for part in (self.bih1, self.bhh1)
+            for part, index in [(self.hh1, (R.start + g, u)) for g in self.saturators() for u in steps] + [
+                (part, R.start + g) for g in self.saturators() for part in (self.bih1, self.bhh1)
             ]:
                 if part.mask[index] == 0:
                     continue  # a fixed weight stays fixed
@@ -488,7 +491,7 @@ class StructuredNet(torch.nn.Module):
         --drive-search)."""
         with torch.no_grad():
             w = {key: value.clone() for key, value in self.weights().items()}
-            for unit in [self.l1] + ([] if self.floor_unit is None else [self.floor_unit]):
+            for unit in self.saturators():
                 for key in ("gru.weight_ih_l0", "gru.weight_hh_l0", "gru.bias_ih_l0", "gru.bias_hh_l0"):
                     w[key][N.start + unit] *= gain
                 w["gru.weight_hh_l0"][:, unit] /= gain
