@@ -8,8 +8,9 @@ log spectra) over a larger set comes out of one 65 x 65 linear system. Beside th
 training clips the system holds steady sines (the tone-spectrum term's bank): a line
 all but removes a loud tone far above its corner, and what the network leaves of it
 there (a leak past the output low-pass, a folded harmonic) is often the difference of
-larger terms in the states, which only the readout can make cancel. Each tone's error is weighed against what the line leaves of it and a
-millionth of the input, so that leak costs as much as it is loud against the line.
+larger terms in the states, which only the readout can make cancel. Each tone's error
+is weighed against what the line leaves of it and a millionth of the input, so that
+leak costs as much as it is loud against the line.
 
 A ridge of a share of each weight's own curvature keeps the solution near the
 trained one wherever the material says little.
@@ -17,7 +18,10 @@ trained one wherever the material says little.
   readout.py --model bbd1 [--ridge 1e-2] [--documents DIR] [--out DIR]
 
 reads the committed document, writes the refitted one (after the DC trim) and
-prints the loss before and after; with --metrics FILE it also measures it there."""
+prints the loss before and after; with --metrics FILE it also measures it there.
+With --project-chip WEIGHT --features UNITS the free units' readings are first made
+to hear high tones as the chip's input does (structured.project_to_chip), and the
+readout re-solved around them."""
 
 from __future__ import annotations
 
@@ -31,6 +35,7 @@ import torch
 
 import export
 import measure
+import structured
 import train
 
 CLIPS = 320  # training clips in the system, drawn once from the fourth stage's material
@@ -147,12 +152,22 @@ def main():
     p.add_argument("--seed", type=int, default=7, help="the training's seed: its signals")
     p.add_argument("--ridge", type=float, default=1e-2)
     p.add_argument("--input-share", type=float, default=1e-4, help="the input's share in a clip's norm")
+    p.add_argument(
+        "--project-chip",
+        type=float,
+        metavar="WEIGHT",
+        help="first makes the free units hear high tones as the chip's input does (structured.project_to_chip)",
+    )
+    p.add_argument("--features", default="", help="with --project-chip: the level detectors, which keep their readings")
     p.add_argument("--threads", type=int, default=2)
     p.add_argument("--metrics", help="measures the refitted document into this file, keeping its training's figures")
     args = p.parse_args()
     torch.set_num_threads(args.threads)
     net = train.DelayLineNet()
     train.load_document(net, os.path.join(args.documents, train.DOCUMENTS[args.model]))
+    if args.project_chip is not None:
+        features = [int(u) for u in args.features.split(",") if u]
+        structured.project_to_chip(net, args.model, features, args.project_chip)
     cache = types.SimpleNamespace(model=args.model, work=args.work, clips=2400)
     material = train.MATERIAL[5]
     x, t = train.cached(cache, str(material), 2400, seed=1000 * (2 * material - 1) + args.seed)

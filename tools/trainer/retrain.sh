@@ -35,6 +35,10 @@
 #   pass 5  pt2 alone, the clips pass again from pass 4's document with the tone-spectrum
 #           term at 1e-2, its drive chosen afresh, then its output layer re-solved by
 #           least squares (readout.py).
+#   pass 6  pt2 alone: pass 5's document with its free units made to hear high tones as
+#           the chip's input does (readout.py --project-chip), then the clips pass with
+#           a cost on what they hear beyond it (--chip-exposure 1) and its drive chosen
+#           afresh, then the compressor's own path (--floor 27) and the readout re-solved.
 #
 # The clips pass, at 1e-4 for 40 batches: each clip's error is judged against what the
 # line leaves of it (a ten-thousandth of the input's energy in the norm, not a
@@ -84,9 +88,10 @@ train() { nice -n 19 /usr/bin/python3 train.py --threads "$threads" "$@"; }
 # measured into them.
 refit() {
     local model=$1 folder=$2
+    shift 2
     cp "runs/$folder/$model.metrics.json" runs/
     nice -n 19 /usr/bin/python3 readout.py --model "$model" --threads "$threads" \
-        --metrics "runs/$model.metrics.json" > "runs/$model.readout.log" 2>&1
+        --metrics "runs/$model.metrics.json" "$@" > "runs/$model.readout.log" 2>&1
 }
 declare -A documents=([bbd1]=model13.json [bbd2]=model12.json [pt1]=model19.json [pt2]=model18.json)
 clips=(--lr 1e-4 --anchor 2.0 --alias-reference --alias-weight 2e-3 --input-share 1e-4 --dc-input-share 1e-3
@@ -181,6 +186,21 @@ structured_pt() {
         --earlier "${pt_first[$model]} + ${pt_second[$model]} + ${pt_third[$model]} + 40" "${resume[@]}" \
         > "runs/$model.stage5.pass5.log" 2>&1
     refit "$model" s5ptpass5
+    mkdir -p runs/s5ptpass6a
+    nice -n 19 /usr/bin/python3 readout.py --model "$model" --threads "$threads" --project-chip 10 \
+        --features "${whole_band[$model]},${passed_band[$model]}" --out runs/s5ptpass6a \
+        > "runs/$model.project.log" 2>&1
+    train --model "$model" --stage 5 --patience 3 --envelope "${whole_band[$model]}" --band-envelope \
+        "${passed_band[$model]}" --ducking --exposure 1e-3 "${clips[@]}" --tonal 1e-2 --chip-exposure 1 \
+        --drive-search --work runs/s5ptpass6 --out runs/s5ptpass6 --start "runs/s5ptpass6a/${documents[$model]}" \
+        --earlier "${pt_first[$model]} + ${pt_second[$model]} + ${pt_third[$model]} + 40 + 40" "${resume[@]}" \
+        > "runs/$model.stage5.pass6.log" 2>&1
+    train --model "$model" --stage 5 --patience 3 --envelope "${whole_band[$model]}" --band-envelope \
+        "${passed_band[$model]}" --ducking --exposure 1e-3 "${clips[@]}" --floor 27 --batches 0 \
+        --work runs/s5ptpass6b --out runs/s5ptpass6b --start "runs/s5ptpass6/${documents[$model]}" \
+        --earlier "${pt_first[$model]} + ${pt_second[$model]} + ${pt_third[$model]} + 40 + 40 + 40" \
+        > "runs/$model.stage5.floor.log" 2>&1
+    refit "$model" s5ptpass6b --documents runs/s5ptpass6b --out ../../engine/models
 }
 
 pids=()

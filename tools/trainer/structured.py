@@ -169,6 +169,9 @@ def responses(a: np.ndarray, b: np.ndarray, hz: np.ndarray) -> np.ndarray:
 # full-scale tone), where tanh and sigmoid are straight enough.
 EXPOSURE_HZ = np.linspace(12000.0, 22000.0, 21)
 EXPOSURE_FREE = 0.05
+# The band in which a unit's reading of L1 is compared with the chip's input (u), for
+# the high tones it may hear (`StructuredNet.chip_exposure`).
+CHIP_BAND_HZ = np.geomspace(20.0, 6000.0, 64)
 
 
 def peak_gains(a: np.ndarray, b: np.ndarray, points: int = 2048) -> np.ndarray:
@@ -250,6 +253,15 @@ class StructuredNet(torch.nn.Module):
         high = sigma1[:, None] * responses(a1, b1, EXPOSURE_HZ)
         self.register_buffer("high_re", torch.as_tensor(high.real, dtype=torch.float32), persistent=False)
         self.register_buffer("high_im", torch.as_tensor(high.imag, dtype=torch.float32), persistent=False)
+        # The part of a reading of L1 that the chip's input does not explain, high in the
+        # band: Q r for a row r, where r - (p . r) u_row is what is left of r after the
+        # multiple of u_row that best matches it within CHIP_BAND_HZ.
+        band = sigma1[:, None] * responses(a1, b1, CHIP_BAND_HZ)
+        band = np.concatenate([band.real, band.imag], axis=1).T
+        heard_u = band @ self.u_row
+        p = band.T @ heard_u / (heard_u @ heard_u)
+        q = np.concatenate([high.real, high.imag], axis=1).T @ (np.eye(l1) - np.outer(self.u_row, p))
+        self.register_buffer("chip_q", torch.as_tensor(q, dtype=torch.float32), persistent=False)
         self.x_scale = float(sigma1[x_row])
         self.hp_scale = float(sigma1[self.hp_row])
         self.feedthrough = float(c1 @ b1)  # what x[n] adds to u[n] at once: 0 for these low-passes
@@ -560,6 +572,23 @@ class StructuredNet(torch.nn.Module):
             + F.relu(copy - EXPOSURE_FREE).pow(2).sum()
         )
 
+    def chip_exposure(self) -> torch.Tensor:
+        """How far the non-linear units hear tones high in the band beyond what the
+        chip's input lets them: each row's reading of L1 (N1's and N2's alike) less the
+        multiple of the chip's input that it matches below the corner, its squared
+        amplitude for a full-scale tone averaged over EXPOSURE_HZ and summed over the
+        rows; and N2's reading of the copy of x, squared. In the line only the level
+        detectors hear the whole band; a unit that hears it otherwise, however little,
+        leaves the tone in the output where the line removes it."""
+        w = self.weights()
+        free = [u for u in range(self.l1, HIDDEN) if u not in self.features]
+        n1 = torch.cat([rows(b, free) for b in (R, Z, N)])
+        n2 = torch.cat([rows(b, range(self.l2, HIDDEN)) for b in (R, Z, N)])
+        readings = torch.cat([w["gru.weight_hh_l0"][n1, : self.l1], w["gru2.weight_ih_l0"][n2, : self.l1]])
+        left = readings @ self.chip_q.T  # [rows, 2 * len(EXPOSURE_HZ)]: real parts, then imaginary
+        copy = w["gru2.weight_hh_l0"][n2, self.l2 - 1] * self.x_scale
+        return 2.0 * left.pow(2).mean(1).sum() + copy.pow(2).sum()
+
     def load_plain(self, weights: dict) -> None:
         """Goes on from an exported document of this layout: its trainable entries take
         the document's values; its fixed ones must already hold them, or the document
@@ -578,6 +607,51 @@ class StructuredNet(torch.nn.Module):
         with torch.no_grad():
             net.load_state_dict({k: v.detach().clone() for k, v in self.weights().items()})
         return net
+
+
+# Where `project_to_chip` compares a reading with the chip's input, and where it makes
+# the two agree above the corner.
+PROJECTION_BAND_HZ = np.geomspace(20.0, 6000.0, 200)
+PROJECTION_HIGH_HZ = np.linspace(12000.0, 22000.0, 60)
+
+
+def project_to_chip(net: train.DelayLineNet, model: str, features: list[int], weight: float) -> None:
+    """Makes the free units of a trained network of this layout hear tones high in the
+    band as the chip's input does, in place. Each row of N1's and N2's reading of L1
+    becomes the one whose response within PROJECTION_BAND_HZ is closest to the row's
+    and whose response within PROJECTION_HIGH_HZ is closest to that of the multiple of
+    the chip's input that the row matches below the corner, the second distance
+    weighed `weight` times the first. The level detectors (`features`) keep their
+    readings; rows that read nothing stay empty. Training with
+    `StructuredNet.chip_exposure` goes on from here."""
+    voicing = references.VOICINGS[model]
+    a1, b1, c1, _ = input_chain(voicing)
+    l1, l2 = a1.shape[0], output_chain(voicing)[0].shape[0] + 1
+    sigma1 = SCALE / peak_gains(a1, b1)
+    chip = (c1 @ a1) / sigma1  # the chip's input read from the scaled states, as u_row
+
+    def heard(hz: np.ndarray) -> np.ndarray:
+        """Each scaled state's response: [real parts, then imaginary, states]."""
+        h = sigma1[:, None] * responses(a1, b1, hz)
+        return np.concatenate([h.real, h.imag], axis=1).T
+
+    band, high = heard(PROJECTION_BAND_HZ), heard(PROJECTION_HIGH_HZ)
+    nb, nh = PROJECTION_BAND_HZ.size, PROJECTION_HIGH_HZ.size
+    heard_chip = band @ chip
+    normal = band.T @ band / nb + weight * high.T @ high / nh + 1e-12 * np.eye(l1)
+
+    def project(r: np.ndarray) -> np.ndarray:
+        k = (heard_chip @ (band @ r)) / (heard_chip @ heard_chip)
+        return np.linalg.solve(normal, band.T @ (band @ r) / nb + weight * high.T @ (high @ (k * chip)) / nh)
+
+    free = [unit for unit in range(l1, HIDDEN) if unit not in features]
+    with torch.no_grad():
+        for w, units in ((net.gru.weight_hh_l0, free), (net.gru2.weight_ih_l0, range(l2, HIDDEN))):
+            for unit in units:
+                for block in (R, Z, N):
+                    r = w[block.start + unit, :l1].double().numpy()
+                    if np.any(r):
+                        w[block.start + unit, :l1] = torch.as_tensor(project(r), dtype=torch.float32)
 
 
 def linear_penalty(states: list) -> torch.Tensor:

@@ -476,6 +476,7 @@ def train(args) -> None:
         if shaped:
             with torch.no_grad():
                 parts.append(f"exposure {float(net.exposure()):.3f}")
+                parts.append(f"chip exposure {float(net.chip_exposure()):.3f}")
         return v, " ".join(parts)
 
     opt = torch.optim.Adam(net.parameters(), lr=args.lr)
@@ -512,6 +513,8 @@ def train(args) -> None:
                 loss = loss + args.linear_weight * structured.linear_penalty(linear_states)
             if args.exposure > 0.0:
                 loss = loss + args.exposure * net.exposure()
+            if args.chip_exposure > 0.0:
+                loss = loss + args.chip_exposure * net.chip_exposure()
             if args.anchor > 0.0 and ((s - WARMUP) // CHUNK) % ANCHOR_EVERY == 0:
                 loss = loss + args.anchor * anchor_step(net, quiet_xs, quiet_ts, rng)
             if tonal > 0.0 and ((s - WARMUP) // CHUNK) % TONE_EVERY == 0:
@@ -637,6 +640,12 @@ def main():
     p.add_argument("--spectral", type=float, default=0.2, help="fourth stage: weight of the log-spectral term")
     p.add_argument("--linear-weight", type=float, default=0.1, help="fifth stage: cost of linear units beyond their scale")
     p.add_argument("--anchor", type=float, default=0.0, help="fifth stage: weight of the small-signal term")
+    p.add_argument(
+        "--chip-exposure",
+        type=float,
+        default=0.0,
+        help="fifth stage: cost of non-linear units hearing high tones more than the chip's input",
+    )
     p.add_argument("--exposure", type=float, default=0.0, help="fifth stage: cost of non-linear units hearing high tones")
     p.add_argument("--tonal", type=float, default=0.0, help="fourth and fifth stages: weight of the tone-spectrum term")
     p.add_argument("--alias-weight", type=float, default=5e-4, help="fourth stage: validation cost of 1 dB of aliasing")
