@@ -1,7 +1,8 @@
 // The four trained delay-line models as the engine embeds them: each loads, keeps its
 // small-signal gain at the inverse of the kernel's output gain, returns to silence,
 // sounds unlike the others and unlike a wire, folds no loud harmonics of high tones
-// back into the band and distorts a 1 kHz tone about as much as its reference line.
+// back into the band, leaves no more of a high tone than its line does and distorts a
+// 1 kHz tone about as much as its reference line.
 #include "BinaryData.h"
 #include "Korvane/ModelProcessor.h"
 
@@ -33,6 +34,10 @@ constexpr std::array<AliasTone, 8> kAliasTones{{{5000, -6.0},
                                                 {15000, -18.0},
                                                 {20000, -18.0}}};
 
+// High sines, far above every line's corners, in the order of Model::highToneCeilings.
+constexpr std::array<AliasTone, 4> kHighTones{
+    {{15000, -4.0}, {18000, -4.0}, {15000, -18.0}, {18000, -18.0}}};
+
 struct Model {
     const char* name;
     const unsigned char* data;
@@ -44,6 +49,10 @@ struct Model {
     // alias the reference line itself makes of that tone, and never below -80 dBFS; where a
     // network does not reach that yet, 3 dB above the largest it makes.
     std::array<double, 8> aliasCeilings;
+    // Per tone of kHighTones, the dBFS the tone itself may come out at: 6 dB above what
+    // the reference line leaves of it; where a network does not reach that yet, 3 dB
+    // above what it leaves.
+    std::array<double, 4> highToneCeilings;
 };
 
 const std::array<Model, 4> kModels{{
@@ -53,28 +62,32 @@ const std::array<Model, 4> kModels{{
      0.631f,
      3.72,
      {1.32, 8.93},
-     {-50.2, -45.9, -80, -80, -80, -78.6, -80, -80}},
+     {-50.2, -45.9, -80, -80, -80, -78.6, -80, -80},
+     {-34.6, -42.6, -41.5, -49.5}},
     {"bbd2",
      BinaryData::model12_json,
      BinaryData::model12_jsonSize,
      0.582f,
      4.10,
      {2.59, 11.58},
-     {-54.3, -80, -80, -80, -80, -80, -80, -80}},
+     {-54.3, -80, -80, -80, -80, -80, -80, -80},
+     {-67.9, -70.4, -74.9, -88.0}},
     {"pt1",
      BinaryData::model19_json,
      BinaryData::model19_jsonSize,
      1.0f,
      -0.07,
      {0.34, 2.98},
-     {-69.2, -44.6, -62.6, -80, -80, -70.2, -78.5, -80}},
+     {-69.2, -44.6, -62.6, -80, -80, -70.2, -78.5, -80},
+     {-50.0, -63.7, -56.4, -70.5}},
     {"pt2",
      BinaryData::model18_json,
      BinaryData::model18_jsonSize,
      1.06f,
      -0.68,
      {0.70, 4.05},
-     {-52.3, -80, -80, -80, -80, -80, -80, -80}},
+     {-52.3, -80, -80, -80, -80, -80, -80, -80},
+     {-83.1, -91.0, -90.1, -101.7}},
 }};
 
 std::unique_ptr<Korvane::ModelProcessor> load(const Model& m) {
@@ -238,6 +251,22 @@ TEST(TrainedModels, LoudHighSinesFoldAsFewHarmonicsBackIntoTheBandAsTheirLine) {
                 SCOPED_TRACE(::testing::Message() << "harmonic " << k << " at " << at << " Hz");
                 EXPECT_LT(dBFS(amplitudeAt(y, at)), m.aliasCeilings[t]);
             }
+        }
+    }
+}
+
+TEST(TrainedModels, LeaveNoMoreOfALoudHighToneThanTheirLineDoes) {
+    // Far above its corners a line all but removes a tone, the louder the more. A unit
+    // that hears the tone otherwise than through the line's own filters, or a copy of
+    // the input read back a little off, leaves it in the echo.
+    for (const Model& m : kModels) {
+        SCOPED_TRACE(m.name);
+        for (std::size_t t = 0; t < kHighTones.size(); ++t) {
+            const AliasTone& c = kHighTones[t];
+            SCOPED_TRACE(::testing::Message() << c.hz << " Hz at " << c.dBFSLevel << " dBFS");
+            auto p = load(m);
+            const auto y = run(*p, settledSine(c.dBFSLevel, c.hz));
+            EXPECT_LT(dBFS(amplitudeAt(y, c.hz)), m.highToneCeilings[t]);
         }
     }
 }
