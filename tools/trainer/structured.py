@@ -174,6 +174,12 @@ EXPOSURE_FREE = 0.05
 CHIP_BAND_HZ = np.geomspace(20.0, 6000.0, 64)
 
 
+def stacked(h: np.ndarray) -> np.ndarray:
+    """Complex responses [states, frequencies] as real rows: [real parts, then
+    imaginary, states], so that a reading r of the states hears stacked(h) @ r."""
+    return np.concatenate([h.real, h.imag], axis=1).T
+
+
 def peak_gains(a: np.ndarray, b: np.ndarray, points: int = 2048) -> np.ndarray:
     """Largest gain from the input to each state over frequency (sines)."""
     w = np.linspace(0.0, math.pi, points)
@@ -256,11 +262,10 @@ class StructuredNet(torch.nn.Module):
         # The part of a reading of L1 that the chip's input does not explain, high in the
         # band: Q r for a row r, where r - (p . r) u_row is what is left of r after the
         # multiple of u_row that best matches it within CHIP_BAND_HZ.
-        band = sigma1[:, None] * responses(a1, b1, CHIP_BAND_HZ)
-        band = np.concatenate([band.real, band.imag], axis=1).T
+        band = stacked(sigma1[:, None] * responses(a1, b1, CHIP_BAND_HZ))
         heard_u = band @ self.u_row
         p = band.T @ heard_u / (heard_u @ heard_u)
-        q = np.concatenate([high.real, high.imag], axis=1).T @ (np.eye(l1) - np.outer(self.u_row, p))
+        q = stacked(high) @ (np.eye(l1) - np.outer(self.u_row, p))
         self.register_buffer("chip_q", torch.as_tensor(q, dtype=torch.float32), persistent=False)
         self.x_scale = float(sigma1[x_row])
         self.hp_scale = float(sigma1[self.hp_row])
@@ -549,6 +554,14 @@ class StructuredNet(torch.nn.Module):
             linear_states.append(b[..., : self.l2])
         return x + F.linear(b, w["output_dense.weight"], w["output_dense.bias"]), (h1, h2)
 
+    def free_rows(self) -> tuple[torch.Tensor, torch.Tensor]:
+        """The gate and candidate rows of N1's free units (not the level detectors) and
+        of N2's units."""
+        free = [u for u in range(self.l1, HIDDEN) if u not in self.features]
+        n1 = torch.cat([rows(b, free) for b in (R, Z, N)])
+        n2 = torch.cat([rows(b, range(self.l2, HIDDEN)) for b in (R, Z, N)])
+        return n1, n2
+
     def exposure(self) -> torch.Tensor:
         """How far the non-linear units hear tones high in the band beyond EXPOSURE_FREE:
         the squared excess of each gate's and candidate's argument for a full-scale tone,
@@ -556,9 +569,7 @@ class StructuredNet(torch.nn.Module):
         through L1 (and N2 through L2's copy of x), whose response is fixed, so this is a
         function of their weights alone."""
         w = self.weights()
-        free = [u for u in range(self.l1, HIDDEN) if u not in self.features]
-        n1 = torch.cat([rows(b, free) for b in (R, Z, N)])
-        n2 = torch.cat([rows(b, range(self.l2, HIDDEN)) for b in (R, Z, N)])
+        n1, n2 = self.free_rows()
 
         def excess(weights: torch.Tensor) -> torch.Tensor:
             re, im = weights @ self.high_re, weights @ self.high_im
@@ -581,9 +592,7 @@ class StructuredNet(torch.nn.Module):
         detectors hear the whole band; a unit that hears it otherwise, however little,
         leaves the tone in the output where the line removes it."""
         w = self.weights()
-        free = [u for u in range(self.l1, HIDDEN) if u not in self.features]
-        n1 = torch.cat([rows(b, free) for b in (R, Z, N)])
-        n2 = torch.cat([rows(b, range(self.l2, HIDDEN)) for b in (R, Z, N)])
+        n1, n2 = self.free_rows()
         readings = torch.cat([w["gru.weight_hh_l0"][n1, : self.l1], w["gru2.weight_ih_l0"][n2, : self.l1]])
         left = readings @ self.chip_q.T  # [rows, 2 * len(EXPOSURE_HZ)]: real parts, then imaginary
         copy = w["gru2.weight_hh_l0"][n2, self.l2 - 1] * self.x_scale
@@ -630,12 +639,7 @@ def project_to_chip(net: train.DelayLineNet, model: str, features: list[int], we
     sigma1 = SCALE / peak_gains(a1, b1)
     chip = (c1 @ a1) / sigma1  # the chip's input read from the scaled states, as u_row
 
-    def heard(hz: np.ndarray) -> np.ndarray:
-        """Each scaled state's response: [real parts, then imaginary, states]."""
-        h = sigma1[:, None] * responses(a1, b1, hz)
-        return np.concatenate([h.real, h.imag], axis=1).T
-
-    band, high = heard(PROJECTION_BAND_HZ), heard(PROJECTION_HIGH_HZ)
+    band, high = (stacked(sigma1[:, None] * responses(a1, b1, hz)) for hz in (PROJECTION_BAND_HZ, PROJECTION_HIGH_HZ))
     nb, nh = PROJECTION_BAND_HZ.size, PROJECTION_HIGH_HZ.size
     heard_chip = band @ chip
     normal = band.T @ band / nb + weight * high.T @ high / nh + 1e-12 * np.eye(l1)
