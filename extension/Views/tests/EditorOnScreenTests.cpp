@@ -14,6 +14,7 @@
 #include "FactoryPresets.h"
 #include "SwiftUI/NSHostingView.h"
 #include "TestSupport/DialPlaces.h"
+#include "Utilities/Utilities.h"
 
 #include <gtest/gtest.h>
 
@@ -202,6 +203,21 @@ TEST_F(EditorOnScreen, EscapeDismissesThePresetMenu) {
     xdotool({"key", "Escape"});
     EXPECT_TRUE(pumpUntil([&] { return !host->graph().presentedMenu(); }));
     EXPECT_EQ(currentPresetId(), "");
+}
+
+// The menu's last item, clicked, opens the maker's catalogue at its one address.
+TEST_F(EditorOnScreen, ClickingMorePluginsOpensTheCataloguesWholeAddress) {
+    NSWorkspace::shared()->clearOpenedURLs();
+    NSWorkspace::shared()->setLauncher([](const std::vector<std::string>&) { return true; });
+    const auto* menu = openPresetMenu();
+    ASSERT_TRUE(menu);
+    const int last = int(menu->size()) - 1;
+    ASSERT_EQ((*menu)[size_t(last)].title, "More Korvane Plugins…");
+    moveOnScreen(rowOf(presetMenuTop(), *menu, last), true);
+    EXPECT_TRUE(pumpUntil([] { return !NSWorkspace::shared()->openedURLs().empty(); }));
+    EXPECT_EQ(NSWorkspace::shared()->openedURLs(),
+              std::vector<std::string>{"https://" + companySite().host() + "/plugins/"});
+    NSWorkspace::shared()->setLauncher(NSWorkspace::spawnDetached);
 }
 
 // A person grabs a knob in its middle, where its title is printed.
