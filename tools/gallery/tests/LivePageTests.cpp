@@ -168,6 +168,30 @@ TEST_F(GalleryPageOnScreen, ImageViewsTheTrackingSliderAndThePopUpWrapperSayWhat
     EXPECT_EQ(page->status(), chose);
 }
 
+// Real keys in the library's declarative text field edit at a caret: the arrows, Home
+// and End move it, Delete and Backspace work at it, Shift-Home selects, Control-A and
+// Command-A select all, keys that type nothing insert nothing, and Tab ends the edit.
+TEST_F(GalleryPageOnScreen, RealKeysInTheDeclarativeTextFieldEditAtItsCaret) {
+    open({"text-fields"});
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    auto field = page->control("text-fields", "declarative");
+    ASSERT_TRUE(field);
+    xdotool(join({at(onScreen(*field)), {"click", "1"}}),
+            [&] { return page->window()->firstResponder() != nullptr; });
+    const std::size_t before = GalleryActionLog::shared()->lines.size();
+    xdotool({"key",  "--delay", "20",         "ctrl+a",    "1",       "2", "3",       "4",
+             "Home", "Delete",  "End",        "BackSpace", "Left",    "9", "Page_Up", "Page_Down",
+             "F2",   "Insert",  "shift+Home", "5",         "super+a", "6", "Tab"},
+            [&] { return page->status() == "declarative: edit ended"; });
+    std::vector<std::string> edits;
+    for (const std::string& line : linesFrom(before, "declarative: editing \""))
+        edits.push_back(line.substr(22, line.size() - 23));
+    EXPECT_EQ(edits,
+              (std::vector<std::string>{"1", "12", "123", "1234", "234", "23", "293", "53", "6"}));
+    EXPECT_EQ(page->status(), "declarative: edit ended");
+}
+
 TEST_F(GalleryPageOnScreen, OneNotchOfTheWheelScrollsThePageByItsStep) {
     open({});
     if (IsSkipped() || HasFatalFailure())
