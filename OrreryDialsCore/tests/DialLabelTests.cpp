@@ -172,9 +172,10 @@ TEST_F(Label, TheFieldStandsAtTheLabelWidthInTheEditingSizeAndValueColour) {
     // Rounded border: a filled and stroked box labelWidth wide, centred in the label,
     // in a row as high as the value's, so the title does not move and the box stands
     // where the value stood.
+    // (The widest such fill: the selected value's highlight lies inside it.)
     std::optional<CGRect> box;
     for (const auto& f : hosted.items(CGDisplayItem::Kind::fill))
-        if (f.rect.width() < 100)
+        if (f.rect.width() < 100 && (!box || f.rect.width() > box->width()))
             box = f.rect;
     ASSERT_TRUE(box);
     EXPECT_NEAR(box->width(), 60, 0.01);

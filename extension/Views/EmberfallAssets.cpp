@@ -63,7 +63,8 @@ const URL& updateRequest() {
 }
 
 const URL& pluginCatalogue() {
-    static const URL url = *URL::string(companySite().absoluteString() + "/plugins/");
+    // The site's address ends in "/": the path is joined on, not glued to it.
+    static const URL url = companySite().appendingPathComponent("plugins", true);
     return url;
 }
 

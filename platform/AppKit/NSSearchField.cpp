@@ -82,7 +82,9 @@ CGRect NSSearchFieldCell::cancelButtonRectForBounds(CGRect b) const {
 CGRect NSSearchFieldCell::searchTextRectForBounds(CGRect b) const {
     const CGFloat from = searchButtonCell ? searchButtonRectForBounds(b).maxX() : b.minX();
     const CGFloat to = cancelButtonCell ? cancelButtonRectForBounds(b).minX() : b.maxX();
-    return {from, b.minY(), std::max<CGFloat>(to - from, 0), b.height()};
+    const CGFloat line = std::min(b.height(), font ? font->cgFont().lineHeight() : b.height());
+    return {from, b.minY() + std::floor((b.height() - line) / 2), std::max<CGFloat>(to - from, 0),
+            line};
 }
 
 void NSSearchFieldCell::drawInteriorWithFrame(CGRect frame, NSView& view) {

@@ -10,7 +10,8 @@
 //                  zero;
 //   search text    between the two: from the search button's maximum x (b.minX
 //                  without one) to the cancel button's minimum x (b.maxX without one),
-//                  over b's height.
+//                  one line of the cell's font high (at most b's height), in the middle
+//                  of b's height, as the platform lays out the text of a search field.
 // Drawing: the text field's frame, then the search button's cell, the text (or the
 // placeholder) in the search-text rectangle, and the cancel button's cell while there
 // is text. The field editor is placed as in a text field (the title rectangle); a cell

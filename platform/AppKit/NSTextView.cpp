@@ -7,31 +7,13 @@
 #include "AppKit/NSEventKeys.h"
 #include "AppKit/NSGraphicsContext.h"
 #include "AppKit/NSWindow.h"
+#include "AppKit/TextEditing.h"
 
 namespace {
 bool isContinuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
-// The character boundaries before and after a byte offset.
-std::size_t previousBoundary(const std::string& text, std::size_t i) {
-    if (i == 0)
-        return 0;
-    do
-        --i;
-    while (i > 0 && isContinuation(text[i]));
-    return i;
-}
-std::size_t nextBoundary(const std::string& text, std::size_t i) {
-    if (i >= text.size())
-        return text.size();
-    do
-        ++i;
-    while (i < text.size() && isContinuation(text[i]));
-    return i;
-}
-bool isWordByte(char c) {
-    return !std::isspace(static_cast<unsigned char>(c));
-}
+using TextEditing::nextBoundary;
 } // namespace
 
 NSTextView::NSTextView(CGRect frame) : NSText(frame) {
@@ -188,7 +170,6 @@ void NSTextView::doCommandBySelector(const std::string& selector) {
     if (auto* d = dynamic_cast<NSTextViewDelegate*>(object.get()))
         if (d->textViewDoCommandBySelector(*this, selector))
             return;
-    const std::size_t from = std::min(anchor, caret), to = std::max(anchor, caret);
     if (selector == "insertNewline:") {
         if (isFieldEditor)
             endEditing(NSTextMovement::return_);
@@ -205,97 +186,37 @@ void NSTextView::doCommandBySelector(const std::string& selector) {
     } else if (selector == "cancelOperation:") {
         if (auto next = nextResponder())
             next->cancelOperation(this);
-    } else if (selector == "deleteBackward:" || selector == "deleteForward:") {
+    } else {
+        TextEditing::Line line{text, anchor, caret};
+        if (!TextEditing::perform(line, selector))
+            return;
+        if (line.text == text)
+            return select(line.anchor, line.caret);
         if (!isEditable)
             return;
-        if (from == to) {
-            if (selector == "deleteBackward:" ? from == 0 : to == text.size())
-                return;
-            anchor = selector == "deleteBackward:" ? previousBoundary(text, from) : from;
-            caret = selector == "deleteBackward:" ? to : nextBoundary(text, to);
-        }
         if (!began)
             if (auto d = textDelegate(); d && !d->textShouldBeginEditing(*this))
                 return;
-        replaceSelection("");
-    } else if (selector == "moveLeft:") {
-        const std::size_t at = from != to ? from : previousBoundary(text, from);
-        select(at, at);
-    } else if (selector == "moveRight:") {
-        const std::size_t at = from != to ? to : nextBoundary(text, to);
-        select(at, at);
-    } else if (selector == "moveLeftAndModifySelection:") {
-        select(anchor, previousBoundary(text, caret));
-    } else if (selector == "moveRightAndModifySelection:") {
-        select(anchor, nextBoundary(text, caret));
-    } else if (selector == "moveToBeginningOfLine:" || selector == "moveUp:") {
-        select(0, 0);
-    } else if (selector == "moveToEndOfLine:" || selector == "moveDown:") {
-        select(text.size(), text.size());
-    } else if (selector == "moveToBeginningOfLineAndModifySelection:") {
-        select(anchor, 0);
-    } else if (selector == "moveToEndOfLineAndModifySelection:") {
-        select(anchor, text.size());
-    } else if (selector == "selectAll:") {
-        select(0, text.size());
+        text = std::move(line.text);
+        anchor = line.anchor;
+        caret = line.caret;
+        changed();
     }
 }
 
 void NSTextView::keyDown(const NSEvent& event) {
     const uint64_t flags = event.modifierFlags();
-    const bool shift = flags & NSEvent::shift;
-    const auto key = event.specialKey();
-    const std::string& characters = event.characters();
-    using K = NSEventSpecialKey;
-    if (flags & NSEvent::command) {
-        if (characters == "a")
-            doCommandBySelector("selectAll:");
-        else if (key == K::leftArrow)
-            doCommandBySelector(shift ? "moveToBeginningOfLineAndModifySelection:"
-                                      : "moveToBeginningOfLine:");
-        else if (key == K::rightArrow)
-            doCommandBySelector(shift ? "moveToEndOfLineAndModifySelection:" : "moveToEndOfLine:");
-        else
-            NSText::keyDown(event); // a shortcut for someone further up
-        return;
+    const TextEditing::KeyAction action =
+        TextEditing::interpretKey(event.characters(), flags & NSEvent::shift,
+                                  flags & NSEvent::control, flags & NSEvent::command);
+    switch (action.kind) {
+    case TextEditing::KeyAction::Kind::command:
+        return doCommandBySelector(action.value);
+    case TextEditing::KeyAction::Kind::insert:
+        return insertText(action.value);
+    case TextEditing::KeyAction::Kind::none:
+        return NSText::keyDown(event); // a shortcut for someone further up
     }
-    if (key) {
-        switch (*key) {
-        case K::carriageReturn:
-        case K::enter:
-        case K::newline:
-            return doCommandBySelector("insertNewline:");
-        case K::tab:
-            return doCommandBySelector(shift ? "insertBacktab:" : "insertTab:");
-        case K::backTab:
-            return doCommandBySelector("insertBacktab:");
-        case K::delete_:
-        case K::backspace:
-            return doCommandBySelector("deleteBackward:");
-        case K::deleteForward:
-            return doCommandBySelector("deleteForward:");
-        case K::leftArrow:
-            return doCommandBySelector(shift ? "moveLeftAndModifySelection:" : "moveLeft:");
-        case K::rightArrow:
-            return doCommandBySelector(shift ? "moveRightAndModifySelection:" : "moveRight:");
-        case K::upArrow:
-            return doCommandBySelector("moveUp:");
-        case K::downArrow:
-            return doCommandBySelector("moveDown:");
-        case K::home:
-            return doCommandBySelector("moveToBeginningOfLine:");
-        case K::end:
-            return doCommandBySelector("moveToEndOfLine:");
-        default:
-            return NSText::keyDown(event);
-        }
-    }
-    if (characters == "\x1b")
-        return doCommandBySelector("cancelOperation:");
-    if ((flags & NSEvent::control) || characters.empty() ||
-        static_cast<unsigned char>(characters[0]) < 0x20)
-        return NSText::keyDown(event);
-    insertText(characters);
 }
 
 void NSTextView::mouseDown(const NSEvent& event) {
@@ -304,12 +225,9 @@ void NSTextView::mouseDown(const NSEvent& event) {
     const CGPoint p = convertFromView(event.locationInWindow(), nullptr);
     const std::size_t at = nearestBoundary(p.x);
     if (event.clickCount() >= 2) {
-        std::size_t from = at, to = at;
-        while (from > 0 && isWordByte(text[from - 1]))
-            from = previousBoundary(text, from);
-        while (to < text.size() && isWordByte(text[to]))
-            to = nextBoundary(text, to);
-        select(from, to);
+        TextEditing::Line line{text, anchor, caret};
+        TextEditing::selectWord(line, at);
+        select(line.anchor, line.caret);
     } else if (event.modifierFlags() & NSEvent::shift) {
         select(anchor, at);
     } else {

@@ -3,15 +3,14 @@
 // selects and draws one line of text, as a window's field editor does (and any
 // editable text view of one line).
 //
-// Keys: printable characters replace the selection; Delete and Forward Delete remove
-// the selection or one character; the left and right arrows (with Shift: extending
-// the selection; with Command: to the ends), Home and End move the insertion point;
-// Command-A selects everything. Return and Enter, Tab, Back-Tab (Shift-Tab) and
-// Escape become the commands "insertNewline:", "insertTab:", "insertBacktab:" and
-// "cancelOperation:", which the delegate (an NSTextViewDelegate) may take first:
-// otherwise a field editor ends editing with the Return, Tab or Back-Tab movement,
-// and Escape goes up the responder chain as cancelOperation. The up and down arrows
-// are the commands "moveUp:" and "moveDown:" (nothing here beyond the delegate).
+// Keys do what TextEditing.h says (the editing shared with the declarative text
+// field). Return and Enter, Tab, Back-Tab (Shift-Tab) and Escape become the commands
+// "insertNewline:", "insertTab:", "insertBacktab:" and "cancelOperation:", which the
+// delegate (an NSTextViewDelegate) may take first: otherwise a field editor ends
+// editing with the Return, Tab or Back-Tab movement, and Escape goes up the responder
+// chain as cancelOperation. The up and down arrows are the commands "moveUp:" and
+// "moveDown:" (to the start and the end unless the delegate takes them). Keys that
+// type nothing and edit nothing go up the responder chain.
 // A field editor also ends editing (movement other) when it resigns first responder.
 //
 // Mouse: a click puts the insertion point at the nearest character boundary (Shift
@@ -59,10 +58,8 @@ class NSTextView : public NSText {
 
     // Replaces the selection with `text` when editable, as typing does.
     void insertText(const std::string& text);
-    // Runs one of the commands named above (or "deleteBackward:", "deleteForward:",
-    // "moveLeft:", "moveRight:", "moveLeftAndModifySelection:",
-    // "moveRightAndModifySelection:", "moveToBeginningOfLine:", "moveToEndOfLine:",
-    // "selectAll:"), after offering it to the delegate.
+    // Runs one of the commands named above or one of TextEditing::perform's, after
+    // offering it to the delegate.
     void doCommandBySelector(const std::string& selector);
 
     // The UTF-16 position of the character boundary nearest to `point` (in the view's

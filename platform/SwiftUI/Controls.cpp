@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "AppKit/TextEditing.h"
 #include "CoreGraphics/CGContext.h"
 #include "Dispatch/Dispatch.h"
 #include "Observation/Observation.h"
@@ -95,6 +96,67 @@ CGSize TextField::sizeThatFits(Node& node, ProposedViewSize proposal) const {
     return {width, font.lineHeight() + 2 * fieldInsetY};
 }
 
+namespace {
+
+// Where a field's line stands: the text's left end and the caret offset before each of
+// its characters and after the last. A line wider than the field scrolls so that the
+// caret stays in view.
+struct FieldLayout {
+    CGRect inner; // the room for the text, in the node's space
+    CGFont font;
+    std::vector<CGFloat> offsets;
+    CGFloat start = 0;
+    CGFloat x(const std::string& text, std::size_t offset) const {
+        return start +
+               offsets[std::min(TextEditing::characterIndex(text, offset), offsets.size() - 1)];
+    }
+    // The character boundary nearest to a horizontal place.
+    std::size_t nearest(const std::string& text, CGFloat at) const {
+        std::size_t best = 0;
+        for (std::size_t i = 0;; i = TextEditing::nextBoundary(text, i)) {
+            if (std::abs(x(text, i) - at) < std::abs(x(text, best) - at))
+                best = i;
+            if (i >= text.size())
+                return best;
+        }
+    }
+};
+
+FieldLayout fieldLayout(const Node& node, const std::string& text, std::size_t caret) {
+    const CGRect bounds = node.bounds();
+    FieldLayout l;
+    l.font = detail::fontOf(node);
+    const CGFloat lineHeight = l.font.lineHeight();
+    l.inner = {fieldInsetX, (bounds.height() - lineHeight) / 2,
+               std::max<CGFloat>(0, bounds.width() - 2 * fieldInsetX), lineHeight};
+    l.offsets = CGTextCaretOffsets(text, l.font);
+    const CGFloat tracking = node.environment.tracking;
+    for (std::size_t i = 0; i < l.offsets.size(); ++i)
+        l.offsets[i] += CGFloat(i) * tracking;
+    const CGFloat width = l.offsets.back(), room = l.inner.width();
+    if (width <= room) {
+        CGFloat free = room - width;
+        switch (node.environment.textAlignment) {
+        case TextAlignment::leading:
+            free = 0;
+            break;
+        case TextAlignment::center:
+            free /= 2;
+            break;
+        case TextAlignment::trailing:
+            break;
+        }
+        l.start = l.inner.minX() + free;
+    } else {
+        l.start = l.inner.minX();
+        const CGFloat caretX = l.x(text, caret) - l.start;
+        l.start -= std::clamp<CGFloat>(caretX - room, 0, width - room);
+    }
+    return l;
+}
+
+} // namespace
+
 void TextField::render(const Node& node, CGContext& context) const {
     CGRect bounds = node.bounds();
     bool focused = node.graph.focusedNode().get() == &node;
@@ -105,58 +167,81 @@ void TextField::render(const Node& node, CGContext& context) const {
         context.setLineWidth(1);
         context.strokePath(CGPath::roundedRect(bounds.insetBy(0.5, 0.5), 4, 4));
     }
-    CGFont font = detail::fontOf(node);
     const std::string& value = text.get();
+    const TextEditing::Line line = focused ? selection(node) : TextEditing::Line{value, 0, 0};
+    const FieldLayout l = fieldLayout(node, value, line.caret);
     CGTextOptions options = detail::textOptions(node);
-    options.width = std::max<CGFloat>(0, bounds.width() - 2 * fieldInsetX);
-    options.maximumLines = 1;
-    CGRect inner{fieldInsetX, (bounds.height() - font.lineHeight()) / 2, *options.width,
-                 font.lineHeight()};
-    if (value.empty())
-        context.drawText(placeholder, font, CGColor::gray(0.5), inner, options);
-    else
-        context.drawText(value, font, detail::foreground(node), inner, options);
-}
-
-// Removes the last UTF-8 character.
-static void dropLast(std::string& s) {
-    while (!s.empty()) {
-        unsigned char c = s.back();
-        s.pop_back();
-        if ((c & 0xC0) != 0x80)
-            break;
+    if (value.empty()) {
+        CGTextOptions placed = options;
+        placed.width = l.inner.width();
+        placed.maximumLines = 1;
+        context.drawText(placeholder, l.font, CGColor::gray(0.5), l.inner, placed);
     }
+    context.saveGState();
+    // The caret may stand just past the last character.
+    context.clip(l.inner.insetBy(-1, 0));
+    if (focused && line.hasSelection()) {
+        const CGFloat from = l.x(value, line.from()), to = l.x(value, line.to());
+        context.setFillColor(CGColor::rgb(0.17, 0.36, 0.68));
+        context.fillRect({from, l.inner.minY(), to - from, l.inner.height()});
+    }
+    options.alignment = CGTextOptions::Alignment::left;
+    if (!value.empty())
+        context.drawText(value, l.font, detail::foreground(node),
+                         CGRect{l.start, l.inner.minY(), l.offsets.back(), l.inner.height()},
+                         options);
+    if (focused && !line.hasSelection()) {
+        context.setFillColor(detail::foreground(node));
+        context.fillRect({std::floor(l.x(value, line.caret)), l.inner.minY(), 1, l.inner.height()});
+    }
+    context.restoreGState();
 }
 
-bool TextField::handleKey(Node& node, const KeyPress& press, bool& selectAll) const {
+TextEditing::Line TextField::selection(const Node& node) const {
+    const ViewGraph::FieldSelection& s = node.graph.fieldSelection();
+    return TextEditing::clamped({text.get(), s.anchor, s.caret});
+}
+
+bool TextField::handleKey(Node& node, const KeyPress& press) const {
     if (press.phase == KeyPress::up)
         return false;
-    if (press.key == KeyEquivalent::returnKey) {
-        for (const auto& action : node.environment.submitActions)
-            action();
-        return true;
-    }
-    if (press.key == KeyEquivalent::escape || press.key == KeyEquivalent::tab)
+    TextEditing::Line line = selection(node);
+    const TextEditing::KeyAction action = TextEditing::interpretKey(
+        press.characters, press.modifiers & EventModifiers::shift,
+        press.modifiers & EventModifiers::control, press.modifiers & EventModifiers::command);
+    using Kind = TextEditing::KeyAction::Kind;
+    if (action.kind == Kind::none)
         return false;
-    std::string value = text.get();
-    if (press.key == KeyEquivalent::deleteKey) {
-        if (selectAll)
-            value.clear();
-        else
-            dropLast(value);
-    } else {
-        if (press.modifiers & (EventModifiers::command | EventModifiers::control))
-            return false;
-        bool printable = !press.characters.empty() &&
-                         static_cast<unsigned char>(press.characters[0]) >= 0x20 &&
-                         press.characters[0] != 0x7f;
-        if (!printable)
-            return false;
-        value = selectAll ? press.characters : value + press.characters;
+    if (action.kind == Kind::insert) {
+        TextEditing::insert(line, action.value);
+    } else if (action.value == "insertNewline:" || action.value == "insertTab:" ||
+               action.value == "insertBacktab:") {
+        // Tab ends the edit as Return does: what was typed counts.
+        for (const auto& submit : node.environment.submitActions)
+            submit();
+        return true;
+    } else if (!TextEditing::perform(line, action.value)) {
+        return false; // Escape, for the views around
     }
-    selectAll = false;
-    text.set(value);
+    node.graph.fieldSelection() = {line.anchor, line.caret};
+    if (line.text != text.get())
+        text.set(line.text);
+    node.graph.redraw(node);
     return true;
+}
+
+void TextField::pointer(Node& node, CGPoint local, int clickCount, bool extending,
+                        bool dragged) const {
+    TextEditing::Line line = selection(node);
+    const std::size_t at = fieldLayout(node, line.text, line.caret).nearest(line.text, local.x);
+    if (dragged || extending)
+        line.caret = at;
+    else if (clickCount >= 2)
+        TextEditing::selectWord(line, at);
+    else
+        line.anchor = line.caret = at;
+    node.graph.fieldSelection() = {line.anchor, line.caret};
+    node.graph.redraw(node);
 }
 
 } // namespace SwiftUI

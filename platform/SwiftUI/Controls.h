@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "AppKit/TextEditing.h"
 #include "SwiftUI/Environment.h"
 #include "SwiftUI/State.h"
 #include "SwiftUI/View.h"
@@ -66,9 +67,14 @@ class Button : public View<Button>, public detail::Primitive {
 };
 
 // A single-line text field editing a string binding. It takes the width it is offered.
-// A click focuses it (its text is then selected, so typing replaces it); Return runs
-// the submit actions around it; keys first go to the key handlers around it; a click
-// elsewhere, or the hosting view losing the keyboard, ends the focus.
+// A click focuses it (its text is then selected, so typing replaces it); keys first go
+// to the key handlers around it, then edit as every text field of the layer does
+// (AppKit/TextEditing.h: a caret that the arrows, Home and End move, Delete and
+// Backspace at the caret, Shift extending the selection, Command-A or Control-A
+// selecting all); Return and Tab run the submit actions around it; a click elsewhere,
+// or the hosting view losing the keyboard, ends the focus. In a focused field a click
+// puts the caret, a double click selects a word, Shift-click and a drag select. While
+// focused it draws the selection behind the text, or the caret, one point wide.
 class TextField : public View<TextField>, public detail::Primitive {
   public:
     TextField(std::string placeholder, Binding<std::string> text)
@@ -81,8 +87,13 @@ class TextField : public View<TextField>, public detail::Primitive {
     // clicks meant for views laid out before it.
     bool hitsContent(const Node& node, CGPoint local) const override;
 
-    // The text field's edit operations (the graph calls them for the focused field).
-    bool handleKey(Node& node, const struct KeyPress& press, bool& selectAll) const;
+    // The text field's edit operations (the graph calls them for the focused field):
+    // a key, true when the field took it; a press (`clickCount`, with Shift
+    // `extending`) or a drag at a point of the field.
+    bool handleKey(Node& node, const struct KeyPress& press) const;
+    void pointer(Node& node, CGPoint local, int clickCount, bool extending, bool dragged) const;
+    // The focused field's text and selection.
+    TextEditing::Line selection(const Node& node) const;
     const Binding<std::string>& binding() const { return text; }
 
   private:

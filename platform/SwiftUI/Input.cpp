@@ -390,10 +390,21 @@ bool ViewGraph::pointer(const PointerEvent& event) {
         for (Node* n : path)
             if (dynamic_cast<const TextField*>(&n->view.primitive()) && n->isEnabled())
                 field = n;
-        if (field)
+        fieldDragging = false;
+        if (field) {
+            // A press in the field that has the keyboard places its caret; a press
+            // that gives a field the keyboard selects all of it.
+            const bool wasFocused = focused.lock().get() == field;
             focus(*field);
-        else
+            if (wasFocused) {
+                fieldDragging = true;
+                static_cast<const TextField&>(field->view.primitive())
+                    .pointer(*field, field->convertFromRoot(event.location), event.clickCount,
+                             event.modifiers & EventModifiers::shift, false);
+            }
+        } else {
             unfocus();
+        }
         if (path.empty())
             return false;
         session = std::make_shared<Session>();
@@ -425,6 +436,13 @@ bool ViewGraph::pointer(const PointerEvent& event) {
         session->dispatch(detail::PointerPhase::down, event);
         return true;
     }
+    if (auto field = focused.lock(); fieldDragging && field && field->attached) {
+        if (event.phase == Phase::dragged)
+            static_cast<const TextField&>(field->view.primitive())
+                .pointer(*field, field->convertFromRoot(event.location), 1, false, true);
+    }
+    if (event.phase == Phase::up)
+        fieldDragging = false;
     if (!session)
         return false;
     if (event.phase == Phase::dragged) {

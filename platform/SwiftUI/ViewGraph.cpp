@@ -379,7 +379,7 @@ void ViewGraph::focus(Node& node) {
         return;
     unfocus();
     focused = node.weak_from_this();
-    selectAllOnFocus = true;
+    selection = {0, std::string::npos};
     if (auto binding = node.environment.focusBinding)
         binding->set(true);
     if (focusChanged)
@@ -412,8 +412,14 @@ bool ViewGraph::keyPress(const KeyPress& press) {
             if ((handler.phases & press.phase) && handler.action(press) == KeyPressResult::handled)
                 return true;
     if (auto* field = dynamic_cast<const TextField*>(&node->view.primitive()))
-        return field->handleKey(*node, press, selectAllOnFocus);
+        return field->handleKey(*node, press);
     return false;
+}
+
+void ViewGraph::redraw(const Node& node) {
+    changed = CGRegion(node.frameInRoot());
+    if (didUpdate)
+        didUpdate();
 }
 
 } // namespace SwiftUI

@@ -221,6 +221,16 @@ class ViewGraph {
     void setFocusHandler(std::function<void(bool)> handler) { focusChanged = std::move(handler); }
     // The focused text field's node, for drawing its caret.
     std::shared_ptr<Node> focusedNode() const { return focused.lock(); }
+    // The focused text field's selection, in UTF-8 offsets into its text (the field
+    // clamps them to the text it holds): a new focus selects all of it.
+    struct FieldSelection {
+        std::size_t anchor = 0, caret = 0;
+    };
+    FieldSelection& fieldSelection() { return selection; }
+    const FieldSelection& fieldSelection() const { return selection; }
+    // A node draws differently without a rebuild (a field's caret moved): its extent
+    // is redrawn.
+    void redraw(const Node& node);
 
     // Menus: a Menu's click presents its items through the presenter (a window's
     // menu), and they stay presented until one is chosen or the menu is dismissed.
@@ -286,7 +296,8 @@ class ViewGraph {
     std::weak_ptr<Node> focused;
     std::shared_ptr<std::vector<struct MenuItem>> menu;
     std::function<void(const std::vector<struct MenuItem>&, CGRect)> menuPresenter;
-    bool selectAllOnFocus = false;
+    FieldSelection selection;
+    bool fieldDragging = false; // a press in the focused field goes on
     std::function<void(bool)> focusChanged;
     std::shared_ptr<Session> session;
     std::shared_ptr<bool> alive;

@@ -8,6 +8,7 @@
 #include "AppKit/NSSlider.h"
 #include "AppKit/NSTextField.h"
 #include "AppKit/NSWindow.h"
+#include "Controls/TrackingSlider.h"
 #include "TestSupport/ControlHarness.h"
 
 #include <algorithm>
@@ -67,7 +68,8 @@ const std::shared_ptr<GalleryActionLog>& GalleryActionLog::shared() {
 
 namespace {
 // A control's value as the log shows it: a pop-up's item, a field's (or combo box's)
-// text and a segmented control's segment in quotes, a slider's number, a button's state.
+// text and a segmented control's segment in quotes, a slider's (or tracking
+// slider's) number, a button's state.
 std::string shownValue(NSObject* sender) {
     auto quoted = [](const std::string& text) { return " \"" + text + "\""; };
     if (auto* popUp = dynamic_cast<NSPopUpButton*>(sender))
@@ -83,6 +85,8 @@ std::string shownValue(NSObject* sender) {
         return quoted(i < 0 ? "none" : segmented->label(i).value_or(std::to_string(i)));
     }
     if (auto* slider = dynamic_cast<NSSlider*>(sender))
+        return " " + galleryNumber(slider->doubleValue());
+    if (auto* slider = dynamic_cast<TrackingSlider*>(sender))
         return " " + galleryNumber(slider->doubleValue());
     return "";
 }

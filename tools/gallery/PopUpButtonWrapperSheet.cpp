@@ -29,19 +29,27 @@ std::vector<Item> models(bool images = false) {
 }
 
 // A form holding the model in its own state: the wrapper and a line showing the value.
+// Each choice goes to the log under the cell's caption.
 struct ModelForm : SwiftUI::View<ModelForm> {
+    std::string caption;
     DelayModel initial = DelayModel::bbd1;
     std::vector<Item> items;
     std::optional<std::string> label;
     std::optional<CGFloat> fixedWidth;
     SwiftUI::AnyView body(SwiftUI::ViewContext& ctx) const {
         auto model = ctx.state(initial);
-        return SwiftUI::AnyView(SwiftUI::VStack(
-            8,
-            StyledPopUpButtonWrapper<DelayModel>(items, model.binding(), label, fixedWidth)
-                .frame(fixedWidth.value_or(140), 22),
-            SwiftUI::Text("Bound: " + displayText(model.get()))
-                .foregroundColor(SwiftUI::ColorValue(0.7, 0.7, 0.7))));
+        auto chosen = SwiftUI::Binding<DelayModel>(
+            [model] { return model.get(); },
+            [model, name = caption](const DelayModel& m) {
+                model.set(m);
+                GalleryActionLog::shared()->say(name + ": chose \"" + displayText(m) + "\"");
+            });
+        return SwiftUI::AnyView(
+            SwiftUI::VStack(8,
+                            StyledPopUpButtonWrapper<DelayModel>(items, chosen, label, fixedWidth)
+                                .frame(fixedWidth.value_or(140), 22),
+                            SwiftUI::Text("Bound: " + displayText(model.get()))
+                                .foregroundColor(SwiftUI::ColorValue(0.7, 0.7, 0.7))));
     }
 };
 
@@ -51,8 +59,9 @@ GalleryCell form(std::string caption, DelayModel initial, std::vector<Item> item
     GalleryCell cell;
     cell.caption = std::move(caption);
     cell.size = {200, 64};
-    cell.view = [=] {
+    cell.view = [=, name = cell.caption] {
         ModelForm f;
+        f.caption = name;
         f.initial = initial;
         f.items = items;
         f.label = label;

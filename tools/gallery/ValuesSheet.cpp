@@ -67,16 +67,39 @@ std::shared_ptr<Slider> slider(double value, bool enabled = true) {
     return s;
 }
 
+// A clickable image view of the library that says each click in the log: it publishes
+// its clicks instead of sending an action.
+template <class View> class ClickLogged : public View {
+  public:
+    using View::View;
+
+  protected:
+    void didInit() override {
+        View::didInit();
+        std::weak_ptr<NSView> weak = this->template weakAs<NSView>();
+        subscription = this->clicked.sink([weak](const std::monostate&) {
+            if (auto view = weak.lock())
+                GalleryActionLog::shared()->say(view->identifier + ": clicked");
+        });
+    }
+
+  private:
+    AnyCancellable subscription;
+};
+
 std::shared_ptr<ClickableImageView> imageView(bool enabled) {
-    auto view = make<ClickableImageView>(CGRect{10, 8, 32, 32});
+    auto view = make<ClickLogged<ClickableImageView>>(CGRect{10, 8, 32, 32});
     view->setImage(TideglassResources::nsImage("organiser-icon-star"));
     view->setEnabled(enabled);
     return view;
 }
 
+// Its value, changed by a drag or the wheel, goes to the log with each step.
 std::shared_ptr<TrackingSlider> trackingSlider() {
-    auto view = make<TrackingSlider>(CGRect{10, 8, 32, 32});
+    auto view = make<ClickLogged<TrackingSlider>>(CGRect{10, 8, 32, 32});
     view->setImage(TideglassResources::nsImage("organiser-icon-star-empty"));
+    view->setContinuous(true);
+    logsActions(*view);
     return view;
 }
 

@@ -53,6 +53,35 @@ TEST(StyledSearchFieldWrapper, MakesASmallDarkFieldThatDoesNotCentreItsText) {
     EXPECT_TRUE(make<StyledSearchField>()->verticallyCenter()) << "unlike a field of its own";
 }
 
+// Not centred by its own rule, the wrapper's text still stands in the middle of the
+// field, where the text of a field of its own stands, shown and while typed.
+TEST(StyledSearchFieldWrapper, ItsTextStandsInTheMiddleOfTheFieldAsAFieldOfItsOwnDoes) {
+    auto offset = [](const std::shared_ptr<StyledSearchField>& field, ControlHarness& h,
+                     const std::string& text) {
+        h.drawn();
+        const std::optional<CGDisplayItem> run = h.text(text);
+        EXPECT_TRUE(run) << text;
+        return run ? run->rect.midY() - h.rectOf(*field).midY() : 99;
+    };
+    WrapperScene s;
+    s.text = "tape";
+    s.wrapper.updateNSView(*s.field, s.context);
+    const CGFloat wrapped = offset(s.field, s.h, "tape");
+    auto own = make<StyledSearchField>(CGRect{10, 10, 200, 22});
+    own->setFont(NSFont::systemFont(11));
+    own->setStringValue("tape");
+    ControlHarness h = ControlHarness::holding(own, {220, 42});
+    const CGFloat alone = offset(own, h, "tape");
+    std::printf("text centre below the field's: wrapped %.2f, a field of its own %.2f\n", wrapped,
+                alone);
+    EXPECT_LE(std::abs(wrapped), 1);
+    EXPECT_NEAR(wrapped, alone, 0.5);
+    // The field editor puts the typed text in the same place.
+    s.h.click(s.h.centre(*s.field));
+    s.h.type("x");
+    EXPECT_LE(std::abs(offset(s.field, s.h, "tapex")), 1.5);
+}
+
 TEST(StyledSearchFieldWrapper, TheTextRoundTripsBetweenFieldAndBinding) {
     WrapperScene s;
     s.h.click(s.h.centre(*s.field));

@@ -14,6 +14,7 @@
 #include "FactoryPresets.h"
 #include "SwiftUI/NSHostingView.h"
 #include "TestSupport/DialPlaces.h"
+#include "Utilities/Utilities.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,8 @@ class EditorOnScreen : public DisplayTest::ScreenTest {
         xdotool(args);
     }
 
+    void openField(const std::string& id);
+
     LoadedEffect effect;
     std::shared_ptr<AUViewController> controller;
     std::shared_ptr<SwiftUI::NSHostingView> host;
@@ -204,6 +207,21 @@ TEST_F(EditorOnScreen, EscapeDismissesThePresetMenu) {
     EXPECT_EQ(currentPresetId(), "");
 }
 
+// The menu's last item, clicked, opens the maker's catalogue at its one address.
+TEST_F(EditorOnScreen, ClickingMorePluginsOpensTheCataloguesWholeAddress) {
+    NSWorkspace::shared()->clearOpenedURLs();
+    NSWorkspace::shared()->setLauncher([](const std::vector<std::string>&) { return true; });
+    const auto* menu = openPresetMenu();
+    ASSERT_TRUE(menu);
+    const int last = int(menu->size()) - 1;
+    ASSERT_EQ((*menu)[size_t(last)].title, "More Korvane Plugins…");
+    moveOnScreen(rowOf(presetMenuTop(), *menu, last), true);
+    EXPECT_TRUE(pumpUntil([] { return !NSWorkspace::shared()->openedURLs().empty(); }));
+    EXPECT_EQ(NSWorkspace::shared()->openedURLs(),
+              std::vector<std::string>{"https://" + companySite().host() + "/plugins/"});
+    NSWorkspace::shared()->setLauncher(NSWorkspace::spawnDetached);
+}
+
 // A person grabs a knob in its middle, where its title is printed.
 TEST_F(EditorOnScreen, ADragFromTheMiddleOfTheFeedbackDialTurnsIt) {
     const CGPoint c = centreOf("dial-feedback");
@@ -255,6 +273,159 @@ TEST_F(EditorOnScreen, RealClicksOnTheValueTypeAndADoubleClickOnTheRingResets) {
         ScreenTest::xdotool(twice, [&] { return kernelValue(id) == c.defaultValue; });
         EXPECT_FLOAT_EQ(kernelValue(id), c.defaultValue);
     }
+}
+
+// A real click on a dial's value, which opens its field with the value selected.
+void EditorOnScreen::openField(const std::string& id) {
+    const std::shared_ptr<CGContext> drawn = window->snapshot(true);
+    const std::optional<DialPlaces> dial =
+        DialPlaces::find(drawn->displayList(), *host->graph().frame("dial-" + id), 14);
+    ASSERT_TRUE(dial);
+    auto click = moveTo({dial->value.midX(), dial->value.midY()});
+    click.insert(click.end(), {"click", "1"});
+    ScreenTest::xdotool(click, [&] { return host->graph().hasFocus(); });
+    ASSERT_TRUE(host->graph().hasFocus()) << "the click opened no field";
+}
+
+// Real keys in a dial's field edit as in any text field: the arrows, Home and End move
+// the caret, Delete and Backspace work at it, Shift extends the selection, Control-A
+// and Command-A select all, typing replaces the selection, keys that type nothing
+// insert nothing, and Tab ends the edit as Return does. Each case starts from the
+// value the one before left.
+TEST_F(EditorOnScreen, RealKeysInADialsFieldMoveTheCaretAndEditAtIt) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> keys;
+        float value;
+    };
+    const Case cases[] = {
+        {"30: End, Backspace, 5", {"End", "BackSpace", "5", "Return"}, 35},
+        {"35: Home, Delete, 4", {"Home", "Delete", "4", "Return"}, 45},
+        {"45: Right, Left, Backspace, 2", {"Right", "Left", "BackSpace", "2", "Return"}, 25},
+        {"25: Shift-Left selects the 2 of the selection, 7", {"shift+Left", "7", "Return"}, 75},
+        {"75: Control-A, 4, 0", {"End", "ctrl+a", "4", "0", "Return"}, 40},
+        {"40: Command-A, 5, 0", {"Home", "super+a", "5", "0", "Return"}, 50},
+        {"50: keys that type nothing, then Up, Delete, 6",
+         {"Page_Up", "Page_Down", "F2", "Insert", "Up", "Delete", "6", "Return"},
+         60},
+        {"60: Left, Shift-End, 8, Tab", {"Left", "shift+End", "8", "Tab"}, 8},
+        {"8: Shift-Home after the 8, 1, 2, Return",
+         {"Right", "shift+Home", "1", "2", "Return"},
+         12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openField("mix");
+        if (HasFatalFailure())
+            return;
+        std::vector<std::string> keys{"key", "--delay", "20"};
+        keys.insert(keys.end(), c.keys.begin(), c.keys.end());
+        ScreenTest::xdotool(
+            keys, [&] { return kernelValue("mix") == c.value && !host->graph().hasFocus(); });
+        EXPECT_FLOAT_EQ(kernelValue("mix"), c.value);
+        EXPECT_FALSE(host->graph().hasFocus()) << "the edit did not end";
+    }
+}
+
+// The field shows where typing goes: the selection behind the text, or the caret, a
+// thin line at the insertion point; a click in the field puts the caret there and a
+// double-click selects the value.
+TEST_F(EditorOnScreen, ADialsFieldDrawsItsCaretAndSelectionWhereTheKeysPutThem) {
+    const CGRect dial = *host->graph().frame("dial-mix");
+    // The field's drawn value, the selection's fill and the caret's.
+    struct Seen {
+        std::optional<CGRect> text, selection, caret;
+    };
+    auto look = [&] {
+        Seen seen;
+        const std::shared_ptr<CGContext> drawn = window->snapshot(true);
+        for (const CGDisplayItem& item : drawn->displayList()) {
+            if (!dial.contains({item.rect.midX(), item.rect.midY()}))
+                continue;
+            if (item.kind == CGDisplayItem::Kind::text && item.text == "30")
+                seen.text = item.rect;
+            if (item.kind == CGDisplayItem::Kind::fill && item.rect.width() == 1)
+                seen.caret = item.rect;
+            if (item.kind == CGDisplayItem::Kind::fill && item.rect.width() > 1 &&
+                item.rect.width() < 40)
+                seen.selection = item.rect;
+        }
+        return seen;
+    };
+    openField("mix");
+    ASSERT_FALSE(HasFatalFailure());
+    Seen all = look();
+    ASSERT_TRUE(all.text && all.selection) << "the opened field shows its value selected";
+    EXPECT_FALSE(all.caret);
+    EXPECT_NEAR(all.selection->minX(), all.text->minX(), 1);
+    EXPECT_NEAR(all.selection->maxX(), all.text->maxX(), 1);
+    std::optional<CGImage> selected = VirtualScreen::capture();
+
+    struct Step {
+        const char* key;
+        std::function<CGFloat(const CGRect&)> caretAt; // none: a selection
+        std::function<CGRect(const CGRect&)> selects;
+    };
+    const CGFloat digit = all.text->width() / 2; // "30": two digits of one width
+    const Step steps[] = {
+        {"End", [](const CGRect& t) { return t.maxX(); }, nullptr},
+        {"Left", [&](const CGRect& t) { return t.maxX() - digit; }, nullptr},
+        {"Home", [](const CGRect& t) { return t.minX(); }, nullptr},
+        {"shift+Right", nullptr,
+         [&](const CGRect& t) {
+             return CGRect{t.minX(), t.minY(), digit, t.height()};
+         }},
+        {"Right", [&](const CGRect& t) { return t.minX() + digit; }, nullptr},
+    };
+    Seen seen;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.key);
+        auto shows = [&] {
+            seen = look();
+            if (!seen.text)
+                return false;
+            if (step.caretAt)
+                return seen.caret && !seen.selection &&
+                       std::abs(seen.caret->minX() - step.caretAt(*seen.text)) <= 1;
+            const CGRect want = step.selects(*seen.text);
+            return !seen.caret && seen.selection &&
+                   std::abs(seen.selection->minX() - want.minX()) <= 1 &&
+                   std::abs(seen.selection->maxX() - want.maxX()) <= 1;
+        };
+        ScreenTest::xdotool({"key", step.key}, shows);
+        EXPECT_TRUE(shows());
+        if (seen.caret && seen.text)
+            EXPECT_NEAR(seen.caret->height(), seen.text->height(), 1) << "the caret is a line";
+    }
+    server->pump(0.1); // the caret's frame is on the screen
+    std::optional<CGImage> caret = VirtualScreen::capture();
+    ASSERT_TRUE(selected && caret);
+    selected->writePNG(::testing::TempDir() + "dial-field-selected.png");
+    caret->writePNG(::testing::TempDir() + "dial-field-caret.png");
+    EXPECT_GT(changedPixels(*selected, *caret, seen.text->insetBy(-2, 0)), 20)
+        << "the selection and the caret look the same on the screen";
+
+    // A click at the value's left end puts the caret there; typing goes in there.
+    auto click = moveTo({seen.text->minX() + 1, seen.text->midY()});
+    click.insert(click.end(), {"click", "1"});
+    ScreenTest::xdotool(click, [&] {
+        seen = look();
+        return seen.caret && std::abs(seen.caret->minX() - seen.text->minX()) <= 1;
+    });
+    ScreenTest::xdotool({"key", "--delay", "20", "1", "Return"},
+                        [&] { return kernelValue("mix") == 100; }); // "130", clamped
+    EXPECT_FLOAT_EQ(kernelValue("mix"), 100);
+
+    // A double-click on the value opens the field and selects the value's word.
+    const std::shared_ptr<CGContext> drawn = window->snapshot(true);
+    const std::optional<DialPlaces> places = DialPlaces::find(drawn->displayList(), dial, 14);
+    ASSERT_TRUE(places);
+    auto twice = moveTo({places->value.midX(), places->value.midY()});
+    twice.insert(twice.end(), {"click", "--repeat", "2", "--delay", "60", "1"});
+    ScreenTest::xdotool(twice, [&] { return host->graph().hasFocus(); });
+    ScreenTest::xdotool({"key", "--delay", "20", "4", "Return"},
+                        [&] { return kernelValue("mix") == 4; });
+    EXPECT_FLOAT_EQ(kernelValue("mix"), 4);
 }
 
 // With a dial's value open for typing, a real click on the next-preset arrow steps to

@@ -16,6 +16,7 @@
 #include "AppKit/ResourceBundle.h"
 #include "SwiftUI/Color.h"
 #include "SwiftUI/NSHostingView.h"
+#include "Utilities/Utilities.h"
 #include <algorithm>
 #include <map>
 
@@ -239,9 +240,8 @@ TEST_F(EditorViews, TheMenusLastItemOpensTheMakersCatalogue) {
     editor->click({frame->midX(), frame->midY()});
     ASSERT_TRUE(editor->host->graph().chooseMenuItem({"More Korvane Plugins…"}));
     ASSERT_EQ(NSWorkspace::shared()->openedURLs().size(), 1u);
-    const std::string opened = NSWorkspace::shared()->openedURLs()[0];
-    EXPECT_EQ(opened.rfind("https://", 0), 0u) << opened;
-    EXPECT_EQ(opened.substr(opened.size() - 9), "/plugins/") << opened;
+    EXPECT_EQ(NSWorkspace::shared()->openedURLs()[0],
+              "https://" + companySite().host() + "/plugins/");
 }
 
 TEST_F(EditorViews, AMonoSignalShowsOneWideMeterPerColumn) {

@@ -429,9 +429,11 @@ TEST_F(HostedEditorTest, ADialsValueAndItsFieldStandInTheEditorsSizes) {
     }
     editor->click({value->rect.midX(), value->rect.midY()});
     ASSERT_TRUE(editor->host->graph().hasFocus());
+    // The field's box is the widest fill in the dial (the selection lies inside it).
     std::optional<CGRect> box;
     for (const CGDisplayItem& f : editor->items(CGDisplayItem::Kind::fill))
-        if (dial.contains({f.rect.midX(), f.rect.midY()}) && f.rect.width() < dial.width())
+        if (dial.contains({f.rect.midX(), f.rect.midY()}) && f.rect.width() < dial.width() &&
+            (!box || f.rect.width() > box->width()))
             box = f.rect;
     ASSERT_TRUE(box) << "no field in the dial";
     EXPECT_NEAR(box->width(), 50, 0.01);

@@ -230,6 +230,55 @@ TEST_F(InputTest, ATextFieldTakesKeysSubmitsAndLosesItsFocus) {
                                                 "unfocused"}));
 }
 
+// In the focused field a click puts the caret at the nearest character boundary, Shift
+// extends the selection, a drag selects, a double click selects the word; keys edit at
+// the caret, keys that type nothing insert nothing, and Tab submits as Return does.
+TEST_F(InputTest, AFocusedFieldsCaretFollowsClicksDragsAndKeys) {
+    ViewGraph graph(Editor{{}, &events});
+    graph.setSize({100, 100});
+    const CGRect field = *graph.frame("field");
+    const CGPoint left{field.minX() + 1, field.midY()}, right{field.maxX() - 1, field.midY()};
+    auto selection = [&] {
+        const auto s = graph.fieldSelection();
+        return std::pair{s.anchor, s.caret};
+    };
+    using P = std::pair<std::size_t, std::size_t>;
+    send(graph, Phase::down, left); // the click that focuses selects all
+    send(graph, Phase::up, left);
+    turn();
+    ASSERT_TRUE(graph.hasFocus());
+    EXPECT_EQ(graph.keyPress({"\xef\x9c\x82", "\xef\x9c\x82"}), true); // Left: to the start
+    EXPECT_EQ(selection(), (P{0, 0}));
+    send(graph, Phase::down, right); // "50.0" ends well before the field's right edge
+    send(graph, Phase::up, right);
+    EXPECT_EQ(selection(), (P{4, 4}));
+    send(graph, Phase::down, left, 1, EventModifiers::shift);
+    send(graph, Phase::up, left, 1, EventModifiers::shift);
+    EXPECT_EQ(selection(), (P{4, 0}));
+    send(graph, Phase::down, left);
+    send(graph, Phase::dragged, right);
+    send(graph, Phase::up, right);
+    EXPECT_EQ(selection(), (P{0, 4}));
+    send(graph, Phase::down, left);
+    send(graph, Phase::up, left);
+    send(graph, Phase::down, left, 2);
+    send(graph, Phase::up, left, 2);
+    EXPECT_EQ(selection(), (P{0, 4}));
+
+    // End, Page Up, F5, Backspace, 1, Home, Shift-Right, 2: "50.0" → "50.1" → "20.1".
+    for (const char* k :
+         {"\xef\x9c\xab", "\xef\x9c\xac", "\xef\x9c\x88", "\x7f", "1", "\xef\x9c\xa9"})
+        graph.keyPress({k, k});
+    graph.keyPress({"\xef\x9c\x83", "\xef\x9c\x83", EventModifiers::shift});
+    key(graph, "2");
+    EXPECT_FALSE(graph.keyPress({"c", "c", EventModifiers::command})) << "a shortcut passes";
+    EXPECT_TRUE(graph.keyPress({"a", "a", EventModifiers::control}));
+    EXPECT_EQ(selection(), (P{0, 4}));
+    key(graph, KeyEquivalent::tab);
+    turn();
+    EXPECT_EQ(events, (std::vector<std::string>{"focused", "submit 20.1"}));
+}
+
 } // namespace
 
 namespace {

@@ -1,7 +1,8 @@
 // The live page's value controls and declarative controls on a private virtual X screen,
 // driven with real X input (xdotool): a slider logs while it is dragged, a segmented
 // control logs the segment chosen, the multi-knob slider and the declarative text field
-// log their edits, and one notch of the wheel scrolls the page by its step.
+// log their edits, the clickable image views, the tracking slider and the pop-up
+// wrapper say what they did, and one notch of the wheel scrolls the page by its step.
 
 #include "GalleryPageScreen.h"
 
@@ -9,7 +10,13 @@
 
 #include "AppKit/NSScrollView.h"
 #include "AppKit/NSSlider.h"
+#include "Controls/StyledPopUpButton.h"
 #include "Controls/StyledSegmentedControl.h"
+#include "Controls/TrackingSlider.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
 
 #include <set>
 #include <string>
@@ -84,6 +91,105 @@ TEST_F(GalleryPageOnScreen, TheMultiKnobSliderAndTheDeclarativeFieldsLogTheirEdi
     xdotool(join({at(onScreen(*field)), {"click", "1"}, {"type", "--delay", "20", "7"}}),
             [&] { return page->status().find("declarative: editing \"") == 0; });
     EXPECT_NE(page->status().find('7'), std::string::npos) << page->status();
+}
+
+// The first view of a kind among a view's subviews, depth first.
+template <class V> std::shared_ptr<V> firstIn(const std::shared_ptr<NSView>& view) {
+    if (auto found = std::dynamic_pointer_cast<V>(view))
+        return found;
+    for (const auto& sub : view->subviews())
+        if (auto found = firstIn<V>(sub))
+            return found;
+    return nullptr;
+}
+
+// Waits (bounded) until the X server shows a window other than `xid` under the
+// pointer: the hand sees the menu a click opened before it clicks in it.
+bool anotherWindowUnderThePointer(const std::string& xid) {
+    for (int tries = 0; tries < 1000; ++tries) {
+        if (FILE* out = popen("xdotool getmouselocation 2>/dev/null", "r")) {
+            char text[256] = {};
+            const bool read = std::fgets(text, sizeof text, out) != nullptr;
+            pclose(out);
+            const std::string line = read ? text : "";
+            const auto at = line.find("window:");
+            if (at != std::string::npos && std::stoul(line.substr(at + 7)) != std::stoul(xid))
+                return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+TEST_F(GalleryPageOnScreen, ImageViewsTheTrackingSliderAndThePopUpWrapperSayWhatTheyDid) {
+    open({"image-views", "pop-up-wrapper"});
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    auto image = page->control("image-views", "clickable");
+    auto slider =
+        std::dynamic_pointer_cast<TrackingSlider>(page->control("image-views", "tracking slider"));
+    ASSERT_TRUE(image && slider);
+
+    // A click on the image view.
+    xdotool(join({at(onScreen(*image)), {"click", "1"}}),
+            [&] { return page->status() == "clickable: clicked"; });
+    EXPECT_EQ(page->status(), "clickable: clicked");
+
+    // Two notches of the wheel over the tracking slider, up, and one down: each steps
+    // its value, and the log shows it.
+    const std::size_t before = GalleryActionLog::shared()->lines.size();
+    xdotool(join({at(onScreen(*slider)), {"click", "--repeat", "2", "--delay", "30", "4"}}),
+            [&] { return linesFrom(before, "tracking slider: action ").size() == 2; });
+    EXPECT_EQ(
+        linesFrom(before, "tracking slider: action "),
+        (std::vector<std::string>{"tracking slider: action 0.01", "tracking slider: action 0.02"}));
+    xdotool({"click", "5"}, [&] { return page->status() == "tracking slider: action 0.01"; });
+    EXPECT_EQ(page->status(), "tracking slider: action 0.01");
+    EXPECT_DOUBLE_EQ(slider->doubleValue(), 0.01);
+
+    // The wrapper's menu opens with BBD 2 over the button; BBD 1 is the row above.
+    auto host = page->control("pop-up-wrapper", "bound to a top-level item");
+    ASSERT_TRUE(host);
+    auto popUp = firstIn<StyledPopUpButton>(host);
+    ASSERT_TRUE(popUp);
+    const CGPoint button = onScreen(*popUp), above{button.x, button.y - 22};
+    std::atomic<int> status{-2};
+    std::thread hand([&] {
+        status =
+            VirtualScreen::run(join({{"xdotool"}, at(button), {"click", "1"}, at(above)})) == 0 &&
+                    anotherWindowUnderThePointer(xid)
+                ? VirtualScreen::run({"xdotool", "click", "1"})
+                : -1;
+    });
+    const std::string chose = "bound to a top-level item: chose \"BBD 1\"";
+    pumpUntil([&] { return status != -2 && page->status() == chose; }, 20);
+    hand.join();
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(page->status(), chose);
+}
+
+// Real keys in the library's declarative text field edit at a caret: the arrows, Home
+// and End move it, Delete and Backspace work at it, Shift-Home selects, Control-A and
+// Command-A select all, keys that type nothing insert nothing, and Tab ends the edit.
+TEST_F(GalleryPageOnScreen, RealKeysInTheDeclarativeTextFieldEditAtItsCaret) {
+    open({"text-fields"});
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    auto field = page->control("text-fields", "declarative");
+    ASSERT_TRUE(field);
+    xdotool(join({at(onScreen(*field)), {"click", "1"}}),
+            [&] { return page->window()->firstResponder() != nullptr; });
+    const std::size_t before = GalleryActionLog::shared()->lines.size();
+    xdotool({"key",  "--delay", "20",         "ctrl+a",    "1",       "2", "3",       "4",
+             "Home", "Delete",  "End",        "BackSpace", "Left",    "9", "Page_Up", "Page_Down",
+             "F2",   "Insert",  "shift+Home", "5",         "super+a", "6", "Tab"},
+            [&] { return page->status() == "declarative: edit ended"; });
+    std::vector<std::string> edits;
+    for (const std::string& line : linesFrom(before, "declarative: editing \""))
+        edits.push_back(line.substr(22, line.size() - 23));
+    EXPECT_EQ(edits,
+              (std::vector<std::string>{"1", "12", "123", "1234", "234", "23", "293", "53", "6"}));
+    EXPECT_EQ(page->status(), "declarative: edit ended");
 }
 
 TEST_F(GalleryPageOnScreen, OneNotchOfTheWheelScrollsThePageByItsStep) {
