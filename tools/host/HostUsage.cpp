@@ -34,7 +34,7 @@ constexpr const char* editor =
     "  --png FILE         draw the editor into a PNG instead (no display needed)\n"
     "  --scale FACTOR     pixels per point of the PNG (default 1)\n"
     "  --seconds LIMIT    close the window after this long\n"
-    "  --preset, --set, --state, --mono, --appex as for render\n"
+    "  --preset, --set, --state, --tempo, --mono, --appex as for render\n"
     "  of a file longer than five minutes the first five are looped\n";
 
 constexpr const char* presets =
