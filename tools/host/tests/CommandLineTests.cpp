@@ -201,6 +201,8 @@ TEST(HostCommandLine, EachMistakeHasItsStatusAndOneLineInTheProgramsWords) {
         {"state load " + path("missing"), 3,
          state + quoted(path("missing")) + ": no such file or folder"},
         {"state load " + locked, 3, state + quoted(locked) + ": permission denied", false},
+        {"state load " + text + "/x", 3,
+         state + quoted(text + "/x") + ": a part of its path is not a folder"},
         // Audio files in and out.
         {"render " + path("missing.wav"), 3,
          "cannot read " + quoted(path("missing.wav")) + ": no such file or folder"},
