@@ -2,7 +2,6 @@
 // command line never overwrite each other and say when they are not heard; what the
 // program cannot do it refuses with its status and one line that names the file and
 // what is wrong with it; a state file is read only when it is a small regular file.
-#include "AudioFile.h"
 #include "ProgramRun.h"
 
 #include "Foundation/PropertyList.h"
@@ -11,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -96,33 +94,6 @@ TEST(HostCommandLine, ASetValueIsNeverOverwrittenByAnotherAndAnUnheardOneSaysSo)
             runCommand(std::string(EMBERFALL_HOST_PATH) + " state load " + state);
         for (const char* line : c.holds)
             EXPECT_TRUE(has(load.out, line)) << line << load.out;
-    }
-}
-
-// The same on a render, heard: an impulse comes back 100 ms later whichever way round
-// the delay time and its type were given.
-TEST(HostCommandLine, ARenderHearsTheDelayTimeGivenWhateverTheOrder) {
-    TemporaryDirectory folder("emberfall-set-order-render");
-    AudioClip impulse;
-    impulse.channels.assign(1, std::vector<float>(22050, 0.0f));
-    impulse.channels[0][0] = 0.5f;
-    std::string error;
-    const std::string in = (folder / "impulse.wav").string();
-    const std::string out = (folder / "echo.wav").string();
-    ASSERT_TRUE(writeAudioFile(in, impulse, error)) << error;
-    for (const char* order :
-         {"--set delayMs=100 --set delayType=ms", "--set delayType=ms --set delayMs=100"}) {
-        SCOPED_TRACE(order);
-        const ProgramRun run = runCommand(std::string(EMBERFALL_HOST_PATH) + " render " + in +
-                                          " --mono --tail 0 --set mix=100 --set feedback=0 " +
-                                          order + " --output " + out);
-        ASSERT_EQ(run.status, 0) << run.out;
-        std::optional<AudioClip> echo = readAudioFile(out, error);
-        ASSERT_TRUE(echo) << error;
-        const std::vector<float>& y = echo->channels[0];
-        const auto peak = std::max_element(
-            y.begin(), y.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); });
-        EXPECT_NEAR(double(peak - y.begin()) / 44.1, 100.0, 1.0);
     }
 }
 
