@@ -32,10 +32,14 @@ constexpr bool addressSanitizer = false;
 // It may use a gigabyte of address space (a reading that never ends runs into that
 // rather than into the machine's memory) and is killed if it has not ended after two
 // minutes (a reading that waits for ever).
-ProgramRun runHostErrors(const std::string& arguments) {
+// `unprivileged`: run by root, the program runs as nobody, for whom permissions count.
+ProgramRun runHostErrors(const std::string& arguments, bool unprivileged = false) {
     const std::string limit = addressSanitizer ? "" : "ulimit -v 1048576; ";
-    return runCommand("(" + limit + "timeout -s KILL 120 " + EMBERFALL_HOST_PATH + " " + arguments +
-                      " 2>&1 >/dev/null)");
+    return runCommand("(" + limit + "timeout -s KILL 120 " +
+                      (unprivileged && geteuid() == 0
+                           ? "setpriv --reuid=65534 --regid=65534 --clear-groups "
+                           : "") +
+                      EMBERFALL_HOST_PATH + " " + arguments + " 2>&1 >/dev/null)");
 }
 
 std::size_t lines(const std::string& text) {
@@ -144,8 +148,8 @@ TEST(HostCommandLine, EachMistakeHasItsStatusAndOneLineInTheProgramsWords) {
     struct Case {
         std::string arguments;
         int status;
-        std::string says; // after "emberfall: "
-        bool asRoot = true;
+        std::string says;          // after "emberfall: "
+        bool unprivileged = false; // a file that root could read after all
     };
     const Case cases[] = {
         // Nothing given is lost without a word.
@@ -171,7 +175,7 @@ TEST(HostCommandLine, EachMistakeHasItsStatusAndOneLineInTheProgramsWords) {
         {"state load " + text, 3, state + quoted(text) + ": it is not a saved state ("},
         {"state load " + path("missing"), 3,
          state + quoted(path("missing")) + ": no such file or folder"},
-        {"state load " + locked, 3, state + quoted(locked) + ": permission denied", false},
+        {"state load " + locked, 3, state + quoted(locked) + ": permission denied", true},
         {"state load " + text + "/x", 3,
          state + quoted(text + "/x") + ": a part of its path is not a folder"},
         // Audio files in and out.
@@ -192,9 +196,7 @@ TEST(HostCommandLine, EachMistakeHasItsStatusAndOneLineInTheProgramsWords) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
-        if (!c.asRoot && geteuid() == 0)
-            continue; // root reads every file
-        const ProgramRun run = runHostErrors(c.arguments);
+        const ProgramRun run = runHostErrors(c.arguments, c.unprivileged);
         EXPECT_EQ(run.status, c.status) << run.out;
         EXPECT_TRUE(has(run.out, "emberfall: " + c.says)) << run.out;
         EXPECT_EQ(lines(run.out), c.status == 2 ? 2u : 1u) << run.out;
