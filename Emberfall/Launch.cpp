@@ -119,12 +119,17 @@ std::vector<URL> parsedURLs(const std::vector<std::string>& texts) {
 // does on the platform.
 constexpr const char* reopen = "emberfall:";
 
-// Gives the URLs to the copy that runs; each one it did not take is named.
+// Gives the URLs to the copy that runs; each one it did not take is named. A copy
+// started without URLs asks it to come to the front, and says so when it did not.
 int handOver(const std::vector<std::string>& urls) {
     if (urls.empty()) {
-        if (!URLSchemeChannel::send("emberfall", reopen))
-            std::fprintf(stderr, "Emberfall: another copy is running\n");
-        return 0;
+        std::string why;
+        if (URLSchemeChannel::send("emberfall", reopen, &why))
+            return 0;
+        std::fprintf(stderr,
+                     "Emberfall: another copy is running but did not come to the front: %s\n",
+                     why.c_str());
+        return EmberfallLaunch::notHandedOver;
     }
     int status = 0;
     for (const auto& url : urls) {
@@ -186,7 +191,7 @@ int EmberfallApp::main(int argc, char** argv) {
     if (!server) {
         std::fprintf(stderr, "Emberfall: no display to show the window on (%s); try --png\n",
                      why.c_str());
-        return 4;
+        return noDisplay;
     }
     auto& application = NSApplication::shared();
     EmberfallApp app;

@@ -13,8 +13,9 @@
 // application, whatever other window (About, the update check) is still open.
 // --png draws the window at S pixels per point (default 1) with the animation at T
 // seconds (default 3).
-// Exit status: 0 done, 2 bad command line, 3 the PNG could not be written, 4 no display,
-// 5 a URL that the running copy did not take.
+// Exit status: 0 done, 2 bad command line, 3 the PNG could not be written, 5 no display
+// (as the host's editor), 6 a URL that the running copy did not take, or a running copy
+// that did not come to the front.
 // Thread: main thread.
 
 #include <optional>
@@ -23,7 +24,8 @@
 
 namespace EmberfallLaunch {
 
-inline constexpr int notHandedOver = 5;
+inline constexpr int noDisplay = 5;
+inline constexpr int notHandedOver = 6;
 
 struct Options {
     std::optional<std::string> png;

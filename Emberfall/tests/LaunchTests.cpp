@@ -152,7 +152,7 @@ TEST(EmberfallLaunch, ACopyThatCannotHandItsURLOverSaysSoAndDoesNotEndAsIfItHad)
             GTEST_SKIP() << "cannot start the application as another user here";
         // It runs on its own, with the warning; with no screen here it then ends with
         // the message of that, and not with 0.
-        EXPECT_NE(ended.status, 0) << ended.said;
+        EXPECT_EQ(ended.status, 5) << ended.said;
         EXPECT_NE(ended.said.find("URLs cannot be handed over"), std::string::npos) << ended.said;
         EXPECT_NE(ended.said.find(c.because), std::string::npos) << ended.said;
         EXPECT_NE(ended.said.find("no display"), std::string::npos) << ended.said;
@@ -178,17 +178,51 @@ class HandOver : public ::testing::Test {
     std::vector<std::string> received;
 };
 
-TEST_F(HandOver, ACopyThatFindsNobodyTakingItsURLNamesItAndFails) {
-    // A copy that holds the channel but never reads it (hung, say).
+// A copy that holds the channel but does not answer (hung, or stopped for a while):
+// a copy started after it fails and says so, with or without a URL, and a URL it wrote
+// waits there for the first copy to read once it goes on.
+TEST_F(HandOver, ACopyThatFindsNobodyAnsweringSaysSoAndFails) {
     setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
     auto p = URLSchemeChannel::paths("emberfall", nullptr, true);
     ASSERT_TRUE(p);
-    LocalSockets::StalledListener stalled(p->socket, p->lock);
-    ASSERT_TRUE(stalled.ready);
-    Ended ended = secondCopy({"emberfall://openAndUpdate"});
-    EXPECT_EQ(ended.status, 5) << ended.said;
-    EXPECT_NE(ended.said.find("did not take emberfall://openAndUpdate"), std::string::npos)
-        << ended.said;
+    struct Case {
+        std::vector<std::string> urls;
+        const char* says;
+        const char* waiting; // what the first copy finds once it goes on
+    };
+    const Case cases[] = {
+        {{"emberfall://openAndUpdate"},
+         "Emberfall: the running copy did not take emberfall://openAndUpdate: the running copy "
+         "did not answer within 5 s; it may still take it once it goes on\n",
+         "emberfall://openAndUpdate\n"},
+        {{},
+         "Emberfall: another copy is running but did not come to the front: the running copy "
+         "did not answer within 5 s; it may still take it once it goes on\n",
+         "emberfall:\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.urls.empty() ? "no URL" : c.urls.front());
+        LocalSockets::StalledListener stalled(p->socket, p->lock);
+        ASSERT_TRUE(stalled.ready);
+        Ended ended = secondCopy(c.urls);
+        EXPECT_EQ(ended.status, 6) << ended.said;
+        EXPECT_EQ(ended.said, c.says);
+        EXPECT_EQ(stalled.firstQueued(), c.waiting);
+    }
+}
+
+// The running copy takes only its own scheme's URLs; another scheme's is refused, and
+// the copy that sent it names it and fails.
+TEST_F(HandOver, AURLOfAnotherSchemeIsRefused) {
+    auto listener = listen();
+    ASSERT_TRUE(listener);
+    Ended ended = secondCopy({"https://example.com/", "emberfall://openAndUpdate"});
+    EXPECT_EQ(ended.status, 6) << ended.said;
+    EXPECT_EQ(ended.said, "Emberfall: the running copy did not take https://example.com/: the "
+                          "running copy refused the URL\n");
+    ASSERT_TRUE(receivedEventually(1));
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(received, std::vector<std::string>{"emberfall://openAndUpdate"});
 }
 
 TEST_F(HandOver, ASecondCopyHandsItsURLOverPastASlowClientAndAFullQueue) {

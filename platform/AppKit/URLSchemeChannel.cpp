@@ -219,9 +219,12 @@ bool send(const std::string& scheme, const std::string& url, std::string* whyNot
     std::string answer;
     while (answer.find('\n') == std::string::npos && answer.size() < 16) {
         pollfd readable{fd, POLLIN, 0};
+        // The URL is in the listener's queue: a listener that is only held up (stopped,
+        // busy) reads it once it goes on.
         if (::poll(&readable, 1, millisecondsUntil(deadline)) <= 0)
             return fail("the running copy did not answer within " +
-                        std::to_string(int(sendTimeout)) + " s");
+                        std::to_string(int(sendTimeout)) +
+                        " s; it may still take it once it goes on");
         char buffer[16];
         ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
         if (n < 0 && (errno == EAGAIN || errno == EINTR))
@@ -271,11 +274,12 @@ std::unique_ptr<Listener> Listener::start(const std::string& scheme,
         return refuse(false, "cannot listen at " + p->socket + ": " + errorText(error));
     }
     return std::unique_ptr<Listener>(
-        new Listener(fd.release(), lock.release(), p->socket, std::move(received)));
+        new Listener(fd.release(), lock.release(), scheme, p->socket, std::move(received)));
 }
 
-Listener::Listener(int fd, int lockFd, std::string path, std::function<void(std::string)> callback)
-    : socket(fd), lock(lockFd), path_(std::move(path)),
+Listener::Listener(int fd, int lockFd, std::string scheme, std::string path,
+                   std::function<void(std::string)> callback)
+    : socket(fd), lock(lockFd), scheme(std::move(scheme)), path_(std::move(path)),
       received(std::make_shared<std::function<void(std::string)>>(std::move(callback))) {
     if (::pipe2(stopPipe, O_CLOEXEC) != 0)
         stopPipe[0] = stopPipe[1] = -1;
@@ -334,7 +338,8 @@ void Listener::serve() {
         if (end == std::string::npos || end + 1 != c.message.size())
             return;
         auto accepted = acceptableMessage(c.message);
-        if (!accepted)
+        // A URL of another scheme is not this listener's to take.
+        if (!accepted || !accepted->starts_with(scheme + ":"))
             return;
         auto callback = received;
         RunLoop::main().perform([callback, text = std::move(*accepted)] {

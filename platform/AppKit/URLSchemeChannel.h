@@ -18,8 +18,10 @@
 // connection at once, each against one deadline for its whole message
 // (messageDeadline), so a slow client delays nobody else's; a sender gives up after
 // sendTimeout. What arrives is untrusted: a message that is too long, not valid UTF-8,
-// or holds a control character is refused; nothing arrives unless the listener's
-// callback takes it.
+// holds a control character or is no URL of the listener's scheme ("scheme:...") is
+// refused, unanswered; nothing arrives unless the listener's callback takes it. A
+// sender whose URL was written but not answered in time is told that the listener may
+// still take it: it lies in the socket's queue until the listener reads it.
 // Thread: send from any thread; a listener reads on a thread of its own and hands each
 // message to the main run loop.
 
@@ -79,11 +81,13 @@ class Listener {
     const std::string& path() const { return path_; }
 
   private:
-    Listener(int socket, int lock, std::string path, std::function<void(std::string)> received);
+    Listener(int socket, int lock, std::string scheme, std::string path,
+             std::function<void(std::string)> received);
     void serve();
     int socket;
     int lock;
     int stopPipe[2] = {-1, -1};
+    std::string scheme;
     std::string path_;
     std::shared_ptr<std::function<void(std::string)>> received;
     std::thread reader;

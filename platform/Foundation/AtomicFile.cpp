@@ -1,5 +1,7 @@
 #include "Foundation/AtomicFile.h"
 
+#include "Foundation/FileReading.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -39,7 +41,7 @@ AtomicFile::~AtomicFile() {
 
 std::unique_ptr<AtomicFile> AtomicFile::create(const std::string& path, std::string& error) {
     auto failure = [&](int code) {
-        error = "cannot write '" + path + "': " + std::strerror(code);
+        error = "cannot write '" + path + "': " + fileErrorText(code);
         return nullptr;
     };
     struct stat existing {};
@@ -71,8 +73,22 @@ std::unique_ptr<AtomicFile> AtomicFile::create(const std::string& path, std::str
         if (fd < 0 && errno != EEXIST)
             break;
     }
-    if (fd < 0)
-        return failure(errno);
+    if (fd < 0) {
+        const int code = errno;
+        // The file is made beside its path and then put in place: a folder that exists
+        // but takes no new file (/proc, say) is what stops it, not the path itself.
+        struct stat folder {};
+        const std::string directory = directoryOf(target);
+        if (code == ENOENT && ::stat(directory.c_str(), &folder) == 0 && S_ISDIR(folder.st_mode)) {
+            error = "cannot write '" + path + "': its folder " + directory + " takes no new files";
+            return nullptr;
+        }
+        if (code == ENOENT) {
+            error = "cannot write '" + path + "': no such folder " + directory;
+            return nullptr;
+        }
+        return failure(code);
+    }
     // A new file keeps what the umask left of 0666; a replacement, the old file's mode.
     if (exists)
         ::fchmod(fd, mode);
@@ -80,7 +96,7 @@ std::unique_ptr<AtomicFile> AtomicFile::create(const std::string& path, std::str
 }
 
 bool AtomicFile::fail(std::string& error) {
-    error = "cannot write '" + given + "': " + std::strerror(errno);
+    error = "cannot write '" + given + "': " + fileErrorText(errno);
     return false;
 }
 

@@ -1,12 +1,12 @@
 #include "Foundation/PropertyList.h"
 
 #include "Foundation/AtomicFile.h"
+#include "Foundation/FileReading.h"
 #include "Foundation/XMLParser.h"
 
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <locale.h>
 #include <memory>
 #include <sstream>
@@ -376,16 +376,15 @@ std::optional<PropertyListValue> read(std::string_view xml, std::string* error) 
     return std::nullopt;
 }
 
-std::optional<PropertyListValue> readFile(const std::string& path, std::string* error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+std::optional<PropertyListValue> readFile(const std::string& path, std::string* error,
+                                          std::size_t maximumBytes) {
+    std::string contents, reason;
+    if (!readRegularFile(path, maximumBytes, contents, reason)) {
         if (error)
-            *error = "cannot open " + path;
+            *error = reason;
         return std::nullopt;
     }
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    return read(contents.str(), error);
+    return read(contents, error);
 }
 
 std::optional<std::string> write(const PropertyListValue& value) {

@@ -81,7 +81,15 @@ inline constexpr std::size_t maxNestingDepth = 512;
 // does not parse, or containers nested deeper than maxNestingDepth; `error`, when
 // given, then holds the reason.
 std::optional<PropertyListValue> read(std::string_view xml, std::string* error = nullptr);
-std::optional<PropertyListValue> readFile(const std::string& path, std::string* error = nullptr);
+
+// The largest file readFile reads unless told otherwise.
+inline constexpr std::size_t maxFileBytes = std::size_t{16} << 20;
+
+// Reads a property list from a regular file of at most `maximumBytes`; a folder, a
+// device, a pipe or a larger file is refused before it is read (readRegularFile,
+// FileReading.h). `error` then holds the reason in plain words, without the path.
+std::optional<PropertyListValue> readFile(const std::string& path, std::string* error = nullptr,
+                                          std::size_t maximumBytes = maxFileBytes);
 
 // The XML form of a value. Returns nullopt when a string or key holds a character
 // that XML cannot carry (a control character other than tab, newline, return).

@@ -1,9 +1,11 @@
 // Test support: local (Unix-domain) sockets as the URL channel's tests need them — a
 // connection that sends nothing until told, and a stalled listener: one that holds the
-// channel's lock file and listens, but never takes a connection (a hung program).
+// channel's lock file and listens, but never takes a connection (a hung program) until
+// the test looks at what waits for it.
 // Thread: the test's.
 #pragma once
 
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -37,7 +39,9 @@ class StalledListener {
         lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_un a = address(socketPath);
+        // Holding the lock, it replaces a socket a listener before it left behind.
         ready = lock >= 0 && ::flock(lock, LOCK_EX) == 0 && socket >= 0 &&
+                (::unlink(socketPath.c_str()) == 0 || errno == ENOENT) &&
                 ::bind(socket, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
                 ::listen(socket, 4) == 0;
     }
@@ -50,6 +54,20 @@ class StalledListener {
     StalledListener(const StalledListener&) = delete;
     StalledListener& operator=(const StalledListener&) = delete;
     bool ready = false;
+
+    // What the oldest connection waiting in the queue has sent so far, as the program
+    // would read it once it went on ("" when none waits).
+    std::string firstQueued() {
+        const int client = ::accept4(socket, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (client < 0)
+            return "";
+        std::string text;
+        char buffer[512];
+        for (ssize_t n; (n = ::recv(client, buffer, sizeof buffer, 0)) > 0;)
+            text.append(buffer, size_t(n));
+        ::close(client);
+        return text;
+    }
 
   private:
     int lock = -1, socket = -1;

@@ -1,5 +1,7 @@
 #include "AudioFile.h"
 
+#include "Foundation/FileReading.h"
+
 #include <sndfile.h>
 
 #include <algorithm>
@@ -117,6 +119,34 @@ bool oggStreamEndsEarly(const std::string& path) {
     return true; // cut in the middle of a page
 }
 
+// Why libsndfile could not open `path`, in our words: what is wrong with the file
+// rather than the library's own message ("System error : ...").
+std::string whyUnreadable(const std::string& path, int libraryError) {
+    if (path != "-") { // standard input has no path to look at
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0)
+            return fileErrorText(errno);
+        if (S_ISDIR(info.st_mode))
+            return "it is a folder";
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            return fileErrorText(errno);
+        ::close(fd);
+        if (S_ISREG(info.st_mode) && info.st_size == 0)
+            return "the file is empty";
+    }
+    switch (libraryError) {
+    case SF_ERR_UNRECOGNISED_FORMAT:
+        return "it is not an audio file in a format that can be read";
+    case SF_ERR_UNSUPPORTED_ENCODING:
+        return "its audio is in an encoding that cannot be decoded";
+    case SF_ERR_SYSTEM:
+        return "it cannot be read";
+    default: // malformed, or a header that leaves out what a reader needs (rate 0)
+        return "its header is damaged or incomplete";
+    }
+}
+
 } // namespace
 
 // ---- reading ---------------------------------------------------------------
@@ -141,7 +171,7 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open(const std::string& path,
     SF_INFO info{};
     SNDFILE* handle = sf_open(path.c_str(), SFM_READ, &info);
     if (!handle) {
-        error = "cannot read '" + path + "': " + sf_strerror(nullptr);
+        error = "cannot read '" + path + "': " + whyUnreadable(path, sf_error(nullptr));
         return nullptr;
     }
     auto file = std::make_unique<File>(handle);

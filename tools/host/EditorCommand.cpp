@@ -1,6 +1,7 @@
 #include "EditorCommand.h"
 
 #include "EditorPlayback.h"
+#include "EffectHost.h"
 #include "HostCommands.h"
 #include "PopupMenu.h"
 
@@ -16,13 +17,14 @@
 
 namespace {
 
-std::optional<AUError> allocate(AUAudioUnit& unit, const AudioClip& clip) {
+std::optional<AUError> allocate(AUAudioUnit& unit, const AudioClip& clip, double tempo) {
     auto format =
         AVAudioFormat::standardFormat(clip.sampleRate, AUAudioChannelCount(clip.channels.size()));
     if (!(*unit.inputBusses())[0]->setFormat(format) ||
         !(*unit.outputBusses())[0]->setFormat(format))
         return AUError{kAudioUnitErr_FormatNotSupported, "the effect refuses the clip's format"};
     unit.setMaximumFramesToRender(EditorPlayback::blockFrames);
+    setHostTempo(unit, tempo);
     return unit.allocateRenderResources();
 }
 
@@ -32,7 +34,7 @@ int runEditor(LoadedEffect& effect, const AudioClip& input, const EditorOptions&
               std::ostream& out, std::ostream& err) {
     auto controller = std::dynamic_pointer_cast<AUViewController>(effect.principal);
     if (!controller) {
-        err << "emberfall: the extension's principal class has no editor\n";
+        printMessage(err, "the extension's principal class has no editor");
         return exitEffectFailure;
     }
     const std::shared_ptr<NSView>& view = controller->view();
@@ -41,8 +43,8 @@ int runEditor(LoadedEffect& effect, const AudioClip& input, const EditorOptions&
     window->title = "Emberfall";
     window->setContentView(view);
 
-    if (std::optional<AUError> failure = allocate(*effect.unit, input)) {
-        err << "emberfall: cannot start the effect: " << failure->message << "\n";
+    if (std::optional<AUError> failure = allocate(*effect.unit, input, options.tempo)) {
+        printMessage(err, "cannot start the effect: " + failure->message);
         return exitEffectFailure;
     }
     EditorPlayback playback(*effect.unit, input);
@@ -58,7 +60,7 @@ int runEditor(LoadedEffect& effect, const AudioClip& input, const EditorOptions&
         const bool written = Headless::writeWindowPNG(*window, options.pngPath, options.scale);
         effect.unit->deallocateRenderResources();
         if (!written) {
-            err << "emberfall: cannot write '" << options.pngPath << "'\n";
+            printMessage(err, "cannot write '" + options.pngPath + "'");
             return exitInputFailure;
         }
         // The size the PNG holds, in whole pixels, as its bitmap was made.
@@ -72,8 +74,8 @@ int runEditor(LoadedEffect& effect, const AudioClip& input, const EditorOptions&
     std::unique_ptr<DisplayServer> server = DisplayServer::connect(&whyNot);
     if (!server) {
         effect.unit->deallocateRenderResources();
-        err << "emberfall: no display to open the editor on (" << whyNot
-            << "); draw it with --png FILE\n";
+        printMessage(err,
+                     "no display to open the editor on (" + whyNot + "); draw it with --png FILE");
         return exitNoDisplay;
     }
     std::shared_ptr<DisplayWindow> shown = server->show(window, {.resizable = true});

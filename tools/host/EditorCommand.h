@@ -18,6 +18,7 @@ struct EditorOptions {
     std::string pngPath;         // draw to this file instead of opening a window
     double scale = 1;            // pixels per point of the PNG
     std::optional<double> limit; // seconds until the window closes by itself
+    double tempo = 120;          // the host's tempo, which note-synced delays follow
 };
 
 // Returns the host's exit status; messages go to `err`, a line of what was done to `out`.

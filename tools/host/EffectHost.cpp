@@ -48,6 +48,15 @@ bool EffectHost::hearTempo(double tempo, std::string& error) {
     return render(clipSource(silence), settings, discard, error) == RenderFailure::none;
 }
 
+void setHostTempo(AUAudioUnit& unit, double tempo) {
+    unit.setMusicalContextBlock(
+        [tempo](double* currentTempo, double*, NSInteger*, double*, NSInteger*, double*) {
+            if (currentTempo)
+                *currentTempo = tempo;
+            return true;
+        });
+}
+
 RenderSource clipSource(const AudioClip& clip) {
     RenderSource source;
     source.sampleRate = clip.sampleRate;
@@ -84,13 +93,7 @@ RenderFailure EffectHost::render(const RenderSource& source, const RenderSetting
     if (unit->renderResourcesAllocated())
         unit->deallocateRenderResources();
     unit->setMaximumFramesToRender(settings.blockSize);
-    const double tempo = settings.tempo;
-    unit->setMusicalContextBlock(
-        [tempo](double* currentTempo, double*, NSInteger*, double*, NSInteger*, double*) {
-            if (currentTempo)
-                *currentTempo = tempo;
-            return true;
-        });
+    setHostTempo(*unit, settings.tempo);
     if (std::optional<AUError> failure = unit->allocateRenderResources()) {
         error = "the effect cannot render: " + failure->message + " (status " +
                 std::to_string(failure->code) + ")";

@@ -35,6 +35,10 @@ struct RenderSource {
 using RenderSink = std::function<bool(std::span<const float* const> channels, std::size_t frames,
                                       std::string& error)>;
 
+// Tells the unit the host's tempo through its musical context, from its next allocation
+// of render resources on.
+void setHostTempo(AUAudioUnit& unit, double tempo);
+
 // A clip as a render's input.
 RenderSource clipSource(const AudioClip& clip);
 

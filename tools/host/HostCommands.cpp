@@ -10,12 +10,14 @@
 #include "TestPhrase.h"
 
 #include "FactoryPresets.h"
+#include "Foundation/FileReading.h"
 #include "Foundation/PropertyList.h"
 #include "Foundation/RunLoop.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iomanip>
@@ -33,6 +35,13 @@ constexpr double editorLoopSeconds = 300.0;
 
 // Where the main job (the program run with no arguments) leaves what it rendered.
 constexpr const char* phraseFile = "emberfall-phrase.wav";
+
+// The effect saves a few kilobytes; a file far larger than that is no state of it, and
+// reading it whole would only cost memory.
+constexpr std::size_t maximumStateBytes = std::size_t{1} << 20;
+
+// A restored state names at most this many of the entries it skipped, then their count.
+constexpr std::size_t skippedEntriesNamed = 5;
 
 struct Options {
     std::vector<std::string> positional;
@@ -58,8 +67,8 @@ struct UsageError {
 bool takesOption(const std::string& command, std::string_view option) {
     const std::string_view render[] = {"--preset", "--set",  "--state",  "--tempo", "--block",
                                        "--tail",   "--mono", "--output", "--appex"};
-    const std::string_view editor[] = {"--preset", "--set",   "--state",   "--mono",
-                                       "--png",    "--scale", "--seconds", "--appex"};
+    const std::string_view editor[] = {"--preset", "--set",     "--state", "--tempo", "--mono",
+                                       "--png",    "--seconds", "--scale", "--appex"};
     const std::string_view state[] = {"--preset", "--set", "--appex"};
     auto in = [&](std::span<const std::string_view> list) {
         return std::find(list.begin(), list.end(), option) != list.end();
@@ -84,6 +93,16 @@ Options parseOptions(const std::vector<std::string>& arguments, std::size_t firs
         if (arguments[i + 1].empty())
             throw UsageError{arguments[i] + " needs a value, not an empty one"};
         return arguments[++i];
+    };
+    // Standard output carries what a command prints; a file named "-" would be made
+    // where the user meant standard output.
+    auto fileOf = [&](std::size_t& i) -> const std::string& {
+        const std::string& name = arguments[i];
+        const std::string& path = valueOf(i);
+        if (path == "-")
+            throw UsageError{name + " takes a file name, not '-': standard output carries " +
+                             "what the command prints"};
+        return path;
     };
     auto numberOf = [&](std::size_t& i, double minimum, double maximum, bool whole = false) {
         const std::string& name = arguments[i];
@@ -113,11 +132,11 @@ Options parseOptions(const std::vector<std::string>& arguments, std::size_t firs
         else if (a == "--state")
             options.statePath = valueOf(i);
         else if (a == "--output")
-            options.outputPath = valueOf(i);
+            options.outputPath = fileOf(i);
         else if (a == "--appex")
             options.appexPath = valueOf(i);
         else if (a == "--png")
-            options.editor.pngPath = valueOf(i);
+            options.editor.pngPath = fileOf(i);
         else if (a == "--scale") {
             options.editor.scale = numberOf(i, 0.25, 8);
             options.scaleGiven = true;
@@ -133,7 +152,7 @@ Options parseOptions(const std::vector<std::string>& arguments, std::size_t firs
             options.mono = true;
         else if (a == "--help" || a == "-h")
             options.help = true;
-        else if (a.rfind("--", 0) == 0)
+        else if (a.size() > 1 && a[0] == '-') // "-" alone is standard input
             throw UsageError{"unknown option " + a};
         else
             options.positional.push_back(a);
@@ -291,6 +310,8 @@ class Host {
         if (options.positional.size() != 2 ||
             (options.positional[0] != "save" && options.positional[0] != "load"))
             throw UsageError{"state takes 'save FILE' or 'load FILE'"};
+        if (options.positional[1] == "-")
+            throw UsageError{"state " + options.positional[0] + " takes a file name, not '-'"};
         return options.positional[0] == "save" ? saveState(options) : loadState(options);
     }
 
@@ -341,7 +362,7 @@ class Host {
             options.appexPath.empty() ? defaultAppexPath(programPath) : options.appexPath;
         loaded = loadEffect(appex, error);
         if (!loaded) {
-            err << "emberfall: " << error << "\n";
+            say(error);
             status = exitEffectFailure;
             return std::nullopt;
         }
@@ -350,13 +371,13 @@ class Host {
         // another tempo, switching the delay type must already convert at that one.
         if (options.render.tempo != RenderSettings{}.tempo &&
             !host.hearTempo(options.render.tempo, error)) {
-            err << "emberfall: " << error << "\n";
+            say(error);
             status = exitEffectFailure;
             return std::nullopt;
         }
         if (state && host.audioUnit().namesAnotherComponent(*state)) {
-            err << "emberfall: the state in '" << options.statePath
-                << "' was saved by another component; nothing was restored\n";
+            say("the state in '" + options.statePath +
+                "' was saved by another component; nothing was restored");
             status = exitInputFailure;
             return std::nullopt;
         }
@@ -364,25 +385,66 @@ class Host {
             host.audioUnit().setFullState(state);
             const std::vector<std::string> skipped = skippedStateEntries(host.audioUnit(), *state);
             if (!skipped.empty()) {
-                err << "emberfall: skipped in the state in '" << options.statePath << "':";
-                for (const std::string& entry : skipped)
-                    err << (&entry == &skipped.front() ? " " : ", ") << entry;
-                err << "\n";
+                // A few by name: a state of thousands of strange entries says so in a line.
+                std::string line = "skipped in the state in '" + options.statePath + "':";
+                for (std::size_t k = 0; k < std::min(skipped.size(), skippedEntriesNamed); ++k)
+                    line += (k == 0 ? " " : ", ") + skipped[k];
+                if (skipped.size() > skippedEntriesNamed)
+                    line += " and " + std::to_string(skipped.size() - skippedEntriesNamed) +
+                            " more (" + std::to_string(skipped.size()) + " entries)";
+                say(line);
             }
         }
         if (preset)
             host.applyPreset(*preset);
-        for (const std::string& text : options.sets) {
-            auto tree = host.audioUnit().parameterTree();
-            std::optional<ParameterSetting> setting =
-                tree ? parseSetting(*tree, text, error) : std::nullopt;
-            if (!setting)
-                throw UsageError{tree ? error : "the effect has no parameters"};
-            host.setParameter(setting->identifier, setting->value);
-        }
-        RunLoop::main().runUntilIdle();
+        applySettings(host, options.sets);
         return host;
     }
+
+    // Writes each --set. A value given on the command line is never overwritten by
+    // another of the same command line: switching the delay type converts the delay
+    // time (as the editor's buttons do), so the switches go first and the values after
+    // them, whatever their order. A value the current mode does not hear is written
+    // all the same (a saved state keeps it) and said to have no effect.
+    void applySettings(EffectHost& host, const std::vector<std::string>& texts) {
+        auto tree = host.audioUnit().parameterTree();
+        if (!texts.empty() && !tree)
+            throw UsageError{"the effect has no parameters"};
+        std::vector<std::pair<ParameterSetting, std::string>> settings;
+        for (const std::string& text : texts) {
+            std::string error;
+            std::optional<ParameterSetting> setting = parseSetting(*tree, text, error);
+            if (!setting)
+                throw UsageError{error};
+            settings.emplace_back(*setting, text);
+        }
+        for (bool switches : {true, false}) {
+            for (const auto& [setting, text] : settings)
+                if ((setting.identifier == "delayType") == switches)
+                    host.setParameter(setting.identifier, setting.value);
+            RunLoop::main().runUntilIdle();
+        }
+        for (const auto& [setting, text] : settings)
+            if (std::optional<std::string> why = unheard(host, setting.identifier))
+                say("--set " + text + " has no effect while " + *why);
+    }
+
+    // Why the parameter is not heard with the others as they are; none when it is.
+    static std::optional<std::string> unheard(const EffectHost& host,
+                                              const std::string& identifier) {
+        const bool msMode = host.parameterValue("delayType").value_or(0) != 0;
+        if (identifier == "delayMs" && !msMode)
+            return "delayType is NOTE (the delay follows delayNote)";
+        if (identifier == "delayNote" && msMode)
+            return "delayType is MS (the delay follows delayMs)";
+        if ((identifier == "modRate" || identifier == "lfoType") &&
+            host.parameterValue("modDepth").value_or(0) == 0)
+            return std::string("modDepth is 0 (nothing is modulated)");
+        return std::nullopt;
+    }
+
+    // One line on standard error, naming the program.
+    void say(const std::string& message) { printMessage(err, message); }
 
     // The entries of a saved state that restoring it passes over, each with why: a
     // parameter value that is no number or no finite one, an identifier the effect
@@ -413,14 +475,21 @@ class Host {
     }
 
     std::optional<PropertyListDictionary> readState(const std::string& path, int& status) {
-        std::string error;
-        std::optional<PropertyListValue> value = PropertyListSerialization::readFile(path, &error);
-        if (!value || !value->dictionary()) {
-            err << "emberfall: cannot read the state in '" << path
-                << "': " << (value ? "not a dictionary" : error) << "\n";
+        auto refuse = [&](const std::string& why) {
+            say("cannot read the state in '" + path + "': " + why);
             status = exitInputFailure;
             return std::nullopt;
-        }
+        };
+        std::string contents, error;
+        if (!readRegularFile(path, maximumStateBytes, contents, error))
+            return refuse(error);
+        if (contents.empty())
+            return refuse("the file is empty");
+        std::optional<PropertyListValue> value = PropertyListSerialization::read(contents, &error);
+        if (!value)
+            return refuse("it is not a saved state (" + error + ")");
+        if (!value->dictionary())
+            return refuse("it is not a saved state (its property list is no dictionary)");
         return *value->dictionary();
     }
 
@@ -442,7 +511,7 @@ class Host {
             input.name = options.positional[0];
             input.file = AudioFileReader::open(input.name, error);
             if (!input.file) {
-                err << "emberfall: " << error << "\n";
+                say(error);
                 return std::nullopt;
             }
             input.sampleRate = input.file->sampleRate();
@@ -469,7 +538,7 @@ class Host {
             std::optional<AudioClip> clip = readAudioClip(*input->file, error, longest + 1);
             input->file.reset();
             if (!clip) {
-                err << "emberfall: " << error << "\n";
+                say(error);
                 return exitInputFailure;
             }
             if (clip->frames() > longest) {
@@ -486,7 +555,9 @@ class Host {
         std::optional<EffectHost> host = prepare(options, status);
         if (!host)
             return status;
-        return runEditor(*loaded, loop, options.editor, out, err);
+        EditorOptions editorOptions = options.editor;
+        editorOptions.tempo = options.render.tempo;
+        return runEditor(*loaded, loop, editorOptions, out, err);
     }
 
     int render(const Options& options) {
@@ -511,9 +582,10 @@ class Host {
             static_cast<std::size_t>(options.render.tailSeconds * input->sampleRate);
         if (!options.outputPath.empty() && stated &&
             *stated + tailFrames > AudioFileWriter::maximumFrames(input->channels)) {
-            err << "emberfall: cannot write '" << options.outputPath << "': the result ("
-                << *stated + tailFrames << " frames of " << input->channels
-                << " channels) is longer than a WAV file can hold (4 GB)\n";
+            say("cannot write '" + options.outputPath + "': the result (" +
+                std::to_string(*stated + tailFrames) + " frames of " +
+                std::to_string(input->channels) +
+                " channels) is longer than a WAV file can hold (4 GB)");
             return exitInputFailure;
         }
         std::unique_ptr<AudioFileWriter> writer;
@@ -521,7 +593,7 @@ class Host {
             writer = AudioFileWriter::create(options.outputPath, input->sampleRate, input->channels,
                                              error);
             if (!writer) {
-                err << "emberfall: " << error << "\n";
+                say(error);
                 return exitInputFailure;
             }
         }
@@ -539,11 +611,11 @@ class Host {
                          [&](double fraction) { progress(fraction); });
         progress.clear();
         if (failure == RenderFailure::none && writer && !writer->finish(error)) {
-            err << "emberfall: " << error << "\n";
+            say(error);
             return exitInputFailure;
         }
         if (failure != RenderFailure::none) {
-            err << "emberfall: " << error << "\n";
+            say(error);
             return failure == RenderFailure::effect ? exitEffectFailure : exitInputFailure;
         }
         printLevels(out, "input ", inputLevels.levels());
@@ -589,11 +661,11 @@ class Host {
         std::optional<PropertyListDictionary> state = host->audioUnit().fullState();
         std::string error;
         if (!state) {
-            err << "emberfall: the effect has no state to save\n";
+            say("the effect has no state to save");
             return exitEffectFailure;
         }
         if (!PropertyListSerialization::writeFile(options.positional[1], *state, &error)) {
-            err << "emberfall: " << error << "\n"; // names the file and why
+            say(error); // names the file and why
             return exitInputFailure;
         }
         out << "saved " << options.positional[1] << " (" << presetStateLabel(host->audioUnit())
@@ -624,6 +696,21 @@ class Host {
 
 } // namespace
 
+void printMessage(std::ostream& err, const std::string& message) {
+    std::string line = "emberfall: ";
+    for (unsigned char c : message) {
+        if (c >= 0x20 && c != 0x7f) {
+            line += char(c);
+            continue;
+        }
+        const char* named = c == '\n' ? "\\n" : c == '\r' ? "\\r" : c == '\t' ? "\\t" : nullptr;
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+        line += named ? named : escaped;
+    }
+    err << line << "\n";
+}
+
 int runHost(const std::vector<std::string>& arguments, const std::string& programPath,
             std::ostream& out, std::ostream& err, bool errIsTerminal) {
     Host host(programPath, out, err, errIsTerminal);
@@ -633,13 +720,13 @@ int runHost(const std::vector<std::string>& arguments, const std::string& progra
         // levels): when it could not be written, the command did not succeed.
         out.flush();
         if (!out) {
-            err << "emberfall: cannot write to standard output\n";
+            printMessage(err, "cannot write to standard output");
             return status == exitOk ? exitInputFailure : status;
         }
         return status;
     } catch (const UsageError& error) {
-        err << "emberfall: " << error.message << "\n"
-            << "try 'emberfall " << (host.command.empty() ? "" : host.command + " ") << "--help'\n";
+        printMessage(err, error.message);
+        err << "try 'emberfall " << (host.command.empty() ? "" : host.command + " ") << "--help'\n";
         return exitUsage;
     }
 }

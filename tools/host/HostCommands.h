@@ -23,7 +23,7 @@
 //       --png FILE         draw the editor into a PNG instead (no display needed)
 //       --scale FACTOR     pixels per point of the PNG (default 1)
 //       --seconds LIMIT    close the window after this long (scripts)
-//       (and --preset, --set, --state, --mono, --appex as for render)
+//       (and --preset, --set, --state, --tempo, --mono, --appex as for render)
 //   emberfall presets                   the factory presets by style
 //   emberfall state save FILE [--preset ..] [--set ..] [--appex ..]  write the state
 //   emberfall state load FILE [--appex ..]  restore it and print the values as the
@@ -45,6 +45,10 @@ inline constexpr int exitUsage = 2;         // bad command line, unknown preset 
 inline constexpr int exitInputFailure = 3;  // unreadable (also cut short) or unwritable files
 inline constexpr int exitEffectFailure = 4; // the extension cannot be loaded or render
 inline constexpr int exitNoDisplay = 5;     // the editor has no display to open on
+
+// Writes "emberfall: MESSAGE" and a line feed to `err` as one line: a line feed or other
+// control character in the message (a value or a file name as typed) shows escaped.
+void printMessage(std::ostream& err, const std::string& message);
 
 // Runs one command line (without the program name). `out` gets results, `err`
 // messages and the progress bar (drawn only when `errIsTerminal`).

@@ -14,27 +14,31 @@ constexpr const char* overview =
 constexpr const char* render =
     "usage: emberfall render [INPUT] [options]\n"
     "  INPUT              a WAV file (or any file libsndfile reads, 8-192 kHz, mono or\n"
-    "                     stereo); without one, the built-in 4-second phrase\n"
+    "                     stereo), - for standard input; without one, the built-in\n"
+    "                     4-second phrase\n"
     "  --preset NAME      a factory preset by name or id, any case (\"dotted line\",\n"
     "                     \"Echo-Dotted Line\"); a style's name lists its presets\n"
     "  --set ID=VALUE     a parameter after the preset (repeatable): a number, or one of\n"
-    "                     its words for model, delayType, delayNote and lfoType\n"
+    "                     its words for model, delayType, delayNote and lfoType; the\n"
+    "                     values given win over delayType's conversion, in any order\n"
     "  --state FILE       restore a state saved with 'emberfall state save' first\n"
-    "  --tempo BPM        the host's tempo for note-synced delays (default 120)\n"
-    "  --block FRAMES     frames per render call (default 512)\n"
-    "  --tail SECONDS     silence rendered after the input, for the echoes (default 2)\n"
+    "  --tempo BPM        the host's tempo for note-synced delays, 1 to 999 (default 120)\n"
+    "  --block FRAMES     frames per render call, 1 to 16384 (default 512)\n"
+    "  --tail SECONDS     silence rendered after the input, for the echoes, 0 to 600\n"
+    "                     (default 2)\n"
     "  --mono             keep a mono input mono (by default it feeds both inputs)\n"
-    "  --output FILE      write the result as a 32-bit float WAV file; without it\n"
-    "                     render only prints the levels\n"
+    "  --output FILE      write the result as a 32-bit float WAV file (not to standard\n"
+    "                     output, which carries the levels); without it render only\n"
+    "                     prints the levels\n"
     "  --appex PATH       the extension to load (default: beside this program)\n";
 
 constexpr const char* editor =
     "usage: emberfall editor [INPUT] [options]\n"
     "  the editor in a window, INPUT (or the phrase) playing in a loop through the effect\n"
     "  --png FILE         draw the editor into a PNG instead (no display needed)\n"
-    "  --scale FACTOR     pixels per point of the PNG (default 1)\n"
-    "  --seconds LIMIT    close the window after this long\n"
-    "  --preset, --set, --state, --mono, --appex as for render\n"
+    "  --scale FACTOR     pixels per point of the PNG, 0.25 to 8 (default 1)\n"
+    "  --seconds LIMIT    close the window after this long, 0.1 to 86400\n"
+    "  --preset, --set, --state, --tempo, --mono, --appex as for render\n"
     "  of a file longer than five minutes the first five are looped\n";
 
 constexpr const char* presets =

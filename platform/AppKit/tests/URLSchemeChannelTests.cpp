@@ -110,17 +110,25 @@ TEST_F(ChannelTest, AListenerTakesWhatIsSentAnswersItAndHandsItToTheMainThread) 
     ASSERT_EQ(stat(listener->path().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     std::string why;
-    EXPECT_TRUE(URLSchemeChannel::send(scheme, "emberfall://openAndUpdate", &why)) << why;
+    EXPECT_TRUE(URLSchemeChannel::send(scheme, "emberfalltest://openAndUpdate", &why)) << why;
     // What the listener refuses, the sender hears of.
     EXPECT_FALSE(URLSchemeChannel::send(scheme, std::string(5000, 'x'), &why));
     EXPECT_NE(why.find("refused"), std::string::npos) << why;
-    EXPECT_FALSE(URLSchemeChannel::send(scheme, "emberfall://a\nb", &why));
-    EXPECT_TRUE(URLSchemeChannel::send(scheme, "emberfall://two"));
-    ASSERT_TRUE(arrives("emberfall://two"));
+    EXPECT_FALSE(URLSchemeChannel::send(scheme, "emberfalltest://a\nb", &why));
+    // Only URLs of the listener's own scheme, spelled as it is, are its to take.
+    for (const char* other :
+         {"https://example.com/", "EMBERFALLTEST://two", "emberfalltests://two", "emberfalltest"}) {
+        SCOPED_TRACE(other);
+        EXPECT_FALSE(URLSchemeChannel::send(scheme, other, &why));
+        EXPECT_NE(why.find("refused"), std::string::npos) << why;
+    }
+    EXPECT_TRUE(URLSchemeChannel::send(scheme, "emberfalltest://two"));
+    ASSERT_TRUE(arrives("emberfalltest://two"));
     RunLoop::main().runUntil([] { return false; }, 0.2);
-    EXPECT_EQ(received, (std::vector<std::string>{"emberfall://openAndUpdate", "emberfall://two"}));
+    EXPECT_EQ(received,
+              (std::vector<std::string>{"emberfalltest://openAndUpdate", "emberfalltest://two"}));
     listener.reset();
-    EXPECT_FALSE(URLSchemeChannel::send(scheme, "emberfall://late", &why));
+    EXPECT_FALSE(URLSchemeChannel::send(scheme, "emberfalltest://late", &why));
     EXPECT_NE(why.find("nothing listens"), std::string::npos) << why;
     // A socket left behind by a listener that is gone is replaced.
     EXPECT_TRUE(listen());
@@ -207,7 +215,7 @@ TEST_F(ChannelTest, TheSocketLiesOnlyInAFolderThatIsTheUsersOwn) {
         auto listener = URLSchemeChannel::Listener::start(
             scheme, [this](std::string t) { received.push_back(std::move(t)); }, &refusal);
         std::string why;
-        const bool sent = URLSchemeChannel::send(scheme, "emberfall://openAndUpdate", &why);
+        const bool sent = URLSchemeChannel::send(scheme, "emberfalltest://openAndUpdate", &why);
         if (!c.refusedBecause) {
             ASSERT_TRUE(listener) << refusal.reason;
             EXPECT_TRUE(sent) << why;
@@ -257,7 +265,7 @@ TEST_F(ChannelTest, AListenerOfAnotherUserGetsNothing) {
     char ready = 0;
     ASSERT_EQ(read(report[0], &ready, 1), 1);
     std::string why;
-    EXPECT_FALSE(URLSchemeChannel::send(scheme, "emberfall://openAndUpdate", &why));
+    EXPECT_FALSE(URLSchemeChannel::send(scheme, "emberfalltest://openAndUpdate", &why));
     EXPECT_NE(why.find("another user"), std::string::npos) << why;
     char got = 0;
     EXPECT_EQ(read(report[0], &got, 1), 1);
@@ -283,7 +291,7 @@ TEST_F(ChannelTest, AClientOfAnotherUserIsNotAnswered) {
         sockaddr_un address = LocalSockets::address(listener->path());
         if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
             _exit(3);
-        (void)!write(fd, "emberfall://foreign\n", 20);
+        (void)!write(fd, "emberfalltest://foreign\n", 24);
         char answer[8];
         _exit(read(fd, answer, sizeof answer) > 0 ? 4 : 0);
     }
@@ -294,9 +302,9 @@ TEST_F(ChannelTest, AClientOfAnotherUserIsNotAnswered) {
     if (!WIFEXITED(status) || WEXITSTATUS(status) == 2 || WEXITSTATUS(status) == 3)
         GTEST_SKIP() << "cannot reach the socket as another user here";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the listener answered another user";
-    EXPECT_TRUE(URLSchemeChannel::send(scheme, "emberfall://ours"));
-    ASSERT_TRUE(arrives("emberfall://ours"));
-    EXPECT_EQ(received, (std::vector<std::string>{"emberfall://ours"}));
+    EXPECT_TRUE(URLSchemeChannel::send(scheme, "emberfalltest://ours"));
+    ASSERT_TRUE(arrives("emberfalltest://ours"));
+    EXPECT_EQ(received, (std::vector<std::string>{"emberfalltest://ours"}));
 }
 
 TEST_F(ChannelTest, ASlowClientAndAFloodOfIdleOnesDelayNobodysURL) {
@@ -318,14 +326,14 @@ TEST_F(ChannelTest, ASlowClientAndAFloodOfIdleOnesDelayNobodysURL) {
         ::close(fd);
     });
     std::string why;
-    EXPECT_TRUE(URLSchemeChannel::send(scheme, "emberfall://beside-the-drip", &why)) << why;
+    EXPECT_TRUE(URLSchemeChannel::send(scheme, "emberfalltest://beside-the-drip", &why)) << why;
     // Many more idle connections than the listener reads at once.
     std::vector<int> idle;
     for (size_t i = 0; i < 4 * URLSchemeChannel::maximumConnections; ++i)
         idle.push_back(connectIdle());
-    EXPECT_TRUE(URLSchemeChannel::send(scheme, "emberfall://after-the-flood", &why)) << why;
-    EXPECT_TRUE(arrives("emberfall://beside-the-drip"));
-    EXPECT_TRUE(arrives("emberfall://after-the-flood"));
+    EXPECT_TRUE(URLSchemeChannel::send(scheme, "emberfalltest://after-the-flood", &why)) << why;
+    EXPECT_TRUE(arrives("emberfalltest://beside-the-drip"));
+    EXPECT_TRUE(arrives("emberfalltest://after-the-flood"));
     dripper.join();
     EXPECT_TRUE(dripperClosed) << "a client that never finishes its message keeps its connection";
     for (int fd : idle)
@@ -339,8 +347,10 @@ TEST_F(ChannelTest, ACopyThatDoesNotAnswerIsNotTakenForOneThatDid) {
     LocalSockets::StalledListener stalled(p->socket, p->lock);
     ASSERT_TRUE(stalled.ready);
     std::string why;
-    EXPECT_FALSE(URLSchemeChannel::send(scheme, "emberfall://openAndUpdate", &why));
-    EXPECT_NE(why.find("did not answer"), std::string::npos) << why;
+    EXPECT_FALSE(URLSchemeChannel::send(scheme, "emberfalltest://openAndUpdate", &why));
+    EXPECT_NE(why.find("did not answer within 5 s; it may still take it once it goes on"),
+              std::string::npos)
+        << why;
     URLSchemeChannel::Listener::Refusal refusal;
     EXPECT_FALSE(URLSchemeChannel::Listener::start(
         scheme, [](std::string) {}, &refusal));

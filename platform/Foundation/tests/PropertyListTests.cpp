@@ -4,7 +4,10 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -193,6 +196,49 @@ TEST(PropertyList, WritingRefusesTextThatXMLCannotCarry) {
     EXPECT_FALSE(std::filesystem::exists("/tmp/never-written.plist"));
     EXPECT_FALSE(PropertyListSerialization::writeFile("/nonexistent/dir/x.plist",
                                                       PropertyListValue(1), &error));
+}
+
+} // namespace
+
+namespace {
+
+// A property list is read only from a regular file within the bound: what is no file
+// (a device that never ends, a pipe nobody writes to, a folder) or is larger is refused
+// before it is read, and a file that says it is empty but goes on (/proc's) is read no
+// further than the bound.
+TEST(PropertyList, FilesAreReadWithABound) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("plist-bound-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string fifo = (folder / "fifo").string(), small = (folder / "small").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::ofstream(small) << "<plist><string>" << std::string(1000, 'a') << "</string></plist>";
+    const std::size_t smallBytes = std::filesystem::file_size(small);
+    struct Case {
+        std::string path;
+        std::size_t bound;
+        std::string error; // "" when it is read
+    };
+    const Case cases[] = {
+        {"/dev/zero", 1 << 20, "it is a device, not a file"},
+        {fifo, 1 << 20, "it is a pipe, not a file"},
+        {folder.string(), 1 << 20, "it is a folder"},
+        {(folder / "missing").string(), 1 << 20, "no such file or folder"},
+        {small, smallBytes, ""},
+        {small, smallBytes - 1, "it is larger than " + std::to_string(smallBytes - 1) + " bytes"},
+        {small, 1024, "it is larger than 1 KB"},
+        {"/proc/self/maps", 16, "it is larger than 16 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path + " within " + std::to_string(c.bound));
+        std::string error;
+        const std::optional<PropertyListValue> value =
+            PropertyListSerialization::readFile(c.path, &error, c.bound);
+        EXPECT_EQ(value.has_value(), c.error.empty()) << error;
+        if (!c.error.empty())
+            EXPECT_EQ(error, c.error);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -238,7 +238,8 @@ TEST(HostCommands, AStateSaysWhetherItStillHoldsItsPreset) {
 }
 
 // Switching between note and ms delays converts at the tempo the host renders at, as
-// in a host that has been playing: the echo stays where the note put it.
+// in a host that has been playing: the echo stays where the note put it. A delay time
+// given on the command line wins over the conversion, before or after the switch.
 TEST(HostCommands, AtTheRenderTempoSwitchingToMsKeepsTheEchoOfTheNote) {
     TemporaryDirectory folder("emberfall-tempo");
     AudioClip impulse;
@@ -250,13 +251,24 @@ TEST(HostCommands, AtTheRenderTempoSwitchingToMsKeepsTheEchoOfTheNote) {
     ASSERT_TRUE(writeAudioFile(in, impulse, error)) << error;
     struct Case {
         const char* tempo;
-        double echoMs; // the default preset's dotted eighth at that tempo
+        std::vector<std::string> sets;
+        double echoMs; // the default preset's dotted eighth at that tempo, or the time given
     };
-    for (const Case c : {Case{"120", 375}, Case{"90", 500}, Case{"60", 750}}) {
-        SCOPED_TRACE(c.tempo);
-        const HostRun run = host({"render", in, "--mono", "--tempo", c.tempo, "--set",
-                                  "delayType=ms", "--set", "mix=100", "--set", "feedback=0",
-                                  "--set", "modDepth=0", "--tail", "0.5", "--output", out});
+    const Case cases[] = {
+        {"120", {"delayType=ms"}, 375},
+        {"90", {"delayType=ms"}, 500},
+        {"60", {"delayType=ms"}, 750},
+        {"120", {"delayMs=100", "delayType=ms"}, 100},
+        {"60", {"delayType=ms", "delayMs=100"}, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tempo) + " " + c.sets.front());
+        std::vector<std::string> arguments{"render",     in,        "--mono", "--tempo",    c.tempo,
+                                           "--set",      "mix=100", "--set",  "feedback=0", "--set",
+                                           "modDepth=0", "--tail",  "0.5",    "--output",   out};
+        for (const std::string& set : c.sets)
+            arguments.insert(arguments.end(), {"--set", set});
+        const HostRun run = host(arguments);
         ASSERT_EQ(run.status, exitOk) << run.err;
         std::optional<AudioClip> echo = readAudioFile(out, error);
         ASSERT_TRUE(echo) << error;

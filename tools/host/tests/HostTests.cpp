@@ -396,7 +396,7 @@ TEST(HostProgram, ErrorsExitNonZeroWithTheirReason) {
         {"editor --scale 2", 2, "--scale goes with --png FILE"},
         // The file and the reason, once.
         {"state save /nonexistent/dir/s.plist", 3,
-         "emberfall: cannot write '/nonexistent/dir/s.plist': No such file or directory\n"},
+         "emberfall: cannot write '/nonexistent/dir/s.plist': no such folder /nonexistent/dir\n"},
     };
     for (const Case& c : cases) {
         ProgramRun run = runHost(c.arguments);
