@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iostream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -194,8 +195,16 @@ TEST(HostCommandLine, EachMistakeHasItsStatusAndOneLineInTheProgramsWords) {
         {"render --tail 0 --output " + folder.path().string(), 3,
          "cannot write " + quoted(folder.path().string()) + ": it is a folder"},
     };
+    // Run as nobody, the program must itself be reachable: a build folder under a home
+    // that only root may enter cannot show what an unreadable state says.
+    const bool nobodyRunsTheHost = runHostErrors("presets", true).status == 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
+        if (c.unprivileged && geteuid() == 0 && !nobodyRunsTheHost) {
+            std::cout << "[ SKIPPED ] " << c.arguments
+                      << ": nobody cannot run the host from this build folder\n";
+            continue;
+        }
         const ProgramRun run = runHostErrors(c.arguments, c.unprivileged);
         EXPECT_EQ(run.status, c.status) << run.out;
         EXPECT_TRUE(has(run.out, "emberfall: " + c.says)) << run.out;
