@@ -3,6 +3,7 @@
 // gives the ns per channel-step of every kind alike; "core" is the share of one core that
 // the measured work takes in real time at 44.1 kHz (one iteration = one sample).
 #include "BinaryData.h"
+#include "Floors.h"
 #include "Korvane/ModelNetwork.h"
 #include "Korvane/MultiModelProcessor.h"
 #include "PlainEigenStep.h"
@@ -12,7 +13,10 @@
 
 #include <xmmintrin.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -145,6 +149,35 @@ void KernelStereoSample(benchmark::State& state) {
     setKernelPath(bestKernelPath());
 }
 
+// The floors: the cache read bandwidth over a working set of state.range(1) bytes
+// (bytes_per_second), and the peak multiply-add rate (items_per_second = multiply-adds).
+void CacheRead(benchmark::State& state) {
+    if (!usePath(state))
+        return;
+    const auto path = static_cast<KernelPath>(state.range(0));
+    const std::size_t floats = std::size_t(state.range(1)) / sizeof(float);
+    const std::unique_ptr<float, decltype(&std::free)> data(
+        static_cast<float*>(std::aligned_alloc(64, floats * sizeof(float))), &std::free);
+    std::fill(data.get(), data.get() + floats, 1.0f);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench::readFloats(path, data.get(), floats));
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * state.range(1));
+    setKernelPath(bestKernelPath());
+}
+
+void MultiplyAddPeak(benchmark::State& state) {
+    if (!usePath(state))
+        return;
+    const auto path = static_cast<KernelPath>(state.range(0));
+    constexpr long kRounds = 4096;
+    float seed = 1.0f;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(seed = bench::runMultiplyAdds(path, kRounds, seed * 1e-9f + 1.0f));
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * kRounds *
+                            bench::multiplyAddLanes(path));
+    setKernelPath(bestKernelPath());
+}
+
 void ParseDocument(benchmark::State& state, std::string text) {
     for (auto _ : state)
         benchmark::DoNotOptimize(testing::parse(text));
@@ -159,6 +192,18 @@ void ParseTrainedSizeDocument(benchmark::State& state) {
 void ParseEmbeddedDocument(benchmark::State& state) {
     ParseDocument(state, std::string(reinterpret_cast<const char*>(BinaryData::model13_json),
                                      BinaryData::model13_jsonSize));
+}
+
+constexpr int kVectorPaths[] = {int(KernelPath::Portable), int(KernelPath::Avx2),
+                                int(KernelPath::Avx512)};
+
+// Working sets: one that the first-level cache holds, one 192 x 64 product, the two recurrent ones,
+// one model's three, and the four models of the worst frame.
+void eachPathAndWorkingSet(benchmark::internal::Benchmark* b) {
+    constexpr int product = kGateRows * kUnits * int(sizeof(float));
+    for (int p : kVectorPaths)
+        for (int bytes : {product / 3, product, 2 * product, 3 * product, 12 * product})
+            b->Args({p, bytes});
 }
 
 constexpr int kPaths[] = {int(KernelPath::Reference), int(KernelPath::Portable),
@@ -180,6 +225,8 @@ BENCHMARK(NetworkStepPair)->Apply(eachPath);
 BENCHMARK(PlainEigenStep);
 BENCHMARK(ProcessorSample)->Arg(44100)->Arg(48000);
 BENCHMARK(KernelStereoSample)->Apply(eachPathAndLoad);
+BENCHMARK(CacheRead)->Apply(eachPathAndWorkingSet);
+BENCHMARK(MultiplyAddPeak)->DenseRange(int(KernelPath::Portable), int(KernelPath::Avx512));
 BENCHMARK(ParseTrainedSizeDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(ParseEmbeddedDocument)->Unit(benchmark::kMillisecond);
 

@@ -233,9 +233,11 @@ template <class V, class VI> struct GruKernel {
         (pass<N, T, P * T * W>(m, in, out), ...);
     }
 
-    // out[n] (192 floats) = M in[n] for each of the N channels.
+    // out[n] (192 floats) = M in[n] for each of the N channels. Kept out of line (as is
+    // update), so that a profile tells the products' share from the activations'.
     template <int N>
-    static void product(const FastLayout::Product& m, const float* const* in, float* const* out) {
+    static __attribute__((noinline)) void product(const FastLayout::Product& m,
+                                                  const float* const* in, float* const* out) {
         constexpr int rows = rowVectors<N>() * W;
         static_assert(kGateRows % rows == 0);
         Splatted splatted[N];
@@ -274,8 +276,8 @@ template <class V, class VI> struct GruKernel {
     // h = c + z (h - c) = c + (h - c) / dz. The gates of every unit and channel come first, then
     // the candidates, each G vectors at a time.
     template <int N, class InputPart>
-    static void update(InputPart a, float (*b)[kGateRows], const float* hiddenBias,
-                       float* const* h) {
+    static __attribute__((noinline)) void update(InputPart a, float (*b)[kGateRows],
+                                                 const float* hiddenBias, float* const* h) {
         constexpr int G = activationGroup();
         constexpr int gateVectors = 2 * kUnits / W;
         constexpr int candidateVectors = kUnits / W;
