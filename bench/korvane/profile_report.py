@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Profiles DSPKernel::process (the kernel benchmarks, steady and worst frame) with perf's
-sampling and prints each part's share of the render path: the products, the activations
+sampling and prints each part's share of the render path: the products (those that run
+step by step, and the second layer's input products that run over a chunk of steps), the activations
 (the gate and state update), the rest of the step, the resamplers, the model processors
 and banks, and the kernel's own delay lines, filters and mixing. Set-up (parsing the
 weight documents, allocation) is left out of the shares.
@@ -18,7 +19,8 @@ from speed_report import PATHS
 
 # (part, substrings of the symbols that belong to it), first match wins.
 PARTS = [
-    ("products", ["::passes<", "::product<", "::pass<"]),
+    ("products, one step at a time", ["::passes<1,", "::passes<2,", "::product<1>", "::product<2>"]),
+    ("products over a chunk of steps", ["::passes<", "::product<", "::pass<"]),
     ("activations", ["::update<"]),
     ("rest of the step", ["GruKernel", "stepPair", "Korvane::detail::step"]),
     ("resamplers", ["Resampler", "catmullRom"]),

@@ -74,7 +74,7 @@ def main():
     per_step = samples(rows, lambda b: 1e9 / b["items_per_second"] if "items_per_second" in b else 0)
     # The banks: ns per channel-step of a 64-sample stereo block, steady (one model) and
     # worst (four models per channel).
-    banks = samples(rows, lambda b: b["real_time"] / (BATCH * b["steps"])
+    banks = samples(rows, lambda b: b["cpu_time"] / (BATCH * b["steps"])
                     if b["run_name"].startswith("KernelStereoSample") else 0)
     bandwidth = samples(rows, lambda b: b.get("bytes_per_second", 0) / 1e9)
     peak = samples(rows, lambda b: b.get("items_per_second", 0) / 1e9)
