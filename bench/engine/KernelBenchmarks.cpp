@@ -5,6 +5,11 @@
 //   steady: one model playing.
 //   worst:  a model switch every block, so one model fades in while three fade
 //           out (2048-sample fades): four networks per channel.
+//   automation: the model parameter changed every 32 frames (as a host's automation
+//           arrives, a render event each), so every model always plays or fades;
+//           "cpu_share" is the mean and "worst_block_share" the largest share of one
+//           512-frame block, from the thread's CPU time per block (which, unlike
+//           "core_share", leaves out the time other processes took the core).
 // bench/korvane/speed_report.py runs these interleaved and reports min and median.
 
 #include "DSPKernel.h"
@@ -13,15 +18,26 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <vector>
 
 namespace {
 
 constexpr std::uint32_t kFrames = 512;
 
-void runKernel(benchmark::State& state, bool switchModels) {
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+// How often the model changes: never, at every block, or every 32 frames.
+enum class Switching { none, everyBlock, every32Frames };
+
+void runKernel(benchmark::State& state, Switching switching) {
     const double rate = double(state.range(0));
     const auto path = static_cast<Korvane::KernelPath>(state.range(1));
     if (!Korvane::setKernelPath(path)) {
@@ -53,28 +69,48 @@ void runKernel(benchmark::State& state, bool switchModels) {
     float* outputs[2] = {outLeft.data(), outRight.data()};
 
     int model = 0;
+    const auto nextModel = [&] {
+        kernel.setParameter(DSPKernel::modelAddress, float(model = (model + 1) % 4));
+    };
+    const std::uint32_t stretch = switching == Switching::every32Frames ? 32 : kFrames;
+    double worstBlock = 0.0, cpuSeconds = 0.0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        if (switchModels)
-            kernel.setParameter(DSPKernel::modelAddress, float(model = (model + 1) % 4));
+        const double blockStart = threadSeconds();
+        if (switching == Switching::everyBlock)
+            nextModel();
         const ScopedDenormalFlush flush;
-        kernel.process(inputs, 2, outputs, 2, kFrames);
+        for (std::uint32_t done = 0; done < kFrames; done += stretch) {
+            if (switching == Switching::every32Frames)
+                nextModel(); // a render event at the stretch's first frame
+            const float* in[2] = {inputs[0] + done, inputs[1] + done};
+            float* out[2] = {outputs[0] + done, outputs[1] + done};
+            kernel.process(in, 2, out, 2, stretch);
+        }
         benchmark::DoNotOptimize(outLeft.data());
         benchmark::ClobberMemory();
+        const double block = threadSeconds() - blockStart;
+        worstBlock = std::max(worstBlock, block);
+        cpuSeconds += block;
     }
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
     const double audioSeconds = double(state.iterations()) * kFrames / rate;
     state.counters["core_share"] = spent.count() / audioSeconds;
-    if (switchModels)
+    state.counters["cpu_share"] = cpuSeconds / audioSeconds;
+    state.counters["worst_block_share"] = worstBlock / (kFrames / rate);
+    if (switching != Switching::none)
         state.counters["fading"] = double(kernel.modelProcessors[0]->fadeOutCount());
     Korvane::setKernelPath(Korvane::bestKernelPath());
 }
 
 void BM_KernelSteady(benchmark::State& state) {
-    runKernel(state, false);
+    runKernel(state, Switching::none);
 }
 void BM_KernelWorstCase(benchmark::State& state) {
-    runKernel(state, true);
+    runKernel(state, Switching::everyBlock);
+}
+void BM_KernelModelAutomation(benchmark::State& state) {
+    runKernel(state, Switching::every32Frames);
 }
 
 void ratesAndPaths(benchmark::internal::Benchmark* b) {
@@ -86,6 +122,10 @@ void ratesAndPaths(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_KernelSteady)->Apply(ratesAndPaths)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KernelWorstCase)->Apply(ratesAndPaths)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KernelModelAutomation)
+    ->Apply(ratesAndPaths)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -42,7 +42,7 @@ def kernel_jobs(build):
 
 def kernel_key(b, forced_path):
     parts = b["run_name"].split("/")  # case/rate[/path]/real_time
-    kind = "steady" if parts[0] == "BM_KernelSteady" else "worst"
+    kind = {"BM_KernelSteady": "steady", "BM_KernelWorstCase": "worst"}.get(parts[0], parts[0][9:])
     path = int(parts[2]) if forced_path is None else forced_path
     return (PATHS[path], kind, int(parts[1]))
 
@@ -73,7 +73,7 @@ def main():
                 for b in run(binary, pattern, args.repetitions, args.min_time, env):
                     shares.setdefault((kernel_key(b, forced), label), []).append(100 * b["core_share"])
             if args.steps:
-                for b in run(os.path.join(build, "bin", "KorvaneBench"), "NetworkStep", args.repetitions,
+                for b in run(os.path.join(build, "bin", "KorvaneBench"), "NetworkStep/|NetworkStepPair/", args.repetitions,
                              args.min_time):
                     per = b["real_time"] / (2 if "Pair" in b["run_name"] else 1)
                     steps.setdefault((step_key(b), label), []).append(per)

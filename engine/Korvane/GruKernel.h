@@ -29,8 +29,10 @@ template <class V, class VI> struct GruKernel {
     template <int N> static constexpr int rowVectors() {
         if constexpr (N == 1)
             return 12;
+        else if constexpr (N == 2)
+            return 6;
         else
-            return W == 16 ? 12 : 6;
+            return 2; // the input groups of a chunk's products: 4 or 8 inputs
     }
 
     static V load(const float* p) {
@@ -202,7 +204,7 @@ template <class V, class VI> struct GruKernel {
 #pragma GCC unroll 2
         for (int c = 0; c < kUnits; ++c) {
             V b[N];
-#pragma GCC unroll 2
+#pragma GCC unroll 8
             for (int n = 0; n < N; ++n)
                 b[n] = in.at(n, c);
 #pragma GCC unroll 24
@@ -211,12 +213,13 @@ template <class V, class VI> struct GruKernel {
                 const int row = R0 + t * W; // a constant once unrolled
                 const V w = load(base + (row / kBlockRows) * blockFloats + c * kBlockRows +
                                  row % kBlockRows);
-#pragma GCC unroll 2
+#pragma GCC unroll 8
                 for (int n = 0; n < N; ++n)
                     acc[n][t] += w * b[n];
             }
         }
         float* o[N]; // copied, so that the stores need not reload them
+#pragma GCC unroll 8
         for (int n = 0; n < N; ++n)
             o[n] = out[n];
 #pragma GCC unroll 24
@@ -226,16 +229,28 @@ template <class V, class VI> struct GruKernel {
                 store(o[n] + R0 + t * W, acc[n][t]);
     }
 
+    // The passes over the rows in order, or in reverse order: each row's sum is the
+    // same either way.
     template <int N, int... P>
     static void passes(const FastLayout::Product& m, Inputs<N> in, float* const* out,
-                       std::integer_sequence<int, P...>) {
+                       std::integer_sequence<int, P...>, bool reverse) {
         constexpr int T = rowVectors<N>();
-        (pass<N, T, P * T * W>(m, in, out), ...);
+        constexpr int K = int(sizeof...(P));
+        if (reverse)
+            (pass<N, T, (K - 1 - P) * T * W>(m, in, out), ...);
+        else
+            (pass<N, T, P * T * W>(m, in, out), ...);
     }
 
-    // out[n] (192 floats) = M in[n] for each of the N channels.
+    // out[n] (192 floats) = M in[n] for each of the N channels. Kept out of line (as is
+    // update), so that a profile tells the products' share from the activations'.
+    // reverse runs the passes from the last rows to the first: a run of steps that
+    // alternates the direction finds the rows it read last still in the first-level
+    // cache, which holds nearly all of one 192 x 64 matrix but not all of it.
     template <int N>
-    static void product(const FastLayout::Product& m, const float* const* in, float* const* out) {
+    static __attribute__((noinline)) void product(const FastLayout::Product& m,
+                                                  const float* const* in, float* const* out,
+                                                  bool reverse = false) {
         constexpr int rows = rowVectors<N>() * W;
         static_assert(kGateRows % rows == 0);
         Splatted splatted[N];
@@ -249,7 +264,7 @@ template <class V, class VI> struct GruKernel {
                     splatted[n][c + 3] = __builtin_shufflevector(v, v, 3, 3, 3, 3);
                 }
         passes<N>(m, Inputs<N>{in, splatted}, out,
-                  std::make_integer_sequence<int, kGateRows / rows>{});
+                  std::make_integer_sequence<int, kGateRows / rows>{}, reverse);
     }
 
     // The input part of a layer's gate rows, biases included: slope x + bias for the
@@ -274,8 +289,8 @@ template <class V, class VI> struct GruKernel {
     // h = c + z (h - c) = c + (h - c) / dz. The gates of every unit and channel come first, then
     // the candidates, each G vectors at a time.
     template <int N, class InputPart>
-    static void update(InputPart a, float (*b)[kGateRows], const float* hiddenBias,
-                       float* const* h) {
+    static __attribute__((noinline)) void update(InputPart a, float (*b)[kGateRows],
+                                                 const float* hiddenBias, float* const* h) {
         constexpr int G = activationGroup();
         constexpr int gateVectors = 2 * kUnits / W;
         constexpr int candidateVectors = kUnits / W;
@@ -315,52 +330,89 @@ template <class V, class VI> struct GruKernel {
         }
     }
 
-    template <int N>
-    static void step(const ModelWeights& weights, NetworkState* const* s, const float* x) {
-        const FastLayout& f = weights.fast;
-        alignas(64) float a[N][kGateRows]; // second layer's input product
-        alignas(64) float b[N][kGateRows]; // first layer's recurrent product
-        alignas(64) float c[N][kGateRows]; // second layer's recurrent product
-        const float* h1[N];
-        const float* h2[N];
-        float* h1Out[N];
-        float* h2Out[N];
-        float* pa[N];
-        float* pb[N];
-        float* pc[N];
+    // out = w . h2 + b for each channel, into its state's output.
+    template <int N> static void output(const FastLayout& f, NetworkState* const* s) {
         for (int n = 0; n < N; ++n) {
-            h1[n] = h1Out[n] = s[n]->h;
-            h2[n] = h2Out[n] = s[n]->h + kUnits;
-            pa[n] = a[n];
-            pb[n] = b[n];
-            pc[n] = c[n];
-        }
-
-        // Both recurrent products need only the old states, so they run first, side by
-        // side; then the first layer's update from its input part slope1 x + bias1.
-        product<N>(f.hh1, h1, pb);
-        product<N>(f.hh2, h2, pc);
-        SlopeInput<N> input1{{}, f.slope1, f.bias1};
-        for (int n = 0; n < N; ++n)
-            input1.x[n] = splat(x[n]);
-        update<N>(input1, b, f.hiddenBias1, h1Out);
-
-        // Second layer: input part Wih2 h1 + bias2 over the new h1.
-        product<N>(f.ih2, h1, pa);
-        ProductInput<N> input2{{}, f.bias2};
-        for (int n = 0; n < N; ++n)
-            input2.product[n] = a[n];
-        update<N>(input2, c, f.hiddenBias2, h2Out);
-
-        // out = w . h2 + b.
-        for (int n = 0; n < N; ++n) {
+            const float* h2 = s[n]->h + kUnits;
             V acc{};
             for (int i = 0; i < kUnits; i += W)
-                acc += load(f.outW + i) * load(h2Out[n] + i);
+                acc += load(f.outW + i) * load(h2 + i);
             float out = f.outB;
             for (int i = 0; i < W; ++i)
                 out += acc[i];
             s[n]->output = out;
+        }
+    }
+
+    // out[k] = M in[k] for K inputs, in groups as wide as the registers allow: each pass
+    // over M's rows then serves the whole group.
+    static constexpr int kGroup = W == 16 ? 8 : 4;
+    static void products(const FastLayout::Product& m, const float* const* in, float* const* out,
+                         int count) {
+        int k = 0;
+        for (; k + kGroup <= count; k += kGroup)
+            product<kGroup>(m, in + k, out + k);
+        for (; k + 2 <= count; k += 2)
+            product<2>(m, in + k, out + k);
+        if (k < count)
+            product<1>(m, in + k, out + k);
+    }
+
+    // Steps of N channels per chunk of at most kChunk steps, layer by layer: the first
+    // layer runs through the chunk (its recurrent product streams only its own weights),
+    // then the second layer's input products of the whole chunk (one pass over Wih2
+    // serves several steps), then the second layer through the chunk. The second layer's
+    // recurrent product needs only its own old state, so each step's arithmetic is what
+    // it would be step by step, bit for bit. y[n][t] = the output of channel n's step t.
+    static constexpr int kChunk = 8;
+    template <int N>
+    static void steps(const ModelWeights& weights, NetworkState* const* s, const float* const* x,
+                      float* const* y, int count) {
+        const FastLayout& f = weights.fast;
+        alignas(64) float h1s[kChunk * N][kUnits];  // h1 after each step, n fastest
+        alignas(64) float a[kChunk * N][kGateRows]; // second layer's input products
+        alignas(64) float b[N][kGateRows];          // the step's recurrent product
+        const float* h1[N];
+        const float* h2[N];
+        float* h1Out[N];
+        float* h2Out[N];
+        float* pb[N];
+        const float* h1sIn[kChunk * N];
+        float* pa[kChunk * N];
+        for (int n = 0; n < N; ++n) {
+            h1[n] = h1Out[n] = s[n]->h;
+            h2[n] = h2Out[n] = s[n]->h + kUnits;
+            pb[n] = b[n];
+        }
+        for (int k = 0; k < kChunk * N; ++k) {
+            h1sIn[k] = h1s[k];
+            pa[k] = a[k];
+        }
+        for (int first = 0; first < count; first += kChunk) {
+            const int chunk = count - first < kChunk ? count - first : kChunk;
+            // First layer: input part slope1 x + bias1.
+            for (int t = 0; t < chunk; ++t) {
+                product<N>(f.hh1, h1, pb, (t & 1) != 0);
+                SlopeInput<N> input1{{}, f.slope1, f.bias1};
+                for (int n = 0; n < N; ++n)
+                    input1.x[n] = splat(x[n][first + t]);
+                update<N>(input1, b, f.hiddenBias1, h1Out);
+                for (int n = 0; n < N; ++n)
+                    __builtin_memcpy(h1s[t * N + n], h1[n], sizeof h1s[0]);
+            }
+            // Second layer: input part Wih2 h1 + bias2 over each step's new h1.
+            products(f.ih2, h1sIn, pa, chunk * N);
+            for (int t = 0; t < chunk; ++t) {
+                product<N>(f.hh2, h2, pb, (t & 1) != 0);
+                ProductInput<N> input2{{}, f.bias2};
+                for (int n = 0; n < N; ++n)
+                    input2.product[n] = a[t * N + n];
+                update<N>(input2, b, f.hiddenBias2, h2Out);
+                output<N>(f, s);
+                if (y != nullptr)
+                    for (int n = 0; n < N; ++n)
+                        y[n][first + t] = s[n]->output;
+            }
         }
     }
 };
@@ -368,21 +420,36 @@ template <class V, class VI> struct GruKernel {
 } // namespace
 } // namespace Korvane::detail
 
-// Defines detail::stepNAME (one channel) and detail::stepPairNAME (two channels over the
-// same weights), over vectors of BYTES bytes, in the including file.
+// Defines detail::stepNAME (one channel), detail::stepPairNAME (two channels over the
+// same weights) and their runs of steps, over vectors of BYTES bytes, in the including file.
 #define KORVANE_DEFINE_STEP(NAME, BYTES)                                                           \
     namespace Korvane::detail {                                                                    \
     using V##NAME = float __attribute__((vector_size(BYTES)));                                     \
     using VI##NAME = int __attribute__((vector_size(BYTES)));                                      \
+    using Kernel##NAME = GruKernel<V##NAME, VI##NAME>;                                             \
     float step##NAME(const ModelWeights& w, NetworkState& s, float x) {                            \
         NetworkState* const states[1] = {&s};                                                      \
-        GruKernel<V##NAME, VI##NAME>::step<1>(w, states, &x);                                      \
+        const float* const xs[1] = {&x};                                                           \
+        Kernel##NAME::steps<1>(w, states, xs, nullptr, 1);                                         \
         return s.output;                                                                           \
     }                                                                                              \
     void stepPair##NAME(const ModelWeights& w, NetworkState& a, float xa, NetworkState& b,         \
                         float xb) {                                                                \
         NetworkState* const states[2] = {&a, &b};                                                  \
-        const float x[2] = {xa, xb};                                                               \
-        GruKernel<V##NAME, VI##NAME>::step<2>(w, states, x);                                       \
+        const float* const xs[2] = {&xa, &xb};                                                     \
+        Kernel##NAME::steps<2>(w, states, xs, nullptr, 1);                                         \
+    }                                                                                              \
+    void steps##NAME(const ModelWeights& w, NetworkState& s, const float* x, float* y,             \
+                     int count) {                                                                  \
+        NetworkState* const states[1] = {&s};                                                      \
+        float* const ys[1] = {y};                                                                  \
+        Kernel##NAME::steps<1>(w, states, &x, ys, count);                                          \
+    }                                                                                              \
+    void stepsPair##NAME(const ModelWeights& w, NetworkState& a, const float* xa, float* ya,       \
+                         NetworkState& b, const float* xb, float* yb, int count) {                 \
+        NetworkState* const states[2] = {&a, &b};                                                  \
+        const float* const xs[2] = {xa, xb};                                                       \
+        float* const ys[2] = {ya, yb};                                                             \
+        Kernel##NAME::steps<2>(w, states, xs, ys, count);                                          \
     }                                                                                              \
     }

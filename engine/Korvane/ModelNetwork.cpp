@@ -187,6 +187,46 @@ float ModelNetwork::step(float x) {
     return 0.0f;
 }
 
+void ModelNetwork::steps(const float* x, float* y, int count) {
+    if (!shared) {
+        for (int i = 0; i < count; ++i)
+            y[i] = 0.0f;
+        return;
+    }
+    switch (kernelPath()) {
+    case KernelPath::Reference:
+        for (int i = 0; i < count; ++i)
+            y[i] = detail::stepReference(*shared, state, x[i]);
+        return;
+    case KernelPath::Portable:
+        return detail::stepsPortable(*shared, state, x, y, count);
+    case KernelPath::Avx2:
+        return detail::stepsAvx2(*shared, state, x, y, count);
+    case KernelPath::Avx512:
+        return detail::stepsAvx512(*shared, state, x, y, count);
+    }
+}
+
+void ModelNetwork::stepsPair(ModelNetwork& a, const float* xa, float* ya, ModelNetwork& b,
+                             const float* xb, float* yb, int count) {
+    if (!a.shared || a.shared != b.shared || &a == &b || kernelPath() == KernelPath::Reference) {
+        a.steps(xa, ya, count);
+        b.steps(xb, yb, count);
+        return;
+    }
+    const ModelWeights& w = *a.shared;
+    switch (kernelPath()) {
+    case KernelPath::Reference:
+        return;
+    case KernelPath::Portable:
+        return detail::stepsPairPortable(w, a.state, xa, ya, b.state, xb, yb, count);
+    case KernelPath::Avx2:
+        return detail::stepsPairAvx2(w, a.state, xa, ya, b.state, xb, yb, count);
+    case KernelPath::Avx512:
+        return detail::stepsPairAvx512(w, a.state, xa, ya, b.state, xb, yb, count);
+    }
+}
+
 void ModelNetwork::stepPair(ModelNetwork& a, float xa, ModelNetwork& b, float xb) {
     if (!a.shared || a.shared != b.shared || &a == &b) {
         a.step(xa);

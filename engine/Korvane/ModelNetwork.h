@@ -54,6 +54,15 @@ class ModelNetwork {
     // serves both channels; otherwise (or without weights) the two step in turn.
     static void stepPair(ModelNetwork& a, float xa, ModelNetwork& b, float xb);
 
+    // Real-time safe. count forward passes, y[i] the correction for x[i], the same bit
+    // for bit as count calls of step; the layers run through several steps at a time,
+    // so the weights stream from the cache fewer times. y[i] = 0 without weights.
+    void steps(const float* x, float* y, int count);
+    // The same for two networks (each bit for bit as its steps would give); over the
+    // same weights they step together.
+    static void stepsPair(ModelNetwork& a, const float* xa, float* ya, ModelNetwork& b,
+                          const float* xb, float* yb, int count);
+
     float output() const { return state.output; }
     const float* hidden1() const { return state.h; }
     const float* hidden2() const { return state.h + kUnits; }

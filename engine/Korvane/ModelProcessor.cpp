@@ -91,6 +91,13 @@ struct ModelProcessor::State {
     int channelCount = 1;
     Channel channels[2];
 
+    // A run of one-frame calls on channel 0 (processSamples): each frame's model-rate
+    // samples one after the other, their outputs, and how many each frame made.
+    std::vector<float> runInput;
+    std::vector<float> runOutput;
+    int runCounts[kRunFrames] = {};
+    std::size_t perFrame = 0; // most model-rate samples one frame can make
+
     bool resampling() const { return std::fabs(sampleRate - kModelRate) > 1e-6; }
 };
 
@@ -133,6 +140,9 @@ void ModelProcessor::setupProcessing(double sampleRate, int maxFrames) {
     std::size_t ring = 64;
     while (ring < 2 * b + 8)
         ring *= 2;
+    s.perFrame = std::size_t(std::ceil(kModelRate / std::max(sampleRate, 1.0))) + 2;
+    s.runInput.reserve(kRunFrames * s.perFrame);
+    s.runOutput.resize(kRunFrames * s.perFrame);
     for (int c = 0; c < s.channelCount; ++c) {
         Channel& ch = s.channels[c];
         ch.gate.threshold = 0.0031622776f; // -50 dB
@@ -163,42 +173,66 @@ void ModelProcessor::reset() {
 
 namespace {
 
-// Fills the model-rate output of a channel from its model-rate input: y = x + net(x).
-void runNetwork(Channel& ch) {
+// y[i] = x[i] + net(x[i]) for n model-rate samples (y = x without a network).
+void runNetwork(ModelNetwork* network, const float* x, float* y, std::size_t n) {
+    if (network != nullptr)
+        network->steps(x, y, int(n));
+    for (std::size_t i = 0; i < n; ++i)
+        y[i] = network != nullptr ? x[i] + y[i] : x[i];
+}
+
+// The same for two channels at once: the samples both have step in pairs (one pass over
+// shared weights serves both), the rest alone. Each channel's result is what runNetwork
+// would give it.
+void runNetworks(ModelNetwork* a, const float* xa, float* ya, std::size_t na, ModelNetwork* b,
+                 const float* xb, float* yb, std::size_t nb) {
+    if (a == nullptr || b == nullptr) {
+        runNetwork(a, xa, ya, na);
+        runNetwork(b, xb, yb, nb);
+        return;
+    }
+    const std::size_t both = std::min(na, nb);
+    ModelNetwork::stepsPair(*a, xa, ya, *b, xb, yb, int(both));
+    a->steps(xa + both, ya + both, int(na - both));
+    b->steps(xb + both, yb + both, int(nb - both));
+    for (std::size_t i = 0; i < na; ++i)
+        ya[i] += xa[i];
+    for (std::size_t i = 0; i < nb; ++i)
+        yb[i] += xb[i];
+}
+
+// A channel's model-rate input into its model-rate output.
+void runChannel(Channel& ch) {
     const std::size_t n = ch.modelInput.size();
     if (ch.modelOutput.size() < n)
         ch.modelOutput.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const float x = ch.modelInput[i];
-        ch.modelOutput[i] = ch.network ? x + ch.network->step(x) : x;
-    }
+    runNetwork(ch.network.get(), ch.modelInput.data(), ch.modelOutput.data(), n);
 }
 
-// The same for two channels at once: the samples both have are stepped in pairs (one
-// pass over shared weights serves both), the rest one by one. Each channel's result is
-// what runNetwork would give it.
-void runNetworks(Channel& a, Channel& b) {
-    if (!a.network || !b.network) {
-        runNetwork(a);
-        runNetwork(b);
-        return;
-    }
+void runChannels(Channel& a, Channel& b) {
     const std::size_t na = a.modelInput.size(), nb = b.modelInput.size();
     if (a.modelOutput.size() < na)
         a.modelOutput.resize(na);
     if (b.modelOutput.size() < nb)
         b.modelOutput.resize(nb);
-    const std::size_t both = std::min(na, nb);
-    for (std::size_t i = 0; i < both; ++i) {
-        const float xa = a.modelInput[i], xb = b.modelInput[i];
-        ModelNetwork::stepPair(*a.network, xa, *b.network, xb);
-        a.modelOutput[i] = xa + a.network->output();
-        b.modelOutput[i] = xb + b.network->output();
+    runNetworks(a.network.get(), a.modelInput.data(), a.modelOutput.data(), na, b.network.get(),
+                b.modelInput.data(), b.modelOutput.data(), nb);
+}
+
+// Resamples n new model-rate outputs y back to the host rate (or takes them as they
+// are) and gates them into out, keyed by the dry input in.
+void finishChannel(Channel& ch, bool resampling, double sampleRate, const float* in, float* out,
+                   int frames, const float* y, std::size_t n) {
+    if (resampling) {
+        if (ch.hostOutput.size() < std::size_t(frames))
+            ch.hostOutput.resize(std::size_t(frames));
+        ch.outputResampler.process(y, int(n), ch.hostOutput.data(), frames, sampleRate);
+        y = ch.hostOutput.data();
+    } else if (n < std::size_t(frames)) {
+        return;
     }
-    for (std::size_t i = both; i < na; ++i)
-        a.modelOutput[i] = a.modelInput[i] + a.network->step(a.modelInput[i]);
-    for (std::size_t i = both; i < nb; ++i)
-        b.modelOutput[i] = b.modelInput[i] + b.network->step(b.modelInput[i]);
+    for (int i = 0; i < frames; ++i)
+        out[i] = ch.gate.apply(in[i], y[i]);
 }
 
 } // namespace
@@ -253,25 +287,9 @@ void ModelProcessor::finish(const float** inputs, float** outputs, int frames) {
     State& s = *state;
     for (int c = 0; c < s.channelCount; ++c) {
         Channel& ch = s.channels[c];
-        const float* in = inputs[c];
-        float* out = outputs[c];
-        if (in == nullptr || out == nullptr)
-            continue;
-        const std::size_t n = ch.modelInput.size();
-        const float* y = nullptr;
-        if (s.resampling()) {
-            if (ch.hostOutput.size() < std::size_t(frames))
-                ch.hostOutput.resize(std::size_t(frames));
-            ch.outputResampler.process(ch.modelOutput.data(), int(n), ch.hostOutput.data(), frames,
-                                       s.sampleRate);
-            y = ch.hostOutput.data();
-        } else if (n >= std::size_t(frames)) {
-            y = ch.modelOutput.data();
-        }
-        if (y == nullptr)
-            continue;
-        for (int i = 0; i < frames; ++i)
-            out[i] = ch.gate.apply(in[i], y[i]);
+        if (inputs[c] != nullptr && outputs[c] != nullptr)
+            finishChannel(ch, s.resampling(), s.sampleRate, inputs[c], outputs[c], frames,
+                          ch.modelOutput.data(), ch.modelInput.size());
     }
 }
 
@@ -280,9 +298,9 @@ void ModelProcessor::processStereo(const float** inputs, float** outputs, int fr
         return;
     State& s = *state;
     if (s.channelCount == 2)
-        runNetworks(s.channels[0], s.channels[1]);
+        runChannels(s.channels[0], s.channels[1]);
     else
-        runNetwork(s.channels[0]);
+        runChannel(s.channels[0]);
     finish(inputs, outputs, frames);
 }
 
@@ -294,33 +312,77 @@ float ModelProcessor::processSample(float x) {
     return out;
 }
 
-void ModelProcessor::processSamplePair(ModelProcessor& a, float xa, ModelProcessor& b, float xb,
-                                       float& ya, float& yb) {
-    ya = xa;
-    yb = xb;
+bool ModelProcessor::collectRun(const float* x, float* y, int frames) {
+    State& s = *state;
+    Channel& ch = s.channels[0];
+    s.runInput.clear();
+    bool run = false;
+    for (int i = 0; i < frames; ++i) {
+        y[i] = x[i];
+        const float* inputs[2] = {x + i, nullptr};
+        float* outputs[2] = {y + i, nullptr};
+        run = prepare(inputs, outputs, 1); // the same for every frame of a run
+        s.runCounts[i] = run ? int(ch.modelInput.size()) : 0;
+        if (run)
+            s.runInput.insert(s.runInput.end(), ch.modelInput.begin(), ch.modelInput.end());
+    }
+    if (s.runOutput.size() < s.runInput.size())
+        s.runOutput.resize(s.runInput.size());
+    return run;
+}
+
+void ModelProcessor::finishRun(const float* x, float* y, int frames) {
+    State& s = *state;
+    std::size_t at = 0;
+    for (int i = 0; i < frames; ++i) {
+        const std::size_t n = std::size_t(s.runCounts[i]);
+        finishChannel(s.channels[0], s.resampling(), s.sampleRate, x + i, y + i, 1,
+                      s.runOutput.data() + at, n);
+        at += n;
+    }
+}
+
+void ModelProcessor::processSamples(const float* x, float* y, int frames) {
+    State& s = *state;
+    for (int done = 0; done < frames; done += kRunFrames) {
+        const int n = std::min(kRunFrames, frames - done);
+        if (!collectRun(x + done, y + done, n))
+            continue;
+        runNetwork(s.channels[0].network.get(), s.runInput.data(), s.runOutput.data(),
+                   s.runInput.size());
+        finishRun(x + done, y + done, n);
+    }
+}
+
+void ModelProcessor::processSamplesPair(ModelProcessor& a, const float* xa, float* ya,
+                                        ModelProcessor& b, const float* xb, float* yb, int frames) {
     if (&a == &b) { // one processor is one channel's state: no pair
-        ya = a.processSample(xa);
-        yb = b.processSample(xb);
+        for (int i = 0; i < frames; ++i) {
+            ya[i] = a.processSample(xa[i]);
+            yb[i] = b.processSample(xb[i]);
+        }
         return;
     }
-    const float* inA[2] = {&xa, nullptr};
-    const float* inB[2] = {&xb, nullptr};
-    float* outA[2] = {&ya, nullptr};
-    float* outB[2] = {&yb, nullptr};
-    const bool runA = a.prepare(inA, outA, 1);
-    const bool runB = b.prepare(inB, outB, 1);
-    if (runA && runB) {
-        runNetworks(a.state->channels[0], b.state->channels[0]);
-    } else {
+    State& sa = *a.state;
+    State& sb = *b.state;
+    for (int done = 0; done < frames; done += kRunFrames) {
+        const int n = std::min(kRunFrames, frames - done);
+        const bool runA = a.collectRun(xa + done, ya + done, n);
+        const bool runB = b.collectRun(xb + done, yb + done, n);
+        ModelNetwork* na = runA ? sa.channels[0].network.get() : nullptr;
+        ModelNetwork* nb = runB ? sb.channels[0].network.get() : nullptr;
+        if (runA && runB)
+            runNetworks(na, sa.runInput.data(), sa.runOutput.data(), sa.runInput.size(), nb,
+                        sb.runInput.data(), sb.runOutput.data(), sb.runInput.size());
+        else if (runA)
+            runNetwork(na, sa.runInput.data(), sa.runOutput.data(), sa.runInput.size());
+        else if (runB)
+            runNetwork(nb, sb.runInput.data(), sb.runOutput.data(), sb.runInput.size());
         if (runA)
-            runNetwork(a.state->channels[0]);
+            a.finishRun(xa + done, ya + done, n);
         if (runB)
-            runNetwork(b.state->channels[0]);
+            b.finishRun(xb + done, yb + done, n);
     }
-    if (runA)
-        a.finish(inA, outA, 1);
-    if (runB)
-        b.finish(inB, outB, 1);
 }
 
 void ModelProcessor::setEnabled(bool enabled) {

@@ -38,17 +38,27 @@ class ModelProcessor {
     void processStereo(const float** inputs, float** outputs, int frames);
     // One frame on channel 0; returns the output.
     float processSample(float x);
-    // One frame on channel 0 of two processors at once (two kernel channels running the
-    // same model): ya and yb are what a.processSample(xa) and b.processSample(xb) return,
-    // bit for bit, but their networks step together over the shared weights.
-    static void processSamplePair(ModelProcessor& a, float xa, ModelProcessor& b, float xb,
-                                  float& ya, float& yb);
+    // frames one-frame calls on channel 0: y[i] is what processSample(x[i]) returns in
+    // turn, bit for bit, but the network runs through the model-rate samples of up to
+    // kRunFrames frames at once (its layers a few steps at a time). Allocates nothing
+    // after set-up.
+    static constexpr int kRunFrames = 64;
+    void processSamples(const float* x, float* y, int frames);
+    // The same for two processors (two kernel channels running the same model): ya and
+    // yb are what a.processSamples and b.processSamples give, bit for bit, but their
+    // networks step together over the shared weights.
+    static void processSamplesPair(ModelProcessor& a, const float* xa, float* ya, ModelProcessor& b,
+                                   const float* xb, float* yb, int frames);
     void setEnabled(bool enabled);
     bool isEnabled() const;
 
   private:
     bool prepare(const float** inputs, float** outputs, int frames);
     void finish(const float** inputs, float** outputs, int frames);
+    // A run of one-frame calls, split: the model-rate inputs of every frame (false when
+    // the processor passes its input through, y = x), then the outputs from them.
+    bool collectRun(const float* x, float* y, int frames);
+    void finishRun(const float* x, float* y, int frames);
 
     struct State;
     std::unique_ptr<State> state;

@@ -190,13 +190,11 @@ void MultiModelProcessor::runModel(MultiModelProcessor& a, const float* xa, Mult
         ModelProcessor& pb = *b->processors[model];
         float* yb = b->outputs.data() + model * kMaxBlock;
         const int heardB = b->heardFrames[model];
-        for (; i < std::min(heardA, heardB); ++i)
-            ModelProcessor::processSamplePair(pa, xa[i], pb, xb[i], ya[i], yb[i]);
-        for (int j = i; j < heardB; ++j)
-            yb[j] = pb.processSample(xb[j]);
+        i = std::min(heardA, heardB);
+        ModelProcessor::processSamplesPair(pa, xa, ya, pb, xb, yb, i);
+        pb.processSamples(xb + i, yb + i, heardB - i);
     }
-    for (; i < heardA; ++i)
-        ya[i] = pa.processSample(xa[i]);
+    pa.processSamples(xa + i, ya + i, heardA - i);
 }
 
 float MultiModelProcessor::processSample(float x) {

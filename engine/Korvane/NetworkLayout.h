@@ -81,6 +81,17 @@ float stepAvx512(const ModelWeights& w, NetworkState& s, float x);
 void stepPairPortable(const ModelWeights& w, NetworkState& a, float xa, NetworkState& b, float xb);
 void stepPairAvx2(const ModelWeights& w, NetworkState& a, float xa, NetworkState& b, float xb);
 void stepPairAvx512(const ModelWeights& w, NetworkState& a, float xa, NetworkState& b, float xb);
+// count steps of one channel (inputs x, outputs y) or of two over the same weights, each
+// step's arithmetic exactly that of the single step; the states end after the last step.
+void stepsPortable(const ModelWeights& w, NetworkState& s, const float* x, float* y, int count);
+void stepsAvx2(const ModelWeights& w, NetworkState& s, const float* x, float* y, int count);
+void stepsAvx512(const ModelWeights& w, NetworkState& s, const float* x, float* y, int count);
+void stepsPairPortable(const ModelWeights& w, NetworkState& a, const float* xa, float* ya,
+                       NetworkState& b, const float* xb, float* yb, int count);
+void stepsPairAvx2(const ModelWeights& w, NetworkState& a, const float* xa, float* ya,
+                   NetworkState& b, const float* xb, float* yb, int count);
+void stepsPairAvx512(const ModelWeights& w, NetworkState& a, const float* xa, float* ya,
+                     NetworkState& b, const float* xb, float* yb, int count);
 } // namespace detail
 
 } // namespace Korvane

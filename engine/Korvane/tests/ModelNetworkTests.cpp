@@ -96,6 +96,37 @@ TEST_P(NetworkOnPath, TwoChannelsSteppedTogetherFollowTheDoublePrecisionNetworkE
     }
 }
 
+TEST_P(NetworkOnPath, RunsOfStepsGiveWhatStepByStepGives) {
+    // Runs of every length around the chunks a run is cut into, one channel and two over
+    // the same weights: outputs and states bit for bit those of
+    // single steps, and the states carry on from one run to the next.
+    const DocumentArrays arrays = testing::randomArrays(31, 0.3f);
+    const auto weights = testing::parse(testing::writeDocument(arrays));
+    ModelNetwork run, pairA, pairB, aloneA, aloneB;
+    for (ModelNetwork* n : {&run, &pairA, &pairB, &aloneA, &aloneB})
+        n->setWeights(weights);
+    const std::vector<float> inA = noisySine(2000, 0.9f, 31);
+    const std::vector<float> inB = noisySine(2000, 0.4f, 32);
+    std::size_t at = 0;
+    for (int count : {1, 7, 8, 9, 16, 17, 29, 64, 3, 0, 2, 63, 31}) {
+        SCOPED_TRACE(count);
+        std::vector<float> y(std::size_t(count) + 1), ya(y.size()), yb(y.size());
+        run.steps(&inA[at], y.data(), count);
+        ModelNetwork::stepsPair(pairA, &inA[at], ya.data(), pairB, &inB[at], yb.data(), count);
+        for (int i = 0; i < count; ++i) {
+            const float expectedA = aloneA.step(inA[at + std::size_t(i)]);
+            ASSERT_EQ(y[std::size_t(i)], expectedA) << i;
+            ASSERT_EQ(ya[std::size_t(i)], expectedA) << i;
+            ASSERT_EQ(yb[std::size_t(i)], aloneB.step(inB[at + std::size_t(i)])) << i;
+        }
+        for (int k = 0; k < 2 * kUnits; ++k) {
+            ASSERT_EQ(run.hidden1()[k], aloneA.hidden1()[k]);
+            ASSERT_EQ(pairB.hidden1()[k], aloneB.hidden1()[k]);
+        }
+        at += std::size_t(count);
+    }
+}
+
 TEST_P(NetworkOnPath, APairOverDifferentWeightsStepsEachOnItsOwn) {
     const DocumentArrays arraysA = testing::randomArrays(21, 0.2f);
     const DocumentArrays arraysB = testing::randomArrays(22, 0.2f);
