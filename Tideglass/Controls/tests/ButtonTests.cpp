@@ -399,6 +399,13 @@ TEST(StyledButton, TheLibrarysRingShowsOnlyWithFocusInTheKeyWindow) {
         {"focused in the key window", [] { return pushButton(); }, true, true, true},
         {"focused, window not key", [] { return pushButton(); }, true, false, false},
         {"check box focused", [] { return checkBox(); }, true, true, true},
+        {"star focused",
+         [] {
+             auto star = make<FavouriteCheckBox>(CGRect{10, 10, 120, 20});
+             star->setTitle("Keep");
+             return std::static_pointer_cast<NSButton>(star);
+         },
+         true, true, true},
         {"fixed-size button focused", [] { return fixedSizeButton(); }, true, true, true},
         {"fixed-size button, window not key", [] { return fixedSizeButton(); }, true, false, false},
     };
@@ -414,10 +421,24 @@ TEST(StyledButton, TheLibrarysRingShowsOnlyWithFocusInTheKeyWindow) {
         ASSERT_EQ(strokes.size(), c.ring ? 1u : 0u); // never the system's ring as well
         if (!c.ring)
             continue;
-        // Around the control's bounds (a check box's too): inset 1, grown by half the
-        // 2-point line.
+        // Inset 1, grown by half the 2-point line: on the mask itself. A push button's
+        // mask is its bounds; a check box's (the star's too) is its box alone, title
+        // left out, its left edge clear of the box.
         EXPECT_EQ(strokes[0].lineWidth, 2);
-        EXPECT_EQ(strokes[0].rect, s.h.rectOf(*s.control));
+        const CGRect at = s.h.rectOf(*s.control);
+        CGRect mask = at;
+        if (auto box = std::dynamic_pointer_cast<StyledCheckBoxCell>(s.control->cell())) {
+            const CGRect image = box->imageRectForBounds(s.control->bounds());
+            mask = CGRect{at.minX() + image.minX(), at.minY() + image.minY(), image.width(),
+                          image.height()};
+            auto drawnBox = s.h.items(Kind::image).front();
+            EXPECT_EQ(drawnBox.rect, mask);
+            EXPECT_EQ(mask.minX(), at.minX() - 2);
+            auto title = s.h.texts();
+            ASSERT_FALSE(title.empty());
+            EXPECT_LE(strokes[0].rect.maxX(), title[0].rect.minX());
+        }
+        EXPECT_EQ(strokes[0].rect, mask);
         auto fills = s.h.items(Kind::fill);
         ASSERT_FALSE(fills.empty());
         EXPECT_DOUBLE_EQ(fills.back().color->alpha(), 0.3);
@@ -638,6 +659,23 @@ TEST(StyledButton, ArtIsUprightInAFlippedButton) {
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->rect, b->rect);
     EXPECT_EQ(a->transform.d, b->transform.d);
+}
+
+// A flipped button that draws its cell in a frame 6 points below its top.
+struct LoweredFlippedButton : FlippedButton {
+    using FlippedButton::FlippedButton;
+    void drawRect(CGRect) override { cell()->drawWithFrame({0, 6, 90, 18}, *this); }
+};
+
+TEST(StyledButton, AFlippedButtonTurnsItsArtOverTheFramesHeightNotItsMaximumY) {
+    // Turned over by translating by the frame's height (18), a frame at y 6 lands at
+    // 18 − 24 = −6 in the button; by its maximum y (24) it would stay at 6.
+    auto button = make<LoweredFlippedButton>(CGRect{10, 10, 90, 24});
+    button->setTitle("Apply");
+    Scene s(button);
+    auto bezel = s.h.image("tgui-button");
+    ASSERT_TRUE(bezel);
+    EXPECT_EQ(bezel->rect, (CGRect{10, 10 - 6, 90, 18}));
 }
 
 TEST(StyledButton, AnInvalidButtonRingsInTheInvalidColour) {

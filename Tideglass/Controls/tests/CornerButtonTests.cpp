@@ -84,6 +84,8 @@ TEST(CornerButton, ItsAlternateMenuPopsUpBelowItOnASingleOrSecondaryClick) {
          1},
         {"right click without a menu: swallowed", false, true,
          [](CornerScene& s) { s.h.rightClick(s.middle()); }, false, 0},
+        {"Control-click without a menu: swallowed", false, true,
+         [](CornerScene& s) { s.h.click(s.middle(), NSEvent::control); }, false, 0},
         {"disabled", true, false,
          [](CornerScene& s) {
              s.h.click(s.middle());
