@@ -208,6 +208,34 @@ TEST(StyledButton, AnImageIsStretchedCentredOrDrawnAtItsOwnSizeByItsScaling) {
     }
 }
 
+// A push-button cell whose image rectangle starts 6 points left of the bounds.
+class WideImageCell : public StyledControl<WideImageCell, ButtonCellStyle, StyledButtonCell> {
+  public:
+    static std::shared_ptr<ButtonCellStyle> makeStyle() {
+        auto style = std::make_shared<ButtonCellStyle>();
+        style->setImageEdgeInsets({0, -6, 0, 0});
+        return style;
+    }
+
+  protected:
+    using StyledControl::StyledControl;
+};
+
+TEST(StyledButton, AProportionalImageStartsAtTheLaterOfTheFramesLeftEdgeAndItsOwnWidthsRoom) {
+    // x = max(minX, min(maxX, width) − width): in a frame from −6 to 90 a 24-point image
+    // stands at 0, not at the frame's edge.
+    auto b = pushButton({10, 10, 90, 30});
+    b->setCell(make<WideImageCell>());
+    b->setBordered(false);
+    b->setImage(TideglassResources::nsImage("corner-tool-more"));
+    b->setImagePosition(NSCellImagePosition::imageOnly);
+    b->setImageScaling(NSImageScaling::scaleProportionallyDown);
+    Scene s(b);
+    auto image = s.h.image("corner-tool-more");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->rect, (CGRect{10, 16, 24, 24}));
+}
+
 // A push-button cell whose style leaves 10 points below the title and the image.
 class RaisedTitleCell : public StyledControl<RaisedTitleCell, ButtonCellStyle, StyledButtonCell> {
   public:

@@ -102,6 +102,8 @@ TEST(MenuButtons, TheirFontTitleBoxAndRedrawOnAPress) {
         // Centred on the bounds' mid-line: y = round(midY − height / 2).
         const CGRect title = c.button->cell()->titleRectForBounds({0, 0, 120, 22});
         EXPECT_EQ(title.minY(), std::round(11 - title.height() / 2));
+        const CGRect tall = c.button->cell()->titleRectForBounds({50, 30, 120, 40});
+        EXPECT_EQ(tall.minY(), std::round(50 - tall.height() / 2));
         // The pop-up cells' pressed art at once: the highlight marks the button for drawing.
         if (auto cell = std::dynamic_pointer_cast<StyledPopUpButtonCell>(c.button->cell())) {
             auto h = ControlHarness::holding(c.button, {200, 44});
