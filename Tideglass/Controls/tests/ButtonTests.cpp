@@ -252,6 +252,19 @@ class RaisedTitleCell : public StyledControl<RaisedTitleCell, ButtonCellStyle, S
     using StyledControl::StyledControl;
 };
 
+// A push-button cell whose style insets the title alone.
+class TitleInsetCell : public StyledControl<TitleInsetCell, ButtonCellStyle, StyledButtonCell> {
+  public:
+    static std::shared_ptr<ButtonCellStyle> makeStyle() {
+        auto style = std::make_shared<ButtonCellStyle>();
+        style->setTitleEdgeInsets({0, 0, 10, 0});
+        return style;
+    }
+
+  protected:
+    using StyledControl::StyledControl;
+};
+
 TEST(StyledButtonCell, TitleAndImageAreCentredOnTheBoundsOrKeepTheirPlaceInTheInsetRectangle) {
     auto cell = make<RaisedTitleCell>();
     cell->title = "Apply";
@@ -271,6 +284,9 @@ TEST(StyledButtonCell, TitleAndImageAreCentredOnTheBoundsOrKeepTheirPlaceInTheIn
     cell->imagePosition = NSCellImagePosition::imageLeft;
     const CGRect placed = cell->NSButtonCell::imageRectForBounds({0, 10, 100, 20});
     EXPECT_EQ(cell->imageRectForBounds(bounds), (CGRect{placed.minX(), 11, 8, 8}));
+    // An odd height centres on a half point, rounded away from zero: 15 − 4.5 → 11.
+    cell->setImage(NSImage::blank({8, 9}));
+    EXPECT_EQ(cell->imageRectForBounds(bounds).minY(), 11);
     cell->imagePosition = NSCellImagePosition::imageOnly;
     EXPECT_EQ(cell->imageRectForBounds(bounds), (CGRect{0, 10, 100, 20}));
 
@@ -286,6 +302,21 @@ TEST(StyledButtonCell, TitleAndImageAreCentredOnTheBoundsOrKeepTheirPlaceInTheIn
     EXPECT_EQ(cell->focusRingMaskBounds(bounds, *button), bounds);
     // The button's alignment insets stay the push button's own, whatever its cell's style.
     EXPECT_EQ(button->alignmentRectInsets(), StyledButtonCell::classStyle()->alignmentRectInsets());
+
+    // Each rectangle takes its own insets: with the title's alone set, the title moves
+    // and the image stays.
+    auto titled = pushButton();
+    titled->setBordered(false);
+    titled->setCell(make<TitleInsetCell>());
+    titled->setTitle("Apply");
+    auto titleCell = cellOf<TitleInsetCell>(*titled);
+    ASSERT_TRUE(titleCell);
+    titleCell->verticallyCenterTitle = false;
+    EXPECT_EQ(titleCell->titleRectForBounds(bounds),
+              titleCell->NSButtonCell::titleRectForBounds({0, 10, 100, 20}));
+    titled->setImage(NSImage::blank({8, 8}));
+    titled->setImagePosition(NSCellImagePosition::imageOnly);
+    EXPECT_EQ(titleCell->imageRectForBounds(bounds), bounds);
 }
 
 TEST(StyledButton, SizesComeFromTheArtAndTheFixedWidth) {
@@ -650,6 +681,14 @@ TEST(StyledButton, OnlyABorderedOrBezeledButtonDrawsItsBezel) {
         {"borderless push button",
          [] {
              auto b = pushButton();
+             b->setBordered(false);
+             return b;
+         },
+         false},
+        {"fixed-size button", [] { return fixedSizeButton(); }, true},
+        {"borderless fixed-size button",
+         [] {
+             auto b = fixedSizeButton();
              b->setBordered(false);
              return b;
          },
