@@ -162,6 +162,16 @@ TEST(SplitViews, ANoDividerSplitViewPutsItsViewsEdgeToEdgeAndDrawsNoLine) {
     EXPECT_FALSE(make<NSSplitView>(CGRect{0, 0, 200, 100})->isOpaque());
 }
 
+TEST(FlippedView, LaysOutFromTheTopLeft) {
+    RunLoopTestScope scope;
+    auto view = make<FlippedView>(CGRect{0, 0, 100, 60});
+    auto child = make<NSView>(CGRect{0, 0, 10, 10});
+    view->addSubview(child);
+    ControlHarness h(view, {100, 60});
+    EXPECT_TRUE(view->isFlipped());
+    EXPECT_EQ(h.rectOf(*child), (CGRect{0, 0, 10, 10}));
+}
+
 TEST(StyledFlippedView, LaysOutFromTheTopLeftOnTheBackgroundColour) {
     RunLoopTestScope scope;
     auto view = make<StyledFlippedView>(CGRect{0, 0, 100, 60});
