@@ -181,6 +181,8 @@ TEST(StyledSegmentedControl, TheRingSurroundsTheKeySegmentWheneverTheControlHasF
         if (c.ring) {
             const CGRect r = mask.offsetBy(10, 10).insetBy(2, 2);
             EXPECT_EQ(strokes[0].rect, r.insetBy(-1, -1)); // grown by half the line width
+            // Round the key segment's art where it was drawn.
+            EXPECT_EQ(strokes[0].rect, s.h.items(Kind::image).at(key).rect.insetBy(1, 1));
             EXPECT_EQ(strokes[0].lineWidth, 2);
             const auto colour = StyledSegmentedCell::classStyle()->focusRingColor();
             EXPECT_EQ(strokes[0].color, colour->cgColor());
