@@ -171,7 +171,9 @@ TEST(StyledPopUpButton, EachStateDrawsItsArtAndTheLabelBeforeTheTitle) {
     // Without an image the title starts at the left of its box, 10 points in.
     EXPECT_EQ(h.texts()[0].rect.minX(), h.rectOf(*b).minX() + 10);
     b->itemArray()[0]->image = TideglassResources::nsImage("corner-tool-more");
+    h.drawn(); // drawing clears the mark
     b->setLabel("Sort:");
+    EXPECT_TRUE(b->needsDisplay()); // the label shows at once
     EXPECT_EQ(cellOf<StyledPopUpButtonCell>(*b)->label, "Sort:");
     auto label = h.text("Sort:");
     auto title = h.text(" Name");
