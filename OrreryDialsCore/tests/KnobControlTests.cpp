@@ -3,6 +3,7 @@
 // follows the value, and a drag cut short.
 
 #include "KnobControl.h"
+#include "KnobMapping.h"
 #include "TestSupport/ControlHarness.h"
 #include "TestSupport/ParameterRecorder.h"
 
@@ -158,15 +159,37 @@ TEST_F(Knob, IndexedStepsWaitForHalfAnIndexOfTravel) {
 }
 
 TEST_F(Knob, TravelPastTheEndIsNotStoredSoTheWayBackMovesAtOnce) {
-    ParameterRecorder rec(linear(90));
-    ControlHarness hosted(knob(rec), {200, 300});
-    hosted.press({30, 250});
-    hosted.drag({30, 244});
-    hosted.drag({30, 40}); // far past the top
-    EXPECT_EQ(rec.writes.back(), (ParameterRecorder::Write{Event::value, 100}));
-    hosted.drag({30, 50}); // ten points back down
-    EXPECT_NEAR(rec.writes.back().value, 95, 1e-4);
-    hosted.release({30, 50});
+    // The position is held within the travel before it is mapped back: on a logarithmic
+    // travel with a midpoint, a power of a position below zero would be no number.
+    struct Case {
+        const char* name;
+        std::shared_ptr<AudioParameter> param;
+        CGFloat from, past, back; // press at, drag far past the end to, then back to
+        float end;
+    } cases[] = {
+        {"linear, past the top", linear(90), 250, 40, 50, 100},
+        {"logarithmic with a midpoint, past the bottom",
+         AudioParameter::create(9, "lowCut", "Low Cut", Unit::hertz, {20, 20000}, 200,
+                                ValueIncrement::logarithmic(1000)),
+         40, 290, 280, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParameterRecorder rec(c.param);
+        const KnobMapping mapping(*rec.param);
+        ControlHarness hosted(knob(rec), {200, 300});
+        hosted.press({30, c.from});
+        hosted.drag({30, c.from + (c.past > c.from ? 6 : -6)});
+        hosted.drag({30, c.past});
+        EXPECT_EQ(rec.writes.back(), (ParameterRecorder::Write{Event::value, c.end}));
+        hosted.drag({30, c.back}); // ten points back
+        const float expected =
+            mapping.denormalise(mapping.normalise(c.end) + 0.005f * float(c.past - c.back));
+        ASSERT_TRUE(std::isfinite(rec.writes.back().value));
+        EXPECT_NEAR(rec.writes.back().value, expected, 1e-3);
+        hosted.release({30, c.back});
+        EXPECT_TRUE(std::isfinite(rec.param->value.peek()));
+    }
 }
 
 TEST_F(Knob, TheFrameFollowsTheValueFromAnySource) {

@@ -77,6 +77,8 @@ TEST(KnobMapping, FramesRoundHalfAwayFromZeroAndStayInTheStrip) {
     for (const auto& c : cases)
         EXPECT_EQ(knob.frame(c.value, 51), c.frame) << c.value;
     EXPECT_EQ(KnobMapping({20, 20000}, ValueIncrement::logarithmic()).frame(-1, 51), 1);
+    // 2.5 goes to 3, not to the even 2.
+    EXPECT_EQ(KnobMapping({0, 4}, ValueIncrement::linear()).frame(1.5f, 5), 3);
 }
 
 } // namespace

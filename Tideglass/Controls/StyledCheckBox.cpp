@@ -66,6 +66,14 @@ NSCell::StateValue StyledCheckBoxCell::nextState() const {
     return state == StateValue::on ? StateValue::off : StateValue::on;
 }
 
+CGRect StyledCheckBox::focusRingMaskBounds() const {
+    auto box = std::dynamic_pointer_cast<StyledCheckBoxCell>(cell());
+    if (!box)
+        return StyledButton::focusRingMaskBounds();
+    // The cell reads the view only for its kind; the mask changes nothing in it.
+    return box->focusRingMaskBounds(bounds(), const_cast<StyledCheckBox&>(*this));
+}
+
 std::shared_ptr<NSCell> StyledCheckBox::makeCell() {
     Runtime::assertMainThread("StyledCheckBox.cellClass");
     return make<StyledCheckBoxCell>();

@@ -50,6 +50,9 @@ class StyledCheckBox : public StyledButton {
   public:
     using StyledButton::StyledButton;
 
+    // The ring goes round the box alone: the cell's mask, not the whole control.
+    CGRect focusRingMaskBounds() const override;
+
   protected:
     std::shared_ptr<NSCell> makeCell() override;
 };

@@ -208,6 +208,34 @@ TEST(StyledButton, AnImageIsStretchedCentredOrDrawnAtItsOwnSizeByItsScaling) {
     }
 }
 
+// A push-button cell whose image rectangle starts 6 points left of the bounds.
+class WideImageCell : public StyledControl<WideImageCell, ButtonCellStyle, StyledButtonCell> {
+  public:
+    static std::shared_ptr<ButtonCellStyle> makeStyle() {
+        auto style = std::make_shared<ButtonCellStyle>();
+        style->setImageEdgeInsets({0, -6, 0, 0});
+        return style;
+    }
+
+  protected:
+    using StyledControl::StyledControl;
+};
+
+TEST(StyledButton, AProportionalImageStartsAtTheLaterOfTheFramesLeftEdgeAndItsOwnWidthsRoom) {
+    // x = max(minX, min(maxX, width) − width): in a frame from −6 to 90 a 24-point image
+    // stands at 0, not at the frame's edge.
+    auto b = pushButton({10, 10, 90, 30});
+    b->setCell(make<WideImageCell>());
+    b->setBordered(false);
+    b->setImage(TideglassResources::nsImage("corner-tool-more"));
+    b->setImagePosition(NSCellImagePosition::imageOnly);
+    b->setImageScaling(NSImageScaling::scaleProportionallyDown);
+    Scene s(b);
+    auto image = s.h.image("corner-tool-more");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->rect, (CGRect{10, 16, 24, 24}));
+}
+
 // A push-button cell whose style leaves 10 points below the title and the image.
 class RaisedTitleCell : public StyledControl<RaisedTitleCell, ButtonCellStyle, StyledButtonCell> {
   public:
@@ -217,6 +245,19 @@ class RaisedTitleCell : public StyledControl<RaisedTitleCell, ButtonCellStyle, S
         style->setImageEdgeInsets({0, 0, 10, 0});
         style->setEdgeInsets({2, 3, 4, 5});
         style->setAlignmentRectInsets({1, 2, 3, 4});
+        return style;
+    }
+
+  protected:
+    using StyledControl::StyledControl;
+};
+
+// A push-button cell whose style insets the title alone.
+class TitleInsetCell : public StyledControl<TitleInsetCell, ButtonCellStyle, StyledButtonCell> {
+  public:
+    static std::shared_ptr<ButtonCellStyle> makeStyle() {
+        auto style = std::make_shared<ButtonCellStyle>();
+        style->setTitleEdgeInsets({0, 0, 10, 0});
         return style;
     }
 
@@ -243,6 +284,9 @@ TEST(StyledButtonCell, TitleAndImageAreCentredOnTheBoundsOrKeepTheirPlaceInTheIn
     cell->imagePosition = NSCellImagePosition::imageLeft;
     const CGRect placed = cell->NSButtonCell::imageRectForBounds({0, 10, 100, 20});
     EXPECT_EQ(cell->imageRectForBounds(bounds), (CGRect{placed.minX(), 11, 8, 8}));
+    // An odd height centres on a half point, rounded away from zero: 15 − 4.5 → 11.
+    cell->setImage(NSImage::blank({8, 9}));
+    EXPECT_EQ(cell->imageRectForBounds(bounds).minY(), 11);
     cell->imagePosition = NSCellImagePosition::imageOnly;
     EXPECT_EQ(cell->imageRectForBounds(bounds), (CGRect{0, 10, 100, 20}));
 
@@ -258,6 +302,21 @@ TEST(StyledButtonCell, TitleAndImageAreCentredOnTheBoundsOrKeepTheirPlaceInTheIn
     EXPECT_EQ(cell->focusRingMaskBounds(bounds, *button), bounds);
     // The button's alignment insets stay the push button's own, whatever its cell's style.
     EXPECT_EQ(button->alignmentRectInsets(), StyledButtonCell::classStyle()->alignmentRectInsets());
+
+    // Each rectangle takes its own insets: with the title's alone set, the title moves
+    // and the image stays.
+    auto titled = pushButton();
+    titled->setBordered(false);
+    titled->setCell(make<TitleInsetCell>());
+    titled->setTitle("Apply");
+    auto titleCell = cellOf<TitleInsetCell>(*titled);
+    ASSERT_TRUE(titleCell);
+    titleCell->verticallyCenterTitle = false;
+    EXPECT_EQ(titleCell->titleRectForBounds(bounds),
+              titleCell->NSButtonCell::titleRectForBounds({0, 10, 100, 20}));
+    titled->setImage(NSImage::blank({8, 8}));
+    titled->setImagePosition(NSCellImagePosition::imageOnly);
+    EXPECT_EQ(titleCell->imageRectForBounds(bounds), bounds);
 }
 
 TEST(StyledButton, SizesComeFromTheArtAndTheFixedWidth) {
@@ -399,6 +458,13 @@ TEST(StyledButton, TheLibrarysRingShowsOnlyWithFocusInTheKeyWindow) {
         {"focused in the key window", [] { return pushButton(); }, true, true, true},
         {"focused, window not key", [] { return pushButton(); }, true, false, false},
         {"check box focused", [] { return checkBox(); }, true, true, true},
+        {"star focused",
+         [] {
+             auto star = make<FavouriteCheckBox>(CGRect{10, 10, 120, 20});
+             star->setTitle("Keep");
+             return std::static_pointer_cast<NSButton>(star);
+         },
+         true, true, true},
         {"fixed-size button focused", [] { return fixedSizeButton(); }, true, true, true},
         {"fixed-size button, window not key", [] { return fixedSizeButton(); }, true, false, false},
     };
@@ -414,10 +480,24 @@ TEST(StyledButton, TheLibrarysRingShowsOnlyWithFocusInTheKeyWindow) {
         ASSERT_EQ(strokes.size(), c.ring ? 1u : 0u); // never the system's ring as well
         if (!c.ring)
             continue;
-        // Around the control's bounds (a check box's too): inset 1, grown by half the
-        // 2-point line.
+        // Inset 1, grown by half the 2-point line: on the mask itself. A push button's
+        // mask is its bounds; a check box's (the star's too) is its box alone, title
+        // left out, its left edge clear of the box.
         EXPECT_EQ(strokes[0].lineWidth, 2);
-        EXPECT_EQ(strokes[0].rect, s.h.rectOf(*s.control));
+        const CGRect at = s.h.rectOf(*s.control);
+        CGRect mask = at;
+        if (auto box = std::dynamic_pointer_cast<StyledCheckBoxCell>(s.control->cell())) {
+            const CGRect image = box->imageRectForBounds(s.control->bounds());
+            mask = CGRect{at.minX() + image.minX(), at.minY() + image.minY(), image.width(),
+                          image.height()};
+            auto drawnBox = s.h.items(Kind::image).front();
+            EXPECT_EQ(drawnBox.rect, mask);
+            EXPECT_EQ(mask.minX(), at.minX() - 2);
+            auto title = s.h.texts();
+            ASSERT_FALSE(title.empty());
+            EXPECT_LE(strokes[0].rect.maxX(), title[0].rect.minX());
+        }
+        EXPECT_EQ(strokes[0].rect, mask);
         auto fills = s.h.items(Kind::fill);
         ASSERT_FALSE(fills.empty());
         EXPECT_DOUBLE_EQ(fills.back().color->alpha(), 0.3);
@@ -605,6 +685,14 @@ TEST(StyledButton, OnlyABorderedOrBezeledButtonDrawsItsBezel) {
              return b;
          },
          false},
+        {"fixed-size button", [] { return fixedSizeButton(); }, true},
+        {"borderless fixed-size button",
+         [] {
+             auto b = fixedSizeButton();
+             b->setBordered(false);
+             return b;
+         },
+         false},
         {"check box", [] { return checkBox(); }, false},
     };
     for (const Case& c : cases) {
@@ -638,6 +726,23 @@ TEST(StyledButton, ArtIsUprightInAFlippedButton) {
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->rect, b->rect);
     EXPECT_EQ(a->transform.d, b->transform.d);
+}
+
+// A flipped button that draws its cell in a frame 6 points below its top.
+struct LoweredFlippedButton : FlippedButton {
+    using FlippedButton::FlippedButton;
+    void drawRect(CGRect) override { cell()->drawWithFrame({0, 6, 90, 18}, *this); }
+};
+
+TEST(StyledButton, AFlippedButtonTurnsItsArtOverTheFramesHeightNotItsMaximumY) {
+    // Turned over by translating by the frame's height (18), a frame at y 6 lands at
+    // 18 − 24 = −6 in the button; by its maximum y (24) it would stay at 6.
+    auto button = make<LoweredFlippedButton>(CGRect{10, 10, 90, 24});
+    button->setTitle("Apply");
+    Scene s(button);
+    auto bezel = s.h.image("tgui-button");
+    ASSERT_TRUE(bezel);
+    EXPECT_EQ(bezel->rect, (CGRect{10, 10 - 6, 90, 18}));
 }
 
 TEST(StyledButton, AnInvalidButtonRingsInTheInvalidColour) {

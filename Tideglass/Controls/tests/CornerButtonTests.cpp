@@ -36,12 +36,18 @@ TEST(BackButton, FadingOutHidesItAndAnyPositiveAlphaShowsItAgain) {
     EXPECT_EQ(back->alignmentRectInsets(), (NSEdgeInsets{6, 5, 4, 4}));
     // Square art for both; the back arrow toggles, the corner button is momentary.
     auto backCell = std::dynamic_pointer_cast<NSButtonCell>(back->cell());
-    auto cornerCell = std::dynamic_pointer_cast<NSButtonCell>(make<CornerButton>()->cell());
+    auto corner = make<CornerButton>();
+    auto cornerCell = std::dynamic_pointer_cast<NSButtonCell>(corner->cell());
     ASSERT_TRUE(backCell && cornerCell);
     EXPECT_EQ(backCell->bezelStyle, NSBezelStyle::shadowlessSquare);
     EXPECT_EQ(backCell->buttonType(), NSButtonType::toggle);
     EXPECT_EQ(cornerCell->bezelStyle, NSBezelStyle::shadowlessSquare);
     EXPECT_EQ(cornerCell->buttonType(), NSButtonType::momentaryChange);
+    // The corner button's art fills it: no edge insets, so its drawing rectangle is its
+    // bounds.
+    EXPECT_EQ(CornerButtonCell::classStyle()->edgeInsets(), NSEdgeInsets{});
+    corner->setBordered(true);
+    EXPECT_EQ(cornerCell->drawingRectForBounds({0, 0, 24, 24}), (CGRect{0, 0, 24, 24}));
     RunLoopTestScope scope;
     back->setAlphaValue(0.5);
     auto h = ControlHarness::holding(back, {60, 40});
@@ -84,6 +90,8 @@ TEST(CornerButton, ItsAlternateMenuPopsUpBelowItOnASingleOrSecondaryClick) {
          1},
         {"right click without a menu: swallowed", false, true,
          [](CornerScene& s) { s.h.rightClick(s.middle()); }, false, 0},
+        {"Control-click without a menu: swallowed", false, true,
+         [](CornerScene& s) { s.h.click(s.middle(), NSEvent::control); }, false, 0},
         {"disabled", true, false,
          [](CornerScene& s) {
              s.h.click(s.middle());
@@ -146,6 +154,7 @@ TEST(DarkHighlightButton, ItsImageDarkensWhilePressedOrDisabledAndItsCursorCover
         button->setNeedsDisplay();
         EXPECT_DOUBLE_EQ(h.image("organiser-icon-star")->alpha, c.alpha);
     }
+    EXPECT_EQ(button->customCursor, NSCursor::arrow()); // until one is chosen
     button->customCursor = NSCursor::pointingHand();
     h.window->invalidateCursorRects(*button);
     h.move(h.centre(*button));

@@ -152,6 +152,24 @@ TEST(SplitViews, ANoDividerSplitViewPutsItsViewsEdgeToEdgeAndDrawsNoLine) {
         EXPECT_EQ(right->frame(), (CGRect{80 + c.gap, 0, 120 - c.gap, 100}));
         EXPECT_EQ(itemsOfKind(h.drawnBy(*c.split), Kind::fill).size(), c.fills);
     }
+    // Without dividers the split view covers all it holds: opaque, clear dividers, no
+    // vibrancy.
+    auto split = make<NoDividerSplitView>(CGRect{0, 0, 200, 100});
+    EXPECT_TRUE(split->isOpaque());
+    EXPECT_FALSE(split->allowsVibrancy());
+    EXPECT_EQ(split->dividerColor()->cgColor(), NSColor::clear()->cgColor());
+    EXPECT_EQ(split->dividerThickness(), 0);
+    EXPECT_FALSE(make<NSSplitView>(CGRect{0, 0, 200, 100})->isOpaque());
+}
+
+TEST(FlippedView, LaysOutFromTheTopLeft) {
+    RunLoopTestScope scope;
+    auto view = make<FlippedView>(CGRect{0, 0, 100, 60});
+    auto child = make<NSView>(CGRect{0, 0, 10, 10});
+    view->addSubview(child);
+    ControlHarness h(view, {100, 60});
+    EXPECT_TRUE(view->isFlipped());
+    EXPECT_EQ(h.rectOf(*child), (CGRect{0, 0, 10, 10}));
 }
 
 TEST(StyledFlippedView, LaysOutFromTheTopLeftOnTheBackgroundColour) {

@@ -102,6 +102,8 @@ TEST(MenuButtons, TheirFontTitleBoxAndRedrawOnAPress) {
         // Centred on the bounds' mid-line: y = round(midY − height / 2).
         const CGRect title = c.button->cell()->titleRectForBounds({0, 0, 120, 22});
         EXPECT_EQ(title.minY(), std::round(11 - title.height() / 2));
+        const CGRect tall = c.button->cell()->titleRectForBounds({50, 30, 120, 40});
+        EXPECT_EQ(tall.minY(), std::round(50 - tall.height() / 2));
         // The pop-up cells' pressed art at once: the highlight marks the button for drawing.
         if (auto cell = std::dynamic_pointer_cast<StyledPopUpButtonCell>(c.button->cell())) {
             auto h = ControlHarness::holding(c.button, {200, 44});
@@ -169,7 +171,9 @@ TEST(StyledPopUpButton, EachStateDrawsItsArtAndTheLabelBeforeTheTitle) {
     // Without an image the title starts at the left of its box, 10 points in.
     EXPECT_EQ(h.texts()[0].rect.minX(), h.rectOf(*b).minX() + 10);
     b->itemArray()[0]->image = TideglassResources::nsImage("corner-tool-more");
+    h.drawn(); // drawing clears the mark
     b->setLabel("Sort:");
+    EXPECT_TRUE(b->needsDisplay()); // the label shows at once
     EXPECT_EQ(cellOf<StyledPopUpButtonCell>(*b)->label, "Sort:");
     auto label = h.text("Sort:");
     auto title = h.text(" Name");

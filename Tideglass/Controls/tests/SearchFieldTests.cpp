@@ -191,6 +191,12 @@ TEST(StyledSearchField, WhileEditedTheEditorShowsTheTextInTheStylesColoursWithTh
     auto strokes = s.h.items(Kind::stroke);
     ASSERT_FALSE(strokes.empty());
     EXPECT_EQ(strokes.back().rect, s.h.rectOf(*s.field).insetBy(1, 1).insetBy(-1, -1));
+    // In the style's ring colour for the field's state: a valid field's, not the error one.
+    auto cell = std::dynamic_pointer_cast<StyledSearchFieldCell>(s.field->cell());
+    ASSERT_TRUE(cell);
+    const auto ring = style.focusRingColor(cell->controlState());
+    ASSERT_NE(ring->cgColor(), style.invalidFocusRingColor()->cgColor());
+    EXPECT_EQ(strokes.back().color, ring->cgColor());
 }
 
 TEST(StyledSearchFieldCell, ABackgroundStyleSetRecoloursTheTextForTheState) {

@@ -181,6 +181,8 @@ TEST(StyledSegmentedControl, TheRingSurroundsTheKeySegmentWheneverTheControlHasF
         if (c.ring) {
             const CGRect r = mask.offsetBy(10, 10).insetBy(2, 2);
             EXPECT_EQ(strokes[0].rect, r.insetBy(-1, -1)); // grown by half the line width
+            // Round the key segment's art where it was drawn.
+            EXPECT_EQ(strokes[0].rect, s.h.items(Kind::image).at(key).rect.insetBy(1, 1));
             EXPECT_EQ(strokes[0].lineWidth, 2);
             const auto colour = StyledSegmentedCell::classStyle()->focusRingColor();
             EXPECT_EQ(strokes[0].color, colour->cgColor());
@@ -215,6 +217,35 @@ TEST(StyledSegmentedControl, ArtIsUprightInAFlippedViewAndSizesTheControl) {
     }
     auto empty = make<StyledSegmentedControl>();
     EXPECT_EQ(empty->intrinsicContentSize(), (CGSize{80, 26}));
+    // Segments wider together than the art keep their own width; the art's height
+    // stands.
+    const CGSize inherited = plain.control->NSSegmentedControl::intrinsicContentSize();
+    ASSERT_GT(inherited.width, 80);
+    EXPECT_EQ(plain.control->intrinsicContentSize(),
+              (CGSize{inherited.width, std::max<CGFloat>(inherited.height, 26)}));
+}
+
+// A flipped control that draws its first segment in a frame 4 points below its top.
+struct LoweredSegmentControl : FlippedSegmentedControl {
+    using FlippedSegmentedControl::FlippedSegmentedControl;
+    void drawRect(CGRect) override {
+        auto cell = std::dynamic_pointer_cast<StyledSegmentedCell>(this->cell());
+        cell->drawSegment(0, {0, 4, 100, 26}, *this);
+    }
+};
+
+TEST(StyledSegmentedControl, AFlippedViewTurnsTheArtOverTheSegmentFramesHeight) {
+    // The art (26 high) centred in the frame at y 4 spans 4…30; turned over the frame's
+    // height, 26 − 30 = −4 is where it lands, the right way up.
+    SegmentScene<LoweredSegmentControl> s;
+    auto art = s.h.image("tgui-window-tab");
+    ASSERT_TRUE(art);
+    const NSEdgeInsets m = StyledSegmentedCell::classStyle()->segmentMargin();
+    EXPECT_EQ(art->rect, (CGRect{10 + m.left, 10 - 4, 100 - m.left - m.right, 26}));
+    SegmentScene<> plain;
+    auto upright = plain.h.image("tgui-window-tab");
+    ASSERT_TRUE(upright);
+    EXPECT_EQ(art->transform.d, upright->transform.d);
 }
 
 TEST(StyledSegmentedControl, AForeignCellHidesNoSelectionButTheControlStillRedraws) {

@@ -173,6 +173,7 @@ TEST(StyledSliderCell, DrawsBarFillAndKnobFromTheArtwork) {
     const Case cases[] = {
         {"at the minimum", 0, true, false, 0, "tgui-slider-handle", 1},
         {"half way", 50, true, false, 93, "tgui-slider-handle", 1},
+        {"a quarter: 46.5 rounds away from zero", 25, true, false, 47, "tgui-slider-handle", 1},
         {"at the maximum: the knob stops at bar width − 12", 100, true, false, 184,
          "tgui-slider-handle", 1},
         {"disabled: half opacity", 50, false, false, 93, "tgui-slider-handle", 0.5},

@@ -173,6 +173,14 @@ TEST(ToolButton, SetUpAsAnImageOnlyToggleWithTheMoreMarkOnItsArt) {
     auto art = ToolButtonCell::classStyle()->bezelImage(StyledControlState::default_);
     ASSERT_TRUE(art);
     EXPECT_EQ(s.button->intrinsicContentSize().height, art->size().height);
+    // No insets come off the tool art, even when the push button's style has some.
+    const auto push = StyledButtonCell::classStyle();
+    const NSEdgeInsets insets = push->alignmentRectInsets();
+    push->setAlignmentRectInsets({2, 3, 4, 3});
+    const CGSize size = s.button->intrinsicContentSize();
+    push->setAlignmentRectInsets(insets);
+    EXPECT_EQ(size.height, art->size().height);
+    EXPECT_GE(size.width, art->size().width);
 
     EXPECT_TRUE(s.h.image("corner-tool-background"));
     EXPECT_FALSE(s.h.image("corner-tool-more"));

@@ -217,6 +217,7 @@ TEST(TrackingSlider, SettersKeepTheValueInRangeAndGettersSaturate) {
     slider->setIntValue(-7);
     EXPECT_EQ(slider->integerValue(), -7);
     slider->setFloatValue(2.9f);
+    EXPECT_FLOAT_EQ(slider->floatValue(), 2.9f);
     EXPECT_EQ(slider->intValue(), 2) << "truncated toward zero";
     slider->setDoubleValue(1e20);
     EXPECT_EQ(slider->intValue(), std::numeric_limits<int>::max());

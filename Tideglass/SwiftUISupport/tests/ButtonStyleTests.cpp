@@ -29,7 +29,16 @@ template <class Style> Face face(Style style, AnyView label, bool pressed) {
 struct Drawn {
     CGDisplayItem art, title;
     CGSize layout;
+    std::optional<Font> font; // the font the label is given, weight and design included
 };
+
+// The innermost font request of the tree: the one the label's text sees.
+std::optional<Font> innermostFont(const Node& node) {
+    for (const auto& child : node.children)
+        if (auto font = innermostFont(*child))
+            return font;
+    return node.environment.font;
+}
 
 Drawn draw(AnyView view) {
     ControlHarness h(view, {200, 60});
@@ -38,7 +47,8 @@ Drawn draw(AnyView view) {
     EXPECT_EQ(images.size(), 1u);
     auto title = firstText(items, "HELP");
     EXPECT_TRUE(title);
-    return {images.at(0), *title, h.host->graph().root().size()};
+    return {images.at(0), *title, h.host->graph().root().size(),
+            innermostFont(h.host->graph().root())};
 }
 
 TEST(ButtonStyles, TheFaceFollowsThePressedAndEnabledStates) {
@@ -69,6 +79,9 @@ TEST(ButtonStyles, TheFaceFollowsThePressedAndEnabledStates) {
         EXPECT_EQ(d.art.imageName, c.art) << c.what;
         EXPECT_EQ(d.title.color, c.color.resolve()) << c.what;
         EXPECT_EQ(d.title.fontSize, c.fontSize) << c.what;
+        EXPECT_EQ(d.font, c.korvane ? Font::system(12, Font::Weight::bold, Font::Design::rounded)
+                                    : Font::system(11, Font::Weight::regular))
+            << c.what;
         // 24 high, as wide as the label; the layout 4 points narrower than the art.
         EXPECT_EQ(d.art.rect.size.height, 24) << c.what;
         EXPECT_NEAR(d.art.rect.size.width, d.title.rect.size.width, 0.5) << c.what;
