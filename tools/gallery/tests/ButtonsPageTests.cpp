@@ -70,8 +70,7 @@ TEST_F(WholePageOnScreen, ACheckBoxTogglesAPopUpChoosesAnItemAndAHeldToolButtonA
     ASSERT_TRUE(popUp);
     ASSERT_EQ(popUp->indexOfSelectedItem(), 1);
     const CGPoint button = onScreen(*popUp), below{button.x, button.y + 22};
-    xdotoolAlongside(join({clickAt(button), {"sleep", "0.5"}, clickAt(below)}),
-                     [&] { return popUp->indexOfSelectedItem() == 2; });
+    clickInItsMenu(button, below, [&] { return popUp->indexOfSelectedItem() == 2; });
     ASSERT_TRUE(popUp->menu()->lastPopUp());
     EXPECT_EQ(popUp->titleOfSelectedItem(), "Digital");
     EXPECT_EQ(page->status(), "pop-up: action \"Digital\"");

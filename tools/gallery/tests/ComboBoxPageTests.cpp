@@ -20,8 +20,7 @@ TEST_F(GalleryPageOnScreen, AComboBoxsListOpensBelowItAndAChosenNumberActs) {
     // the box at its leading edge: the third, 375, is 2.5 rows down.
     const CGPoint button{middle.x + w / 2 - 10, middle.y};
     const CGPoint third{middle.x - w / 2 + 30, middle.y + h / 2 + 2.5 * 22};
-    xdotoolAlongside(join({clickAt(button), {"sleep", "0.5"}, clickAt(third)}),
-                     [&] { return box->indexOfSelectedItem() == 2; });
+    clickInItsMenu(button, third, [&] { return box->indexOfSelectedItem() == 2; });
     EXPECT_EQ(box->stringValue(), "375");
     EXPECT_EQ(page->status(), "with text: action \"375\"");
     EXPECT_FALSE(std::dynamic_pointer_cast<StyledComboBoxCell>(box->cell())->isPopupOpen);

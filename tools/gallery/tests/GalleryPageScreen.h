@@ -5,8 +5,13 @@
 #include "GalleryPage.h"
 #include "ScreenTest.h"
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 class GalleryPageOnScreen : public DisplayTest::ScreenFixture {
@@ -33,6 +38,45 @@ class GalleryPageOnScreen : public DisplayTest::ScreenFixture {
     }
     static std::vector<std::string> clickAt(CGPoint p) {
         return {"mousemove", std::to_string(int(p.x)), std::to_string(int(p.y)), "click", "1"};
+    }
+    // Clicks `button`, whose menu (or list) then tracks the pointer in a loop of its own,
+    // and clicks `item` in it once the menu is on the screen under the pointer, as a hand
+    // sees the menu before it clicks in it: no guess at how long a busy machine takes to
+    // show it. Pumps until the hand is done and `arrived`.
+    void clickInItsMenu(CGPoint button, CGPoint item, const std::function<bool()>& arrived) {
+        std::vector<std::string> press = clickAt(button);
+        press.insert(press.begin(), "xdotool");
+        for (const char* word : {"mousemove", "", ""})
+            press.push_back(word);
+        press[press.size() - 2] = std::to_string(int(item.x));
+        press[press.size() - 1] = std::to_string(int(item.y));
+        std::atomic<int> status{-2};
+        std::thread hand([&] {
+            status = VirtualScreen::run(press) == 0 && anotherWindowUnderThePointer()
+                         ? VirtualScreen::run({"xdotool", "click", "1"})
+                         : -1;
+        });
+        const bool came = pumpUntil([&] { return status != -2 && arrived(); }, 30);
+        hand.join();
+        ASSERT_EQ(status, 0) << "the menu did not come under the pointer";
+        EXPECT_TRUE(came);
+    }
+    // Waits (bounded) until the X server shows a window other than the page's under the
+    // pointer.
+    bool anotherWindowUnderThePointer() const {
+        for (int tries = 0; tries < 1500; ++tries) {
+            if (FILE* out = popen("xdotool getmouselocation 2>/dev/null", "r")) {
+                char text[256] = {};
+                const bool read = std::fgets(text, sizeof text, out) != nullptr;
+                pclose(out);
+                const std::string line = read ? text : "";
+                const auto at = line.find("window:");
+                if (at != std::string::npos && std::stoul(line.substr(at + 7)) != std::stoul(xid))
+                    return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
     }
 
     std::unique_ptr<GalleryPage> page;

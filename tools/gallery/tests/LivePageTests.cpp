@@ -103,24 +103,6 @@ template <class V> std::shared_ptr<V> firstIn(const std::shared_ptr<NSView>& vie
     return nullptr;
 }
 
-// Waits (bounded) until the X server shows a window other than `xid` under the
-// pointer: the hand sees the menu a click opened before it clicks in it.
-bool anotherWindowUnderThePointer(const std::string& xid) {
-    for (int tries = 0; tries < 1000; ++tries) {
-        if (FILE* out = popen("xdotool getmouselocation 2>/dev/null", "r")) {
-            char text[256] = {};
-            const bool read = std::fgets(text, sizeof text, out) != nullptr;
-            pclose(out);
-            const std::string line = read ? text : "";
-            const auto at = line.find("window:");
-            if (at != std::string::npos && std::stoul(line.substr(at + 7)) != std::stoul(xid))
-                return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-}
-
 TEST_F(GalleryPageOnScreen, ImageViewsTheTrackingSliderAndThePopUpWrapperSayWhatTheyDid) {
     open({"image-views", "pop-up-wrapper"});
     if (IsSkipped() || HasFatalFailure())
@@ -153,18 +135,8 @@ TEST_F(GalleryPageOnScreen, ImageViewsTheTrackingSliderAndThePopUpWrapperSayWhat
     auto popUp = firstIn<StyledPopUpButton>(host);
     ASSERT_TRUE(popUp);
     const CGPoint button = onScreen(*popUp), above{button.x, button.y - 22};
-    std::atomic<int> status{-2};
-    std::thread hand([&] {
-        status =
-            VirtualScreen::run(join({{"xdotool"}, at(button), {"click", "1"}, at(above)})) == 0 &&
-                    anotherWindowUnderThePointer(xid)
-                ? VirtualScreen::run({"xdotool", "click", "1"})
-                : -1;
-    });
     const std::string chose = "bound to a top-level item: chose \"BBD 1\"";
-    pumpUntil([&] { return status != -2 && page->status() == chose; }, 20);
-    hand.join();
-    EXPECT_EQ(status, 0);
+    clickInItsMenu(button, above, [&] { return page->status() == chose; });
     EXPECT_EQ(page->status(), chose);
 }
 
