@@ -401,7 +401,9 @@ def train(args) -> None:
         print(f"{args.model}: from the start: valid {best:.5f} ({parts}) drive {up:+.2f} / {down:+.2f} dB", flush=True)
     batch = first - 1
     updates = math.ceil((data.SEGMENT - WARMUP) / CHUNK)
-    for batch in range(first, args.batches):
+    # A run stopped after its rate had run down had ended there.
+    last = first if opt.param_groups[0]["lr"] < args.lr / 64 else args.batches
+    for batch in range(first, last):
         total = train_batch(args, net, opt, loss, material, rng)
         if (batch + 1) % args.validate_every != 0 and batch + 1 != args.batches:
             continue
