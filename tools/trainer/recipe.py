@@ -220,8 +220,9 @@ def commit() -> str:
         return "unknown"
 
 
-def publish(runs: str, recipe: dict, models: list[str], out: str) -> None:
-    """Writes each chain's last document and its manifest into `out`."""
+def publish(runs: str, recipe: dict, recipe_path: str, models: list[str], out: str) -> None:
+    """Writes each chain's last document and its manifest into `out`: the recipe as it
+    was when the run began."""
     os.makedirs(out, exist_ok=True)
     for model in models:
         entry = recipe["models"][model]
@@ -239,7 +240,7 @@ def publish(runs: str, recipe: dict, models: list[str], out: str) -> None:
             "model": model,
             "document": entry["document"],
             "document_sha256": file_hash(os.path.join(out, entry["document"])),
-            "recipe": "tools/trainer/recipe.json",
+            "recipe": os.path.relpath(os.path.abspath(recipe_path), ROOT),
             "recipe_sha256": chain_hash(recipe, model),
             "commit": commit(),
             "seed": recipe["seed"],
@@ -280,7 +281,7 @@ def main(argv=None) -> int:
     if failed:
         print(f"stopped: {', '.join(failed)}; run again to go on", file=sys.stderr)
         return 1
-    publish(runs, recipe, models, args.out)
+    publish(runs, recipe, args.recipe, models, args.out)
     return 0
 
 
