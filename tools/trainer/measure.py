@@ -104,10 +104,10 @@ def guard(x: np.ndarray, gain: float, last: float) -> tuple[np.ndarray, float, f
     return out, gain, last
 
 
-def feedback_loop(process_block, kernel_gain: float, feedback: float = 1.5, seconds: float = 3.0):
+def loop(process_block, kernel_gain: float, feedback: float = 1.5, seconds: float = 3.0):
     """A 50 ms delay at the given feedback, fed one burst of noise: line = x + F G y,
-    model input = guarded line output. Returns the peak of the line and of the
-    model output over the last second."""
+    model input = guarded line output. Returns the line's and the model output's
+    blocks (50 ms each), and how many blocks make the last second."""
     d = 2205
     blocks = int(seconds * signals.RATE) // d
     rng = np.random.default_rng(3)
@@ -115,15 +115,23 @@ def feedback_loop(process_block, kernel_gain: float, feedback: float = 1.5, seco
     burst[:d] = rng.uniform(-0.5, 0.5, d)
     line = np.zeros(d)
     gain, last = 1.0, 0.0
-    peaks_line, peaks_y = [], []
+    lines, ys = [], []
     for b in range(blocks):
         xin, gain, last = guard(line, gain, last)
         y = process_block(xin)
         line = burst[b * d : (b + 1) * d] + feedback * kernel_gain * y
-        peaks_line.append(np.max(np.abs(line)))
-        peaks_y.append(np.max(np.abs(y)))
-    tail = blocks - int(signals.RATE) // d
-    return float(max(peaks_line[tail:])), float(max(peaks_y[tail:])), bool(np.all(np.isfinite(peaks_line)))
+        lines.append(line)
+        ys.append(y)
+    return lines, ys, int(signals.RATE) // d
+
+
+def feedback_loop(process_block, kernel_gain: float, feedback: float = 1.5, seconds: float = 3.0):
+    """The peak of the line and of the model output over the last second of the loop
+    (`loop`), and whether the line stayed finite."""
+    lines, ys, second = loop(process_block, kernel_gain, feedback, seconds)
+    peaks_line = [np.max(np.abs(v)) for v in lines]
+    peaks_y = [np.max(np.abs(v)) for v in ys]
+    return float(max(peaks_line[-second:])), float(max(peaks_y[-second:])), bool(np.all(np.isfinite(peaks_line)))
 
 
 def measure(name: str, process, line=None, stream=None) -> dict:
@@ -190,7 +198,7 @@ def main():
 
     import torch
 
-    import train
+    import network
 
     here = os.path.dirname(os.path.abspath(__file__))
     p = argparse.ArgumentParser(description=main.__doc__)
@@ -202,9 +210,8 @@ def main():
     torch.set_num_threads(args.threads)
     os.makedirs(args.out, exist_ok=True)
     for name in args.models:
-        net = train.DelayLineNet()
-        train.load_document(net, os.path.join(args.documents, train.DOCUMENTS[name]))
-        m = measure(name, lambda x: train.run(net, x), stream=lambda: train.streamer(net))
+        net = network.load_document(os.path.join(args.documents, network.DOCUMENTS[name]))
+        m = measure(name, lambda x: network.run(net, x), stream=lambda: network.streamer(net))
         with open(os.path.join(args.out, f"{name}.metrics.json"), "w") as f:
             json.dump(m, f, indent=1)
         print(json.dumps(m), flush=True)

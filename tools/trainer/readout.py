@@ -15,9 +15,9 @@ leak costs as much as it is loud against the line.
 A ridge of a share of each weight's own curvature keeps the solution near the
 trained one wherever the material says little.
 
-  readout.py --model bbd1 [--ridge 1e-2] [--documents DIR] [--out DIR]
+  readout.py --model bbd1 --out DIR [--ridge 1e-2] [--documents DIR]
 
-reads the committed document, writes the refitted one (after the DC trim) and
+reads the committed document (or the one in --documents), writes the refitted one (after the DC trim) and
 prints the loss before and after; with --metrics FILE it also measures it there.
 With --project-chip WEIGHT --features UNITS the free units' readings are first made
 to hear high tones as the chip's input does (structured.project_to_chip), and the
@@ -28,13 +28,14 @@ from __future__ import annotations
 import argparse
 import json
 import os
-import types
 
 import numpy as np
 import torch
 
+import data
 import export
 import measure
+import network
 import structured
 import train
 
@@ -138,16 +139,16 @@ def refit(net, normal: Normal, ridge: float) -> tuple[float, float]:
     with torch.no_grad():
         net.output_dense.weight[0] = torch.as_tensor(w[:-1], dtype=torch.float32)
         net.output_dense.bias[0] = float(w[-1])
-    train.trim_dc(net)
+    network.trim_dc(net)
     return normal.cost, normal.cost_at(d)
 
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    p.add_argument("--model", choices=list(train.DOCUMENTS), required=True)
+    p.add_argument("--model", choices=list(network.DOCUMENTS), required=True)
     p.add_argument("--documents", default=os.path.join(here, "..", "..", "engine", "models"))
-    p.add_argument("--out", help="where the refitted document goes (default: --documents)")
+    p.add_argument("--out", required=True, help="where the refitted document goes")
     p.add_argument("--work", default=os.path.join(here, "runs"), help="holds cache/, the cached signals")
     p.add_argument("--seed", type=int, default=7, help="the training's seed: its signals")
     p.add_argument("--ridge", type=float, default=1e-2)
@@ -163,24 +164,22 @@ def main():
     p.add_argument("--metrics", help="measures the refitted document into this file, keeping its training's figures")
     args = p.parse_args()
     torch.set_num_threads(args.threads)
-    net = train.DelayLineNet()
-    train.load_document(net, os.path.join(args.documents, train.DOCUMENTS[args.model]))
+    net = network.load_document(os.path.join(args.documents, network.DOCUMENTS[args.model]))
     if args.project_chip is not None:
         features = [int(u) for u in args.features.split(",") if u]
         structured.project_to_chip(net, args.model, features, args.project_chip)
-    cache = types.SimpleNamespace(model=args.model, work=args.work, clips=2400)
-    material = train.MATERIAL[5]
-    x, t = train.cached(cache, str(material), 2400, seed=1000 * (2 * material - 1) + args.seed)
+    x, t = data.cached(args.work, args.model, str(data.MATERIAL), 2400, seed=data.training_seed(args.seed))
     chosen = np.sort(np.random.default_rng(args.seed).choice(x.shape[0], CLIPS, replace=False))
     normal = clip_terms(net, x[chosen], t[chosen], args.input_share)
     del x, t
     length = train.TONE_SETTLE + train.TONE_WINDOW
-    xt, tt = train.cached(cache, "tones", train.TONE_BANK, seed=7000 + args.seed, length=length)
+    xt, tt = data.cached(args.work, args.model, "tones", train.TONE_BANK, seed=7000 + args.seed, length=length)
     tones = tone_terms(net, xt, tt, train.TONE_SETTLE)
     print(f"{args.model}: clips {normal.cost:.5f}, tones {tones.cost:.5f}", flush=True)
     normal += tones
     before, after = refit(net, normal, args.ridge)
-    out = os.path.join(args.out or args.documents, train.DOCUMENTS[args.model])
+    os.makedirs(args.out, exist_ok=True)
+    out = os.path.join(args.out, network.DOCUMENTS[args.model])
     with open(out, "w") as f:
         f.write(export.export_document(net))
     print(f"{args.model}: readout refitted, cost {before:.5f} -> {after:.5f}; wrote {out}", flush=True)
@@ -190,7 +189,7 @@ def main():
             with open(args.metrics) as f:
                 old = json.load(f)
             kept = {k: old[k] for k in ("training_seconds", "batches", "stage", "earlier_batches") if k in old}
-        m = measure.measure(args.model, lambda x: train.run(net, x), stream=lambda: train.streamer(net))
+        m = measure.measure(args.model, lambda x: network.run(net, x), stream=lambda: network.streamer(net))
         m.update(kept, readout_cost=[before, after])
         with open(args.metrics, "w") as f:
             json.dump(m, f, indent=1)

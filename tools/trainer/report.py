@@ -14,31 +14,13 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 TABLES = ("measurements", "bright")
 
 
-def stage_one_seconds(name: str) -> float:
-    """Seconds of the first stage, from the last progress line of its log."""
-    try:
-        with open(os.path.join(HERE, "runs", f"{name}.log")) as f:
-            lines = [line.split() for line in f if " batch " in line]
-        return float(lines[-1][-2])
-    except (OSError, IndexError, ValueError):
-        return 0.0
-
-
 def row(m: dict) -> str:
     up_target, down_target = references.DRIVE_TARGETS[m["model"]]
-    stage = m.get("stage")
-    if stage is None:  # measured from a document by measure.py
+    if "batches" not in m:  # measured from a document by measure.py
         training = "(measured document)"
-    elif stage == 5:  # the structured network's two passes, from its reference's linear line
-        training = f"{(m.get('training_seconds') or 0) / 60:.0f} min, {m.get('earlier_batches', '?')} + {m['batches']} batches"
-    elif stage == 4:  # the fourth stage's own time, on top of the earlier ones
-        earlier = m.get("earlier_batches") or ("110 + 80" if m["model"] == "bbd1" else "110 + 80 + 60")
-        training = f"+{(m.get('training_seconds') or 0) / 60:.0f} min, {earlier} + {m['batches']} batches"
-    elif stage == 3:  # the third stage's own time, on top of the first two
-        training = f"+{(m.get('training_seconds') or 0) / 60:.0f} min, 110 + 80 + {m['batches']} batches"
-    else:
-        seconds = (m.get("training_seconds") or 0) + stage_one_seconds(m["model"])
-        training = f"{seconds / 60:.0f} min, 110 + {m['batches']} batches"
+    else:  # the batches of every pass of the chain, the last pass's minutes
+        earlier = f"{m['earlier_batches']} + " if m.get("earlier_batches") else ""
+        training = f"{earlier}{m['batches']} batches, last pass {(m.get('training_seconds') or 0) / 60:.0f} min"
     return (
         f"| {m['model']} | {m['esr']:.4f} ({10 * math.log10(m['esr']):.1f} dB) | {m['esr_pre_emphasis']:.4f} "
         f"| {m['gain_m40_db']:+.2f} / {m.get('gain_m32_db', math.nan):+.2f} / {m['gain_m20_db']:+.2f} "
@@ -94,6 +76,16 @@ def _table(folder: str, make_row, header: str) -> str:
     return "\n".join(lines)
 
 
+def fill(doc: str, name: str, text: str) -> str:
+    """The document with `text` between its markers <!-- name --> and <!-- /name -->."""
+    begin, end = f"<!-- {name} -->", f"<!-- /{name} -->"
+    if begin not in doc or end not in doc:
+        return doc
+    head, rest = doc.split(begin, 1)
+    _, tail = rest.split(end, 1)
+    return f"{head}{begin}\n{text}\n{end}{tail}"
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__)
     p.add_argument("folder", nargs="?", default=os.path.join(HERE, "runs"))
@@ -105,11 +97,7 @@ def main():
         doc = f.read()
     for name in TABLES:
         print(texts[name], end="\n\n")
-        begin, end = f"<!-- {name} -->", f"<!-- /{name} -->"
-        if begin in doc and end in doc:
-            head, rest = doc.split(begin, 1)
-            _, tail = rest.split(end, 1)
-            doc = f"{head}{begin}\n{texts[name]}\n{end}{tail}"
+        doc = fill(doc, name, texts[name])
     if not args.print_only:
         with open(readme, "w") as f:
             f.write(doc)

@@ -41,7 +41,7 @@ import torch
 import torch.nn.functional as F
 
 import references
-import train
+import network
 
 HIDDEN = 64
 SCALE = 0.01  # full scale of a linear unit's state: tanh(v) = v (1 - v^2/3 ...) there
@@ -610,9 +610,9 @@ class StructuredNet(torch.nn.Module):
                     raise ValueError(f"{key}: the document's fixed weights are not this network's")
                 part.raw.copy_(torch.where(fixed, torch.zeros_like(value), value / part.scale))
 
-    def plain(self) -> train.DelayLineNet:
+    def plain(self) -> network.DelayLineNet:
         """The engine's network with these weights."""
-        net = train.DelayLineNet()
+        net = network.DelayLineNet()
         with torch.no_grad():
             net.load_state_dict({k: v.detach().clone() for k, v in self.weights().items()})
         return net
@@ -624,7 +624,7 @@ PROJECTION_BAND_HZ = np.geomspace(20.0, 6000.0, 200)
 PROJECTION_HIGH_HZ = np.linspace(12000.0, 22000.0, 60)
 
 
-def project_to_chip(net: train.DelayLineNet, model: str, features: list[int], weight: float) -> None:
+def project_to_chip(net: network.DelayLineNet, model: str, features: list[int], weight: float) -> None:
     """Makes the free units of a trained network of this layout hear tones high in the
     band as the chip's input does, in place. Each row of N1's and N2's reading of L1
     becomes the one whose response within PROJECTION_BAND_HZ is closest to the row's
