@@ -1,12 +1,14 @@
 // Structure-aware: the input is a list of edits applied to a shipped weight document
-// (its numbers rounded)
 // (a number set to any value or magnitude, an array scaled, an entry of another type,
-// an entry removed, added or wrapped, a key dropped or added). The edited document
-// goes to the loader as text; whatever it accepts must run to finite output.
+// an entry removed, added or wrapped, a key dropped or added). The loader checks the
+// edited document as it stands, parsed (the text parser has a fuzzer of its own), and
+// whatever it accepts must run to finite output. The document is parsed once, edited
+// in place and put back after each input: a run costs what its edits touch, not a
+// reading of the whole document.
 #include "NetworkCheck.h"
 
 #include "BinaryData.h"
-#include "Korvane/ModelWeights.h"
+#include "Korvane/ModelWeightsDocument.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 #include <nlohmann/json.hpp>
@@ -14,39 +16,62 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using Json = nlohmann::json;
 
-// Every number rounded to three significant digits: the same magnitudes in a third of
-// the text, so that each run spends its time on the edits rather than on reading.
-void round(Json& value) {
-    if (value.is_number()) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.3g", value.get<double>());
-        value = std::strtod(text, nullptr);
-    } else if (value.is_array()) {
-        for (Json& item : value)
-            round(item);
-    }
-}
-
-const Json& shippedDocument() {
-    static const Json document = [] {
-        Json parsed = Json::parse(BinaryData::model12_json,
-                                  BinaryData::model12_json + BinaryData::model12_jsonSize);
-        for (auto& item : parsed.items())
-            round(item.value());
-        return parsed;
-    }();
+// The shipped document, which each input edits and puts back.
+Json& shippedDocument() {
+    static Json document = Json::parse(BinaryData::model12_json,
+                                       BinaryData::model12_json + BinaryData::model12_jsonSize);
     return document;
 }
+
+const std::vector<std::string>& shippedKeys() {
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> all;
+        for (const auto& item : shippedDocument().items())
+            all.push_back(item.key());
+        return all;
+    }();
+    return keys;
+}
+
+// The entries one input's edits touch, as they were before it: the document is whole
+// again when this goes.
+class Undo {
+  public:
+    explicit Undo(Json& document) : document(document) {}
+    ~Undo() {
+        for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
+            if (it->second)
+                document[it->first] = std::move(*it->second);
+            else
+                document.erase(it->first);
+        }
+    }
+    Undo(const Undo&) = delete;
+    Undo& operator=(const Undo&) = delete;
+    // Call before the entry under `key` changes.
+    void keep(const std::string& key) {
+        for (const auto& entry : saved)
+            if (entry.first == key)
+                return;
+        auto found = document.find(key);
+        saved.emplace_back(key,
+                           found == document.end() ? std::nullopt : std::optional<Json>(*found));
+    }
+
+  private:
+    Json& document;
+    std::vector<std::pair<std::string, std::optional<Json>>> saved;
+};
 
 // Every number under value multiplied by factor.
 void scale(Json& value, double factor) {
@@ -74,21 +99,27 @@ Json otherKind(FuzzedDataProvider& input) {
     }
 }
 
-void applyEdit(Json& document, const std::vector<std::string>& keys, FuzzedDataProvider& input) {
+void applyEdit(Json& document, Undo& undo, FuzzedDataProvider& input) {
+    const std::vector<std::string>& keys = shippedKeys();
     const int operation = input.ConsumeIntegralInRange(0, 8);
     const std::string& key = keys[input.ConsumeIntegralInRange<std::size_t>(0, keys.size() - 1)];
     if (operation == 7) {
+        undo.keep(key);
         document.erase(key);
         return;
     }
     if (operation == 8) {
-        document[input.ConsumeBool() ? key + "x" : input.ConsumeRandomLengthString(24)] =
-            otherKind(input);
+        const std::string added =
+            input.ConsumeBool() ? key + "x" : input.ConsumeRandomLengthString(24);
+        undo.keep(added);
+        document[added] = otherKind(input);
         return;
     }
     auto found = document.find(key);
     if (found == document.end())
         return;
+    undo.keep(key);
+    found = document.find(key);
     // Down into the arrays as far as the input says.
     Json* value = &*found;
     while (value->is_array() && !value->empty() && input.ConsumeBool())
@@ -126,23 +157,17 @@ void applyEdit(Json& document, const std::vector<std::string>& keys, FuzzedDataP
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::cerr.rdbuf(nullptr); // the loader reports each refusal there
-    shippedDocument();
+    shippedKeys();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
-    Json document = shippedDocument();
-    std::vector<std::string> keys;
-    for (const auto& item : document.items())
-        keys.push_back(item.key());
+    Json& document = shippedDocument();
+    Undo undo(document);
     for (int edits = 0; edits < 8 && input.remaining_bytes() > 0; ++edits)
-        applyEdit(document, keys, input);
-    // Keys and strings of any bytes: what is not UTF-8 is written as U+FFFD.
-    const std::string text = document.dump(-1, ' ', false, Json::error_handler_t::replace);
-    auto weights = Korvane::parseModelWeights(reinterpret_cast<const unsigned char*>(text.data()),
-                                              static_cast<unsigned int>(text.size()));
-    if (weights)
+        applyEdit(document, undo, input);
+    if (auto weights = Korvane::readModelWeights(document))
         fuzzing::requireFiniteOutput(weights);
     return 0;
 }
