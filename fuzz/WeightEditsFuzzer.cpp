@@ -43,34 +43,69 @@ const std::vector<std::string>& shippedKeys() {
     return keys;
 }
 
-// The entries one input's edits touch, as they were before it: the document is whole
-// again when this goes.
+// The way back from one input's edits, each undone in turn from the last: what an edit
+// replaced or removed is moved here, not copied, so that an input costs what it
+// changes rather than a copy of the entries it touches.
 class Undo {
   public:
+    enum class Kind { put, unwrap, insert, pop };
+    // Where an edit happened: a key, then indices down its arrays.
+    struct Place {
+        std::string key;
+        std::vector<std::size_t> indices;
+    };
+
     explicit Undo(Json& document) : document(document) {}
     ~Undo() {
-        for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
-            if (it->second)
-                document[it->first] = std::move(*it->second);
-            else
-                document.erase(it->first);
+        for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+            if (step->kind == Kind::put && step->place.indices.empty() && !step->existed) {
+                document.erase(step->place.key);
+                continue;
+            }
+            Json* at = &document[step->place.key];
+            for (std::size_t i : step->place.indices)
+                at = &(*at)[i];
+            switch (step->kind) {
+            case Kind::put:
+                *at = std::move(step->value);
+                break;
+            case Kind::unwrap: {
+                Json inner = std::move((*at)[0]);
+                *at = std::move(inner);
+                break;
+            }
+            case Kind::insert:
+                at->insert(at->begin() + std::ptrdiff_t(step->index), std::move(step->value));
+                break;
+            case Kind::pop:
+                at->erase(at->size() - 1);
+                break;
+            }
         }
     }
     Undo(const Undo&) = delete;
     Undo& operator=(const Undo&) = delete;
-    // Call before the entry under `key` changes.
-    void keep(const std::string& key) {
-        for (const auto& entry : saved)
-            if (entry.first == key)
-                return;
-        auto found = document.find(key);
-        saved.emplace_back(key,
-                           found == document.end() ? std::nullopt : std::optional<Json>(*found));
+
+    // What was at `place` goes back there (`existed` false: a key that was not there).
+    void put(const Place& place, Json old, bool existed = true) {
+        steps.push_back({Kind::put, place, 0, std::move(old), existed});
     }
+    void unwrap(const Place& place) { steps.push_back({Kind::unwrap, place, 0, {}, true}); }
+    void insert(const Place& place, std::size_t index, Json old) {
+        steps.push_back({Kind::insert, place, index, std::move(old), true});
+    }
+    void pop(const Place& place) { steps.push_back({Kind::pop, place, 0, {}, true}); }
 
   private:
+    struct Step {
+        Kind kind;
+        Place place;
+        std::size_t index;
+        Json value;
+        bool existed;
+    };
     Json& document;
-    std::vector<std::pair<std::string, std::optional<Json>>> saved;
+    std::vector<Step> steps;
 };
 
 // Every number under value multiplied by factor.
@@ -104,52 +139,72 @@ void applyEdit(Json& document, Undo& undo, FuzzedDataProvider& input) {
     const int operation = input.ConsumeIntegralInRange(0, 8);
     const std::string& key = keys[input.ConsumeIntegralInRange<std::size_t>(0, keys.size() - 1)];
     if (operation == 7) {
-        undo.keep(key);
-        document.erase(key);
+        if (auto found = document.find(key); found != document.end()) {
+            undo.put({key, {}}, std::move(*found));
+            document.erase(found);
+        }
         return;
     }
     if (operation == 8) {
         const std::string added =
             input.ConsumeBool() ? key + "x" : input.ConsumeRandomLengthString(24);
-        undo.keep(added);
-        document[added] = otherKind(input);
+        Json kind = otherKind(input);
+        auto found = document.find(added);
+        const bool existed = found != document.end();
+        undo.put({added, {}}, existed ? std::move(*found) : Json(), existed);
+        document[added] = std::move(kind);
         return;
     }
     auto found = document.find(key);
     if (found == document.end())
         return;
-    undo.keep(key);
-    found = document.find(key);
     // Down into the arrays as far as the input says.
+    Undo::Place place{key, {}};
     Json* value = &*found;
-    while (value->is_array() && !value->empty() && input.ConsumeBool())
-        value = &(*value)[input.ConsumeIntegralInRange<std::size_t>(0, value->size() - 1)];
+    while (value->is_array() && !value->empty() && input.ConsumeBool()) {
+        place.indices.push_back(input.ConsumeIntegralInRange<std::size_t>(0, value->size() - 1));
+        value = &(*value)[place.indices.back()];
+    }
+    auto replace = [&](Json with) {
+        undo.put(place, std::move(*value));
+        *value = std::move(with);
+    };
     switch (operation) {
     case 0: // any double, as the input's bytes give it
-        *value = input.ConsumeFloatingPoint<double>();
+        replace(input.ConsumeFloatingPoint<double>());
         break;
     case 1: { // a magnitude from the subnormal to beyond float's range
         const double mantissa = input.ConsumeFloatingPointInRange(-10.0, 10.0);
-        *value = mantissa * std::pow(10.0, input.ConsumeIntegralInRange(-46, 40));
+        replace(mantissa * std::pow(10.0, input.ConsumeIntegralInRange(-46, 40)));
         break;
     }
-    case 2:
+    case 2: // the one edit that keeps a copy: scaling back would not be exact
+        undo.put(place, *value);
         scale(*value, std::pow(10.0, input.ConsumeIntegralInRange(-10, 40)));
         break;
     case 3:
-        *value = otherKind(input);
+        replace(otherKind(input));
         break;
     case 4:
-        if (value->is_array() && !value->empty())
-            value->erase(input.ConsumeIntegralInRange<std::size_t>(0, value->size() - 1));
+        if (value->is_array() && !value->empty()) {
+            const auto index = input.ConsumeIntegralInRange<std::size_t>(0, value->size() - 1);
+            undo.insert(place, index, std::move((*value)[index]));
+            value->erase(index);
+        }
         break;
     case 5:
-        if (value->is_array())
+        if (value->is_array()) {
             value->push_back(value->empty() ? Json(0.5) : Json(value->back()));
+            undo.pop(place);
+        }
         break;
-    default:
-        *value = Json::array({*value});
+    default: {
+        Json inner = std::move(*value);
+        *value = Json::array();
+        value->push_back(std::move(inner));
+        undo.unwrap(place);
         break;
+    }
     }
 }
 
