@@ -34,13 +34,16 @@ class EmberfallAudioUnit : public AUAudioUnit, public OrreryAudioUnit {
 
     std::shared_ptr<AUAudioUnitBusArray> inputBusses() const override { return inputs; }
     std::shared_ptr<AUAudioUnitBusArray> outputBusses() const override { return outputs; }
-    // One input/output pair of any matching channel count.
+    // One input/output pair, each side of any channel count (1...8, allocation checks):
+    // in the platform's convention -1, -2 lets the two counts differ. The kernel runs
+    // as many channels as the wider side.
     std::optional<std::vector<int>> channelCapabilities() const override {
         return std::vector<int>{-1, -2};
     }
     AUAudioFrameCount maximumFramesToRender() const override;
-    // Applies at once while not allocated, else at the next allocation. A count
-    // above 16384 frames is answered but sizes nothing: allocation refuses it.
+    // Applies at once while not allocated; ignored while allocated. A count of 0 or
+    // above 16384 frames sizes nothing, and allocation refuses it and goes back to the
+    // last count it could serve: allocated, the answer is the count renders are held to.
     void setMaximumFramesToRender(AUAudioFrameCount frames) override;
     bool shouldBypassEffect() const override { return kernel.bypass; }
     void setShouldBypassEffect(bool value) override { kernel.bypass = value; }

@@ -26,10 +26,13 @@ namespace {
 using ChildProcess::output;
 using ChildProcess::spawn;
 
-// The ids of the windows titled exactly `title`.
-std::vector<std::string> windowsTitled(const std::string& title) {
+// The ids of the windows titled exactly `title`; with `mapped`, only those on the screen.
+std::vector<std::string> windowsTitled(const std::string& title, bool mapped = false) {
     std::vector<std::string> ids;
-    std::string out = output({"xdotool", "search", "--name", "^" + title + "$"});
+    std::vector<std::string> search{"xdotool", "search", "--name", "^" + title + "$"};
+    if (mapped)
+        search.insert(search.begin() + 2, "--onlyvisible");
+    std::string out = output(search);
     for (size_t at = 0; at < out.size();) {
         size_t end = out.find('\n', at);
         if (end == std::string::npos)
@@ -51,12 +54,14 @@ bool waitFor(const std::function<bool()>& done, double seconds) {
     return done();
 }
 
-// The first window titled `title` to appear within `seconds`; "" when none did.
+// The first window titled `title` to appear on the screen within `seconds`; "" when none
+// did. A window has its title before it is mapped, and a busy application may be caught
+// in between: the keyboard cannot be given to it then, nor can it be clicked.
 std::string firstWindowTitled(const std::string& title, double seconds) {
     std::string id;
     waitFor(
         [&] {
-            auto found = windowsTitled(title);
+            auto found = windowsTitled(title, true);
             if (!found.empty())
                 id = found[0];
             return !id.empty();
@@ -282,7 +287,8 @@ TEST(EmberfallWindow, TheUpdateWindowGoesByOKReturnOrEscapeAndTheBandMovesOnAfte
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         std::string update = firstWindowTitled("Software Update", 15);
         ASSERT_FALSE(update.empty());
-        VirtualScreen::run({"xdotool", "windowfocus", "--sync", update}, 5);
+        ASSERT_EQ(VirtualScreen::run({"xdotool", "windowfocus", "--sync", update}, 5), 0)
+            << "the update window did not take the keyboard";
         c.close(update);
         EXPECT_TRUE(waitFor([] { return windowsTitled("Software Update").empty(); }, 15))
             << "the update window is still on the screen";

@@ -1,8 +1,7 @@
 // Parsing and checking of one weight document. The document holds the gate blocks in
 // the order r, z, n; the network keeps z, r, n, so the first two 64-row blocks swap.
 #include "Korvane/ModelNetwork.h"
-
-#include <nlohmann/json.hpp>
+#include "Korvane/ModelWeightsDocument.h"
 
 #include <array>
 #include <cmath>
@@ -134,9 +133,7 @@ void requireBoundedSums(const ModelWeights& w) {
         fail("_orig_mod.output_dense.weight", tooLarge);
 }
 
-std::shared_ptr<ModelWeights> readDocument(const unsigned char* data, unsigned int size) {
-    const Json doc = Json::parse(data, data + size, nullptr, /*allow_exceptions=*/true,
-                                 /*ignore_comments=*/false);
+std::shared_ptr<ModelWeights> readDocument(const Json& doc) {
     auto w = std::make_shared<ModelWeights>();
     const std::string in = "_orig_mod.input_dense.";
     readMatrix(doc, in + "weight", kUnits, 1, w->inW);
@@ -151,6 +148,18 @@ std::shared_ptr<ModelWeights> readDocument(const unsigned char* data, unsigned i
     return w;
 }
 
+// What `read` gives, or null after reporting why it threw.
+template <class Read> std::shared_ptr<const ModelWeights> loaded(const Read& read) {
+    try {
+        return read();
+    } catch (const std::exception& e) {
+        report(std::string("ModelProcessor: Failed to load model: ") + e.what());
+    } catch (...) {
+        report("ModelProcessor: Failed to load model (unknown error)");
+    }
+    return nullptr;
+}
+
 } // namespace
 
 std::shared_ptr<const ModelWeights> parseModelWeights(const unsigned char* data,
@@ -159,14 +168,14 @@ std::shared_ptr<const ModelWeights> parseModelWeights(const unsigned char* data,
         report("ModelProcessor: Data is null or size is 0");
         return nullptr;
     }
-    try {
-        return readDocument(data, size);
-    } catch (const std::exception& e) {
-        report(std::string("ModelProcessor: Failed to load model: ") + e.what());
-    } catch (...) {
-        report("ModelProcessor: Failed to load model (unknown error)");
-    }
-    return nullptr;
+    return loaded([&] {
+        return readDocument(Json::parse(data, data + size, nullptr, /*allow_exceptions=*/true,
+                                        /*ignore_comments=*/false));
+    });
+}
+
+std::shared_ptr<const ModelWeights> readModelWeights(const nlohmann::json& document) {
+    return loaded([&] { return readDocument(document); });
 }
 
 } // namespace Korvane

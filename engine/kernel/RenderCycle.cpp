@@ -30,7 +30,7 @@ AUAudioUnitStatus checkRenderResourceFormats(double sampleRate, AUAudioChannelCo
         return n >= 1 && n <= RenderCycle::kMaxChannels;
     };
     if (!rateOk || !channelsOk(inputChannels) || !channelsOk(outputChannels) ||
-        maximumFrames > RenderCycle::kMaxFramesLimit)
+        maximumFrames == 0 || maximumFrames > RenderCycle::kMaxFramesLimit)
         return kAudioUnitErr_FormatNotSupported;
     return noErr;
 }
@@ -48,9 +48,12 @@ RenderCycle::allocateRenderResources(const std::shared_ptr<AVAudioFormat>& input
     const AUAudioChannelCount outputs = outputFormat->channelCount();
     const AUAudioUnitStatus status =
         checkRenderResourceFormats(outputFormat->sampleRate(), inputs, outputs, requestedMaxFrames);
-    if (status != noErr ||
-        checkRenderResourceFormats(inputFormat->sampleRate(), inputs, outputs, 0) != noErr)
+    if (status != noErr || checkRenderResourceFormats(inputFormat->sampleRate(), inputs, outputs,
+                                                      requestedMaxFrames) != noErr) {
+        // A count it cannot serve is not kept: the unit answers the one it can.
+        requestedMaxFrames = kernel.maxFrames;
         return kAudioUnitErr_FormatNotSupported;
+    }
 
     allocated.store(false, std::memory_order_release);
     kernel.maxFrames = requestedMaxFrames; // initialize sizes the block buffers
@@ -76,10 +79,12 @@ void RenderCycle::deallocateRenderResources() {
 }
 
 void RenderCycle::setMaximumFramesToRender(AUAudioFrameCount frames) {
+    if (renderResourcesAllocated())
+        return;
     requestedMaxFrames = frames;
-    // A count above the limit is only remembered: allocation refuses it, so sizing the
-    // kernel's block buffers for it (up to 4 x 16 GB) would buy nothing.
-    if (!renderResourcesAllocated() && frames <= kMaxFramesLimit) {
+    // A count allocation refuses is only remembered: sizing the kernel's block buffers
+    // for it (up to 4 x 16 GB) would buy nothing.
+    if (frames >= 1 && frames <= kMaxFramesLimit) {
         kernel.maxFrames = frames;
         kernel.setMaxFramesToRender();
     }
@@ -93,6 +98,8 @@ AUAudioUnitStatus RenderCycle::render(AudioUnitRenderActionFlags* actionFlags,
     const ScopedDenormalFlush flushDenormals;
     if (!allocated.load(std::memory_order_acquire))
         return kAudioUnitErr_Uninitialized;
+    if (outputBusNumber != 0) // the one output bus
+        return kAudioUnitErr_InvalidElement;
     if (frameCount > kernel.maxFrames)
         return kAudioUnitErr_TooManyFramesToProcess;
     if (!pullInputBlock)

@@ -1,8 +1,8 @@
 #pragma once
 // The body of the unit's render block and the render-resource life cycle around
-// it: the checks that refuse a cycle (in order: not allocated, too many frames,
-// no pull block, the pull's own error, a bad buffer list), the pull of the input
-// and the event-split rendering of the kernel.
+// it: the checks that refuse a cycle (in order: not allocated, an output bus other
+// than 0, too many frames, no pull block, the pull's own error, a bad buffer list),
+// the pull of the input and the event-split rendering of the kernel.
 //
 // The audio unit owns the kernel, the input bus and the process helper; this
 // object refers to them. allocate / deallocate / setMaximumFramesToRender: main
@@ -20,7 +20,7 @@
 #include <memory>
 
 // What render-resource allocation accepts: 8 kHz...384 kHz, 1...8 channels on each
-// side and at most 16384 frames per cycle; kAudioUnitErr_FormatNotSupported else.
+// side and 1...16384 frames per cycle; kAudioUnitErr_FormatNotSupported else.
 AUAudioUnitStatus checkRenderResourceFormats(double sampleRate, AUAudioChannelCount inputChannels,
                                              AUAudioChannelCount outputChannels,
                                              AUAudioFrameCount maximumFrames);
@@ -43,10 +43,12 @@ class RenderCycle {
     void deallocateRenderResources();
     bool renderResourcesAllocated() const { return allocated.load(std::memory_order_acquire); }
 
-    // Main thread. Applies at once while not allocated, else at the next allocation
-    // (the render path's buffers are never resized under it). A count above
-    // kMaxFramesLimit sizes nothing: it is answered by maximumFramesToRender and
-    // refused by the next allocation.
+    // Main thread. Applies at once while not allocated; ignored while allocated, as the
+    // platform ignores it then (the render path's buffers are never resized under it).
+    // A count allocation cannot serve (0, or above kMaxFramesLimit) sizes nothing: it
+    // is answered by maximumFramesToRender until the next allocation refuses it, which
+    // goes back to the last count the block buffers were sized for. So while allocated
+    // and after a refusal, it answers the count renders are held to.
     void setMaximumFramesToRender(AUAudioFrameCount frames);
     AUAudioFrameCount maximumFramesToRender() const { return requestedMaxFrames; }
 

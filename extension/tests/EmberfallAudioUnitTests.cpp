@@ -2,6 +2,7 @@
 
 #include "Foundation/PropertyList.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -429,6 +430,94 @@ TEST_F(AudioUnitTest, MaximumFramesBoundTheRenderCall) {
     BlockRenderer renderer(*unit, 2, 4097);
     EXPECT_EQ(renderer.render(4096), noErr);
     EXPECT_EQ(renderer.render(4097), kAudioUnitErr_TooManyFramesToProcess);
+}
+
+// What the unit answers for its largest block is what the next render holds to: a
+// count allocation refuses is not answered after it, and one set while allocated is
+// ignored until the host deallocates.
+TEST_F(AudioUnitTest, TheMaximumItAnswersIsTheOneRendersKeepTo) {
+    struct Case {
+        const char* what;
+        AUAudioFrameCount set;
+        bool whileAllocated;
+        bool refused; // by the allocation after it
+        AUAudioFrameCount answered;
+    };
+    const Case cases[] = {
+        {"one frame more than the largest", 16385, false, true, 4096},
+        {"the largest count there is", 0xFFFFFFFFu, false, true, 4096},
+        {"none", 0, false, true, 4096},
+        {"the largest", 16384, false, false, 16384},
+        {"one", 1, false, false, 1},
+        {"more while allocated", 8192, true, false, 4096},
+        {"fewer while allocated", 64, true, false, 4096},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        allocate(44100, 2, 4096);
+        if (!c.whileAllocated)
+            unit->deallocateRenderResources();
+        unit->setMaximumFramesToRender(c.set);
+        if (!c.whileAllocated) {
+            std::optional<AUError> error = unit->allocateRenderResources();
+            ASSERT_EQ(bool(error), c.refused);
+            if (error) {
+                EXPECT_EQ(error->code, kAudioUnitErr_FormatNotSupported);
+                EXPECT_FALSE(unit->renderResourcesAllocated());
+                EXPECT_EQ(unit->maximumFramesToRender(), c.answered);
+                ASSERT_FALSE(unit->allocateRenderResources()) << "the answer allocates";
+            }
+        }
+        const AUAudioFrameCount answered = unit->maximumFramesToRender();
+        EXPECT_EQ(answered, c.answered);
+        BlockRenderer renderer(*unit, 2, answered + 1);
+        EXPECT_EQ(renderer.render(answered), noErr);
+        EXPECT_EQ(renderer.render(answered + 1), kAudioUnitErr_TooManyFramesToProcess);
+        unit->deallocateRenderResources();
+    }
+}
+
+// The unit has one output bus: a render of another is refused with the platform's
+// error for an element that does not exist, and writes nothing.
+TEST_F(AudioUnitTest, ARenderOfAnOutputBusItHasNotIsRefused) {
+    allocate(44100, 2, 512);
+    BlockRenderer renderer(*unit, 2, 512);
+    renderer.input.assign(2, std::vector<float>(2048, 0.5f));
+    for (NSInteger bus : {1, 2, -1}) {
+        renderer.outputBus = bus;
+        EXPECT_EQ(renderer.render(512), kAudioUnitErr_InvalidElement) << bus;
+    }
+    renderer.outputBus = 0;
+    EXPECT_EQ(renderer.render(512), noErr);
+}
+
+// Its channel capabilities (-1, -2) let the input and output counts differ: such a pair
+// allocates and renders every output channel.
+TEST_F(AudioUnitTest, InputAndOutputOfDifferentChannelCountsRenderAsAdvertised) {
+    struct Case {
+        AUAudioChannelCount inputs, outputs;
+    };
+    for (const Case& c : {Case{1, 2}, Case{2, 1}, Case{1, 8}, Case{6, 2}}) {
+        SCOPED_TRACE(std::to_string(c.inputs) + " in, " + std::to_string(c.outputs) + " out");
+        ASSERT_TRUE(
+            (*unit->inputBusses())[0]->setFormat(AVAudioFormat::standardFormat(44100, c.inputs)));
+        ASSERT_TRUE(
+            (*unit->outputBusses())[0]->setFormat(AVAudioFormat::standardFormat(44100, c.outputs)));
+        unit->setMaximumFramesToRender(512);
+        ASSERT_FALSE(unit->allocateRenderResources());
+        parameter("mix").setValue(50);
+        BlockRenderer renderer(*unit, c.outputs, 512);
+        renderer.input.assign(c.inputs, std::vector<float>(512 * 8, 0.5f));
+        for (int block = 0; block < 8; ++block)
+            ASSERT_EQ(renderer.render(512), noErr);
+        for (std::uint32_t k = 0; k < c.outputs; ++k) {
+            const float* out = renderer.output(k);
+            EXPECT_TRUE(std::all_of(out, out + 512, [](float x) { return std::isfinite(x); }));
+            EXPECT_TRUE(std::any_of(out, out + 512, [](float x) { return x != 0; }))
+                << "output " << k << " is silent";
+        }
+        unit->deallocateRenderResources();
+    }
 }
 
 // Deallocation gives back the delay lines and the models and forgets the host's tempo

@@ -5,7 +5,8 @@
 
 namespace {
 
-constexpr std::size_t scheduledEventCapacity = 512;
+// The fewest events the pool holds, whatever the block and the parameters.
+constexpr std::size_t minimumScheduledEvents = 512;
 
 const char* const typeKey = "type";
 const char* const subtypeKey = "subtype";
@@ -77,9 +78,16 @@ std::optional<AUError> AUAudioUnit::allocateRenderResources() {
                 return AUError{kAudioUnitErr_FormatNotSupported, "a bus has no usable format"};
         }
     }
-    pending.assign(scheduledEventCapacity, Scheduled{});
+    // Room for an event on every frame of the largest cycle for every parameter: the
+    // densest automation a host sends, and no event of a render call is dropped.
+    const std::size_t parameters = tree ? tree->allParameters().size() : 0;
+    const std::size_t capacity =
+        std::max(minimumScheduledEvents,
+                 std::size_t(maximumFramesToRender()) * std::max<std::size_t>(1, parameters));
+    pending.assign(capacity, Scheduled{});
     pendingCount = 0;
-    cycleEvents.assign(scheduledEventCapacity, AURenderEvent{});
+    cycleEvents.assign(capacity, AURenderEvent{});
+    cycleOrder.assign(capacity, 0);
     allocated.store(true, std::memory_order_release);
     return std::nullopt;
 }
@@ -89,6 +97,7 @@ void AUAudioUnit::deallocateRenderResources() {
     pending.clear();
     pendingCount = 0;
     cycleEvents.clear();
+    cycleOrder.clear();
 }
 
 std::optional<PropertyListDictionary> AUAudioUnit::fullState() const {
@@ -165,36 +174,43 @@ AUAudioUnitStatus AUAudioUnit::render(const AUInternalRenderBlock& internal,
         timestamp ? static_cast<AUEventSampleTime>(timestamp->mSampleTime) : 0;
     const AUEventSampleTime end = start + frameCount;
 
-    // Take this cycle's events out of the pool, in time order (stable: equal times
-    // keep the order they were scheduled in), and link them.
+    // Take this cycle's events out of the pool, keeping the later ones.
     std::size_t taken = 0;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < pendingCount; ++i) {
-        Scheduled event = pending[i];
-        if (event.time == AUEventSampleTimeImmediate)
-            event.time = start;
-        if (event.time >= end) {
-            pending[kept++] = pending[i];
+        const Scheduled& event = pending[i];
+        const AUEventSampleTime time =
+            event.time == AUEventSampleTimeImmediate ? start : event.time;
+        if (time >= end) {
+            pending[kept++] = event;
             continue;
         }
-        AURenderEvent rendered{};
-        rendered.parameter.eventSampleTime = event.time;
+        AURenderEvent& rendered = cycleEvents[taken];
+        rendered = AURenderEvent{};
+        rendered.parameter.eventSampleTime = time;
         rendered.parameter.eventType =
             event.ramp > 0 ? AURenderEventParameterRamp : AURenderEventParameter;
         rendered.parameter.rampDurationSampleFrames = event.ramp;
         rendered.parameter.parameterAddress = event.address;
         rendered.parameter.value = event.value;
-        std::size_t slot = taken++;
-        while (slot > 0 && cycleEvents[slot - 1].head.eventSampleTime > event.time) {
-            cycleEvents[slot] = cycleEvents[slot - 1];
-            --slot;
-        }
-        cycleEvents[slot] = rendered;
+        cycleOrder[taken] = std::uint32_t(taken);
+        ++taken;
     }
     pendingCount = kept;
+    // Link them in time order; equal times keep the order they were scheduled in. The
+    // sort is in place (no allocation) and n log n however the host ordered them.
+    const auto earlier = [this](std::uint32_t a, std::uint32_t b) {
+        const AUEventSampleTime ta = cycleEvents[a].head.eventSampleTime;
+        const AUEventSampleTime tb = cycleEvents[b].head.eventSampleTime;
+        return ta < tb || (ta == tb && a < b);
+    };
+    const auto order = cycleOrder.begin();
+    if (!std::is_sorted(order, order + std::ptrdiff_t(taken), earlier))
+        std::sort(order, order + std::ptrdiff_t(taken), earlier);
     for (std::size_t i = 0; i < taken; ++i)
-        cycleEvents[i].head.next = i + 1 < taken ? &cycleEvents[i + 1] : nullptr;
+        cycleEvents[cycleOrder[i]].head.next =
+            i + 1 < taken ? &cycleEvents[cycleOrder[i + 1]] : nullptr;
 
     return internal(actionFlags, timestamp, frameCount, outputBusNumber, outputData,
-                    taken > 0 ? &cycleEvents[0] : nullptr, pullInputBlock);
+                    taken > 0 ? &cycleEvents[cycleOrder[0]] : nullptr, pullInputBlock);
 }

@@ -97,7 +97,8 @@ class AUAudioUnit : public NSObject {
     // The subclass's render block; the base has none.
     virtual AUInternalRenderBlock internalRenderBlock() { return {}; }
     // Allocates what rendering needs: the base checks the bus formats and sizes
-    // the scheduled-event pool. Errors pass to the host.
+    // the scheduled-event pool for an event on every frame of the largest cycle for
+    // every parameter of the tree (at least 512). Errors pass to the host.
     virtual std::optional<AUError> allocateRenderResources();
     virtual void deallocateRenderResources();
     bool renderResourcesAllocated() const { return allocated.load(std::memory_order_acquire); }
@@ -157,10 +158,12 @@ class AUAudioUnit : public NSObject {
     std::shared_ptr<AUParameterTree> tree;
 
     // Scheduled events (render thread only): a fixed pool sized at allocation;
-    // events past its capacity are dropped.
+    // events past its capacity are dropped. A cycle's events are linked in the order
+    // cycleOrder gives them.
     std::vector<Scheduled> pending;
     std::size_t pendingCount = 0;
     std::vector<AURenderEvent> cycleEvents;
+    std::vector<std::uint32_t> cycleOrder;
 };
 
 template <class T>

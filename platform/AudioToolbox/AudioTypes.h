@@ -23,6 +23,7 @@ inline constexpr OSStatus kAudioUnitErr_Uninitialized = -10867;
 inline constexpr OSStatus kAudioUnitErr_FormatNotSupported = -10868;
 inline constexpr OSStatus kAudioUnitErr_TooManyFramesToProcess = -10874;
 inline constexpr OSStatus kAudioUnitErr_NoConnection = -10876;
+inline constexpr OSStatus kAudioUnitErr_InvalidElement = -10877;
 inline constexpr OSStatus kAudioUnitErr_InvalidProperty = -10879;
 
 // Render action flags (bits of AudioUnitRenderActionFlags).

@@ -35,7 +35,8 @@ AUAudioUnitStatus BlockRenderer::render(AUAudioFrameCount frames) {
     timestamp.mSampleTime = sampleTime;
     timestamp.mFlags = kAudioTimeStampSampleTimeValid;
     AudioUnitRenderActionFlags flags = 0;
-    const AUAudioUnitStatus status = block(&flags, &timestamp, frames, 0, outputs.get(), pull);
+    const AUAudioUnitStatus status =
+        block(&flags, &timestamp, frames, outputBus, outputs.get(), pull);
     sampleTime += frames;
     return status;
 }

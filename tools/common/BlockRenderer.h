@@ -21,6 +21,7 @@ class BlockRenderer {
     const float* output(std::uint32_t channel) { return outputs.channel(channel); }
     std::vector<std::vector<float>> input;
     bool loops = false;
+    NSInteger outputBus = 0; // the bus asked for
     double sampleTime = 0;
 
   private:

@@ -136,7 +136,8 @@ TEST(RenderCycle, AllocationRefusesFormatsAndFrameCountsItCannotServe) {
     const Case cases[] = {
         {44100, 2, 2, 512, noErr},
         {8000, 1, 1, 16384, noErr},
-        {384000, 8, 8, 0, noErr},
+        {384000, 8, 8, 1, noErr},
+        {44100, 2, 2, 0, kAudioUnitErr_FormatNotSupported},
         {7999, 2, 2, 512, kAudioUnitErr_FormatNotSupported},
         {384001, 2, 2, 512, kAudioUnitErr_FormatNotSupported},
         {44100, 9, 2, 512, kAudioUnitErr_FormatNotSupported},
@@ -157,7 +158,9 @@ TEST(RenderCycle, AllocationRefusesFormatsAndFrameCountsItCannotServe) {
         kAudioUnitErr_FormatNotSupported);
 }
 
-TEST(RenderCycle, MaximumFramesChangeWaitsForTheNextAllocation) {
+// While allocated the count is fixed: a new one is ignored, not answered while renders
+// keep to the old one; deallocated, it applies at once.
+TEST(RenderCycle, MaximumFramesAreFixedWhileAllocated) {
     RenderUnit unit;
     unit.cycle.setMaximumFramesToRender(4096);
     EXPECT_EQ(unit.kernel.inputLeftBuffer.size(), 4096u); // not allocated: at once
@@ -166,12 +169,14 @@ TEST(RenderCycle, MaximumFramesChangeWaitsForTheNextAllocation) {
     OwnedAudioBufferList out(2, 8192);
     EXPECT_EQ(host.render(unit, out.get(), 4096), noErr);
 
-    unit.cycle.setMaximumFramesToRender(8192); // allocated: the buffers stay
-    EXPECT_EQ(unit.cycle.maximumFramesToRender(), 8192u);
+    unit.cycle.setMaximumFramesToRender(8192); // allocated: ignored
+    EXPECT_EQ(unit.cycle.maximumFramesToRender(), 4096u);
     EXPECT_EQ(unit.kernel.inputLeftBuffer.size(), 4096u);
-    EXPECT_EQ(host.render(unit, out.get(), 8192), kAudioUnitErr_TooManyFramesToProcess);
+    EXPECT_EQ(host.render(unit, out.get(), 4097), kAudioUnitErr_TooManyFramesToProcess);
     unit.cycle.deallocateRenderResources();
+    EXPECT_EQ(unit.cycle.maximumFramesToRender(), 4096u);
     ASSERT_EQ(unit.allocate({}, 2, 2, 8192), noErr);
+    EXPECT_EQ(unit.cycle.maximumFramesToRender(), 8192u);
     EXPECT_EQ(host.render(unit, out.get(), 8192), noErr);
 }
 

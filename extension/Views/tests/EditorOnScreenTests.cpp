@@ -8,6 +8,7 @@
 #include "TestSupport/ControlHarness.h"
 #include "VirtualScreen.h"
 
+#include "AppKit/NSEvent.h"
 #include "AppKit/NSWorkspace.h"
 #include "CoreAudioKit/AUViewController.h"
 #include "Display/DisplayServer.h"
@@ -153,9 +154,13 @@ TEST_F(EditorOnScreen, ARealDragTurnsTheMixDialOnScreenAndInTheKernel) {
     drag.push_back("mouseup");
     drag.push_back("1");
     xdotool(drag);
-    EXPECT_TRUE(pumpUntil([&] { return kernelValue("mix") >= mix + 15; }));
+    // xdotool has ended, but a busy X server may hand its events over a few at a time:
+    // the value is read once the release has arrived, not at a step on the way.
+    EXPECT_TRUE(pumpUntil(
+        [&] { return kernelValue("mix") != mix && NSEvent::pressedMouseButtons() == 0; }));
     EXPECT_NEAR(kernelValue("mix"), mix + 20, 1); // 40 points past the dead zone
-    server->pump(0.1);                            // the next frame is on the screen
+    // The dial's last frame is on the screen before it is photographed.
+    EXPECT_TRUE(pumpUntil([&] { return !shown->needsPresent(); }));
 
     std::optional<CGImage> after = VirtualScreen::capture();
     ASSERT_TRUE(after);

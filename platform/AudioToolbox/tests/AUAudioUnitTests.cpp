@@ -108,6 +108,48 @@ TEST(AUAudioUnit, RenderBlockDeliversScheduledEventsInTheirCycle) {
     EXPECT_EQ(unit->cycles[1][0].value, 4.0f);
 }
 
+// The densest automation a host sends, an event on every frame for every parameter
+// of the largest cycle, reaches the render block whole and in time order, whichever
+// order the host scheduled it in.
+TEST(AUAudioUnit, EveryEventOfTheLargestCycleReachesTheRenderBlock) {
+    constexpr AUAudioFrameCount frames = 16384;
+    struct Case {
+        const char* what;
+        bool byParameter; // one parameter's whole cycle, then the other's
+    };
+    for (const Case& c : {Case{"in time order", false}, Case{"a parameter at a time", true}}) {
+        SCOPED_TRACE(c.what);
+        auto unit = AUAudioUnit::instantiate<RecordingUnit>(effect, 0);
+        unit->setParameterTree(twoParameterTree());
+        unit->setMaximumFramesToRender(frames);
+        ASSERT_FALSE(unit->allocateRenderResources());
+        auto render = unit->renderBlock();
+        auto schedule = unit->scheduleParameterBlock();
+        AudioTimeStamp time{};
+        time.mSampleTime = 5000;
+        auto value = [](AUAudioFrameCount i, AUParameterAddress a) { return AUValue(i * 2 + a); };
+        if (c.byParameter) {
+            for (AUParameterAddress a : {0, 1})
+                for (AUAudioFrameCount i = 0; i < frames; ++i)
+                    schedule(5000 + i, 0, a, value(i, a));
+        } else {
+            for (AUAudioFrameCount i = 0; i < frames; ++i)
+                for (AUParameterAddress a : {0, 1})
+                    schedule(5000 + i, 0, a, value(i, a));
+        }
+        ASSERT_EQ(render(nullptr, &time, frames, 0, nullptr, {}), noErr);
+        const auto& seen = unit->cycles.at(0);
+        ASSERT_EQ(seen.size(), 2 * frames);
+        for (std::size_t k = 0; k < seen.size(); ++k) {
+            const auto i = AUAudioFrameCount(k / 2);
+            const AUParameterAddress a = k % 2; // equal times: as scheduled
+            ASSERT_EQ(seen[k].time, 5000 + AUEventSampleTime(i)) << k;
+            ASSERT_EQ(seen[k].address, a) << k;
+            ASSERT_EQ(seen[k].value, value(i, a)) << k;
+        }
+    }
+}
+
 TEST(AUAudioUnit, FullStateHoldsIdentityAndParameterValues) {
     auto unit = AUAudioUnit::instantiate<RecordingUnit>(effect, 0);
     EXPECT_FALSE(unit->fullState()) << "no tree, nothing to save";

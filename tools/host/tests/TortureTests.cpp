@@ -29,7 +29,6 @@
 namespace {
 
 constexpr AUAudioFrameCount kMaxBlock = 4096;
-constexpr AUAudioFrameCount kBlockSizes[] = {1, 7, 64, 512, 4096};
 // Presets change between renders at the start of every second chunk of the largest
 // block, a point every split of the chunk reaches.
 constexpr AUAudioFrameCount kChunk = kMaxBlock;
@@ -43,12 +42,13 @@ LoadedEffect loadedEffect() {
 }
 
 // Sets the formats and the largest block, then allocates; the error when refused.
-std::optional<AUError> allocate(AUAudioUnit& unit, double rate) {
+std::optional<AUError> allocate(AUAudioUnit& unit, double rate,
+                                AUAudioFrameCount maxBlock = kMaxBlock) {
     auto format = AVAudioFormat::standardFormat(rate, 2);
     if (!format || !(*unit.inputBusses())[0]->setFormat(format) ||
         !(*unit.outputBusses())[0]->setFormat(format))
         return AUError{-1, "format refused"};
-    unit.setMaximumFramesToRender(kMaxBlock);
+    unit.setMaximumFramesToRender(maxBlock);
     return unit.allocateRenderResources();
 }
 
@@ -100,18 +100,19 @@ struct Automation {
     AUValue value;
 };
 
-// Two events every 32 frames, on parameters taken in turn so that all fourteen move;
-// one in four a ramp.
-std::vector<Automation> randomAutomation(std::size_t frames, unsigned seed) {
+// Two events every `spacing` frames, on parameters taken in turn so that all fourteen
+// move; one in four a ramp.
+std::vector<Automation> randomAutomation(std::size_t frames, unsigned seed,
+                                         std::size_t spacing = 32) {
     std::vector<Automation> events;
     std::mt19937 random(seed);
     const auto& definitions = parameterDefinitions();
     std::size_t next = 0;
-    for (std::size_t t = 0; t < frames; t += 32)
+    for (std::size_t t = 0; t < frames; t += spacing)
         for (int k = 0; k < 2; ++k) {
             const ParameterDefinition& p = definitions[next++ % definitions.size()];
             const bool ramp = std::uniform_int_distribution<int>(0, 3)(random) == 0;
-            events.push_back({AUEventSampleTime(t + random() % 32),
+            events.push_back({AUEventSampleTime(t + random() % spacing),
                               ramp ? AUAudioFrameCount(1 + random() % 64) : 0u, p.address,
                               randomValue(p, random)});
         }
@@ -130,30 +131,32 @@ struct Rendered {
     std::string fault; // the first status or sample that went wrong
 };
 
-// Renders the phrase through a fresh instance in blocks of `block` frames, scheduling
-// each event before the block that holds it and applying a factory preset at the
-// start of every second chunk.
+// Renders the phrase through a fresh instance allocated for blocks of up to `maxBlock`
+// frames in blocks of `block` frames, scheduling each event before the block that holds
+// it and applying a factory preset at the start of every second chunk of `maxBlock`.
 Rendered renderInBlocks(double rate, AUAudioFrameCount block,
                         const std::vector<std::vector<float>>& input,
-                        const std::vector<Automation>& automation) {
+                        const std::vector<Automation>& automation,
+                        AUAudioFrameCount maxBlock = kMaxBlock) {
     LoadedEffect effect = loadedEffect();
     Rendered result;
-    if (std::optional<AUError> refused = allocate(*effect.unit, rate)) {
+    const AUAudioFrameCount chunkFrames = maxBlock;
+    if (std::optional<AUError> refused = allocate(*effect.unit, rate, maxBlock)) {
         result.fault = "allocation refused: " + refused->message;
         return result;
     }
     EffectHost host(effect.unit);
     const std::size_t frames = input[0].size();
     result.output.assign(2, std::vector<float>(frames));
-    BlockRenderer renderer(*effect.unit, 2, kMaxBlock);
+    BlockRenderer renderer(*effect.unit, 2, maxBlock);
     renderer.input = input;
     AUScheduleParameterBlock schedule = effect.unit->scheduleParameterBlock();
     const auto& presets = allFactoryPresets();
     std::size_t nextEvent = 0;
-    for (std::size_t chunk = 0; chunk < frames; chunk += kChunk) {
-        if ((chunk / kChunk) % 2 == 1)
-            host.applyPreset(presets[(chunk / kChunk / 2 * 7) % presets.size()]);
-        const std::size_t chunkEnd = std::min(frames, chunk + kChunk);
+    for (std::size_t chunk = 0; chunk < frames; chunk += chunkFrames) {
+        if ((chunk / chunkFrames) % 2 == 1)
+            host.applyPreset(presets[(chunk / chunkFrames / 2 * 7) % presets.size()]);
+        const std::size_t chunkEnd = std::min(frames, chunk + chunkFrames);
         for (std::size_t start = chunk; start < chunkEnd; start += block) {
             const auto length = AUAudioFrameCount(std::min<std::size_t>(block, chunkEnd - start));
             const long before = AllocationCounting::threadAllocations;
@@ -188,17 +191,16 @@ Rendered renderInBlocks(double rate, AUAudioFrameCount block,
     return result;
 }
 
-class EverySampleRate : public ::testing::TestWithParam<double> {};
-
-TEST_P(EverySampleRate, EveryBlockSplitRendersTheSameCleanOutputWithoutAllocating) {
-    const double rate = GetParam();
-    const auto frames = std::size_t(std::max(rate * 0.25, 2.0 * kChunk));
-    const auto input = torturePhrase(rate, frames);
-    const auto automation = randomAutomation(frames, unsigned(rate));
+// Renders the phrase in blocks of each size: every split is clean, allocates nothing on
+// the render thread and gives the output of the first, to the bit.
+void expectEverySplitRendersTheSame(double rate, const std::vector<std::vector<float>>& input,
+                                    const std::vector<Automation>& automation,
+                                    std::initializer_list<AUAudioFrameCount> blocks,
+                                    AUAudioFrameCount maxBlock) {
     std::optional<Rendered> reference;
-    for (AUAudioFrameCount block : kBlockSizes) {
+    for (AUAudioFrameCount block : blocks) {
         SCOPED_TRACE("blocks of " + std::to_string(block));
-        Rendered rendered = renderInBlocks(rate, block, input, automation);
+        Rendered rendered = renderInBlocks(rate, block, input, automation, maxBlock);
         ASSERT_EQ(rendered.fault, "");
         EXPECT_EQ(rendered.renderThreadAllocations, 0);
         if (!reference) {
@@ -214,6 +216,26 @@ TEST_P(EverySampleRate, EveryBlockSplitRendersTheSameCleanOutputWithoutAllocatin
                 << ": " << *differs.first << " against " << *differs.second;
         }
     }
+}
+
+class EverySampleRate : public ::testing::TestWithParam<double> {};
+
+TEST_P(EverySampleRate, EveryBlockSplitRendersTheSameCleanOutputWithoutAllocating) {
+    const double rate = GetParam();
+    const auto frames = std::size_t(std::max(rate * 0.25, 2.0 * kChunk));
+    expectEverySplitRendersTheSame(rate, torturePhrase(rate, frames),
+                                   randomAutomation(frames, unsigned(rate)), {1, 7, 64, 512, 4096},
+                                   kMaxBlock);
+}
+
+// The largest block a host may allocate with, and two events on every frame: a cycle
+// of it carries 32,768 events, none of which may be lost.
+TEST(Torture, TheLargestBlockWithTwoEventsOnEveryFrameRendersAsSingleFrames) {
+    constexpr AUAudioFrameCount largest = 16384;
+    const double rate = 48000;
+    const std::size_t frames = 2 * largest;
+    expectEverySplitRendersTheSame(rate, torturePhrase(rate, frames),
+                                   randomAutomation(frames, 11, 1), {1, 1000, largest}, largest);
 }
 
 INSTANTIATE_TEST_SUITE_P(Torture, EverySampleRate,
