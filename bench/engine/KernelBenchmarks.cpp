@@ -31,11 +31,11 @@ void runKernel(benchmark::State& state, bool switchModels) {
     state.SetLabel(Korvane::kernelPathName(path));
     DSPKernel kernel;
     const std::pair<AUParameterAddress, float> settings[] = {
-        {DSPKernel::delayTypeAddress, 1}, {DSPKernel::delayMsAddress, 350},
-        {DSPKernel::feedbackAddress, 50}, {DSPKernel::mixAddress, 50},
-        {DSPKernel::modDepthAddress, 2},  {DSPKernel::lfoTypeAddress, 1},
-        {DSPKernel::lowCutAddress, 100},  {DSPKernel::highCutAddress, 8000},
-        {DSPKernel::dirtAddress, 20},     {DSPKernel::modelAddress, 0}};
+        {ParameterAddress::delayType, 1}, {ParameterAddress::delayMs, 350},
+        {ParameterAddress::feedback, 50}, {ParameterAddress::mix, 50},
+        {ParameterAddress::modDepth, 2},  {ParameterAddress::lfoType, 1},
+        {ParameterAddress::lowCut, 100},  {ParameterAddress::highCut, 8000},
+        {ParameterAddress::dirt, 20},     {ParameterAddress::model, 0}};
     for (auto [address, value] : settings)
         kernel.setParameter(address, value);
     kernel.maxFrames = kFrames;
@@ -56,7 +56,7 @@ void runKernel(benchmark::State& state, bool switchModels) {
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         if (switchModels)
-            kernel.setParameter(DSPKernel::modelAddress, float(model = (model + 1) % 4));
+            kernel.setParameter(ParameterAddress::model, float(model = (model + 1) % 4));
         const ScopedDenormalFlush flush;
         kernel.process(inputs, 2, outputs, 2, kFrames);
         benchmark::DoNotOptimize(outLeft.data());

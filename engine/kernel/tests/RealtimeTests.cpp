@@ -15,13 +15,13 @@ namespace {
 
 TEST(RenderRealtime, CyclesWithEventsModelSwitchesAndBypassAllocateNothing) {
     RenderUnit unit;
-    ASSERT_EQ(unit.allocate({{DSPKernel::delayTypeAddress, 0},
-                             {DSPKernel::feedbackAddress, 90},
-                             {DSPKernel::modDepthAddress, 20},
-                             {DSPKernel::lfoTypeAddress, 3},
-                             {DSPKernel::lowCutAddress, 300},
-                             {DSPKernel::highCutAddress, 3000},
-                             {DSPKernel::dirtAddress, 40}},
+    ASSERT_EQ(unit.allocate({{ParameterAddress::delayType, 0},
+                             {ParameterAddress::feedback, 90},
+                             {ParameterAddress::modDepth, 20},
+                             {ParameterAddress::lfoType, 3},
+                             {ParameterAddress::lowCut, 300},
+                             {ParameterAddress::highCut, 3000},
+                             {ParameterAddress::dirt, 40}},
                             2, 2, 512,
                             [](double* tempo, double*, NSInteger*, double*, NSInteger*, double*) {
                                 *tempo = 97;
@@ -42,13 +42,13 @@ TEST(RenderRealtime, CyclesWithEventsModelSwitchesAndBypassAllocateNothing) {
     counting = true;
     for (int cycle = 0; cycle < 64; ++cycle) {
         const auto now = AUEventSampleTime(host.sampleTime);
-        events[0] = parameterEvent(now, DSPKernel::modelAddress, float(cycle % 4));
-        events[1] = parameterEvent(now + 100, DSPKernel::delayNoteAddress, float(cycle % 15));
+        events[0] = parameterEvent(now, ParameterAddress::model, float(cycle % 4));
+        events[1] = parameterEvent(now + 100, ParameterAddress::delayNote, float(cycle % 15));
         events[2] =
-            parameterEvent(now + 200, DSPKernel::mixAddress, 30, AURenderEventParameterRamp);
-        events[3] = parameterEvent(now + 300, DSPKernel::lfoTypeAddress, float(cycle % 4));
+            parameterEvent(now + 200, ParameterAddress::mix, 30, AURenderEventParameterRamp);
+        events[3] = parameterEvent(now + 300, ParameterAddress::lfoType, float(cycle % 4));
         link(events);
-        unit.kernel.setParameter(DSPKernel::modelAddress, float((cycle + 1) % 5)); // main thread
+        unit.kernel.setParameter(ParameterAddress::model, float((cycle + 1) % 5)); // main thread
         unit.kernel.bypass = cycle % 16 == 15;
         ASSERT_EQ(host.render(unit, out.get(), cycle % 3 == 0 ? 512 : 301, events.data()), noErr);
     }
