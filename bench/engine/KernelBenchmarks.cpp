@@ -84,6 +84,26 @@ void ratesAndPaths(benchmark::internal::Benchmark* b) {
             b->Args({rate, int(path)});
 }
 
+// DSPKernel::setParameter, as each parameter render event calls it: every address in
+// turn with values across and beyond its range, ns per call.
+void BM_SetParameter(benchmark::State& state) {
+    DSPKernel kernel;
+    kernel.initialize(44100.0);
+    const float values[] = {-300.0f, 0.4f, 2.5f, 60.0f, 700.0f, 30000.0f};
+    std::size_t v = 0;
+    for (auto _ : state) {
+        for (AUParameterAddress address = 0; address < parameterCount; ++address) {
+            if (address == ParameterAddress::model)
+                continue; // a model switch is timed with the render (worst case)
+            kernel.setParameter(address, values[v]);
+            v = v + 1 == std::size(values) ? 0 : v + 1;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(parameterCount - 1));
+}
+
+BENCHMARK(BM_SetParameter)->UseRealTime();
 BENCHMARK(BM_KernelSteady)->Apply(ratesAndPaths)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KernelWorstCase)->Apply(ratesAndPaths)->UseRealTime()->Unit(benchmark::kMicrosecond);
 

@@ -6,10 +6,14 @@
 // kernel clamps against these rows; the extension adds names, units, value strings
 // and travel to the same rows; every count of parameters is this table's size.
 //
-// Adding a parameter: a name in ParameterAddress and a row below (here), its handling
-// in DSPKernel::setParameter, its presentation in ParameterDefinitions.cpp, its field
-// in FactoryPreset (and a value in the presets that use it), and its row in the
-// README's table, which a test compares with the definitions.
+// Adding a parameter: its name in ParameterAddress and its row here; its handling in
+// DSPKernel::setParameter and its use in the kernel's processing; its presentation in
+// ParameterDefinitions.cpp; its field in FactoryPreset and that field's row in
+// FactoryPresets.cpp; a name in Settings and a control in the editor when it has one;
+// its row in the README's table. The counts, the unit's tree and saved state, the
+// host's --set, the preset writes and the Default preset follow from these rows; the
+// tests that compare the README, the presets and the rendered effect of each
+// parameter fail until they name it.
 //
 // Constant data (no initialisation order, no allocation): any thread, real-time safe.
 
