@@ -296,7 +296,15 @@ TEST_F(ParameterWiring, EachParameterReachesItsAddressAndMovesWhatItNames) {
             const float value = k == 0 ? c.from : c.to;
             write(c.identifier, value);
             EXPECT_EQ(unit->dspKernel().getParameter(c.address), value);
-            measured[k] = c.measure(render(c.input()));
+            const Channels input = c.input();
+            const Channels output = render(input);
+            measured[k] = c.measure(output);
+            // The plain echo comes back within 17 dB of the input (the line smears a
+            // burst of noise): no filter, gain or mix is where it should not be.
+            const double level = (energy(output[0], 0, frames) + energy(output[1], 0, frames)) /
+                                 (energy(input[0], 0, frames) + energy(input[1], 0, frames));
+            if (k == 0)
+                EXPECT_TRUE(level > 0.02 && level < 10) << "level " << level;
         }
         if (c.rise >= 0)
             EXPECT_GE(measured[1] - measured[0], c.rise) << measured[0] << " -> " << measured[1];
