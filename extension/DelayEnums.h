@@ -4,6 +4,8 @@
 // presets carry, so a parameter value converts to a case and back without a table.
 // All members are constant and callable on any thread (real-time safe).
 
+#include "ParameterCatalogue.h"
+
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -43,7 +45,11 @@ template <class E> struct EnumCaseCount;
 template <> struct EnumCaseCount<DelayTimeType> { static constexpr std::size_t value = 2; };
 template <> struct EnumCaseCount<ModulationLFOType> { static constexpr std::size_t value = 4; };
 template <> struct EnumCaseCount<DelayModel> { static constexpr std::size_t value = 4; };
-template <> struct EnumCaseCount<DelayNoteDivision> { static constexpr std::size_t value = 15; };
+template <> struct EnumCaseCount<DelayNoteDivision> {
+    static constexpr std::size_t value = NoteDivisions::count;
+};
+static_assert(int(DelayNoteDivision::halfTriplet) == NoteDivisions::lastIndex,
+              "one case per note division the kernel plays");
 
 template <class E> constexpr float rawValue(E value) {
     return static_cast<float>(value);
@@ -66,16 +72,9 @@ template <class E> constexpr std::array<E, EnumCaseCount<E>::value> allCases() {
 }
 
 // Length of a note division in beats: 0.125, 0.25, 0.5, 1, 2, times 1.5 when dotted,
-// times 2/3 (the Float 0.6666667) when a triplet.
+// times 2/3 (the Float 0.6666667) when a triplet, as the kernel plays it.
 constexpr float beats(DelayNoteDivision division) {
-    constexpr float plain[5] = {0.125f, 0.25f, 0.5f, 1.0f, 2.0f};
-    const int index = static_cast<int>(division);
-    const float base = plain[index % 5];
-    if (index >= 10)
-        return base * 0.6666667f;
-    if (index >= 5)
-        return base * 1.5f;
-    return base;
+    return NoteDivisions::beats(static_cast<std::size_t>(division));
 }
 
 // Length of a note division in ms at a tempo: beats * 60000 / bpm.

@@ -126,7 +126,7 @@ void EmberfallAudioUnit::setCurrentPresetId(std::string id) {
 
 void EmberfallAudioUnit::renderThreadParameterHook(void* context, AUParameterAddress address,
                                                    AUValue) {
-    if (address >= ParameterAddress::count)
+    if (address >= parameterCount)
         return;
     // The kernel already holds the value in its per-address table; mark it dirty.
     auto* unit = static_cast<EmberfallAudioUnit*>(context);

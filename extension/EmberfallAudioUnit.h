@@ -117,4 +117,5 @@ class EmberfallAudioUnit : public AUAudioUnit, public OrreryAudioUnit {
     // The render-to-main echo: a dirty bit per address; the latest value of each is
     // the kernel's own per-address table (getParameter).
     std::atomic<std::uint32_t> echoDirty{0};
+    static_assert(parameterCount <= 32, "one dirty bit per parameter");
 };

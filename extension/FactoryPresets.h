@@ -6,6 +6,7 @@
 // and are read-only afterwards: callable on any thread.
 
 #include "DelayEnums.h"
+#include "ParameterCatalogue.h"
 
 #include <array>
 #include <cstdint>
@@ -16,7 +17,7 @@
 // units (percent, ms, Hz, enum cases), not the kernel's internal forms.
 struct FactoryPreset {
     std::string name;
-    std::string style;
+    std::string style = {};
     float mix = 0;      // percent 0...100
     float feedback = 0; // percent 0...150
     DelayTimeType delayType = DelayTimeType::ms;
@@ -42,12 +43,17 @@ struct PresetParameterWrite {
     float value;
 };
 
-// What applying a preset writes, in order: mix, feedback, delay type, then the delay
-// in ms or the note division (whichever the preset's delay type uses), depth, rate,
-// shape, width, spread, low cut, high cut, model and dirt. The delay type comes
-// before the delay it selects, so a conversion it causes is overwritten by the
-// preset's own delay. Any thread; pure.
-std::array<PresetParameterWrite, 13> presetParameterWrites(const FactoryPreset& preset);
+// What applying a preset writes, in the record's order: every parameter but the delay
+// its delay type does not use (mix, feedback, delay type, then the note division or
+// the delay in ms, depth, rate, shape, width, spread, low cut, high cut, model and
+// dirt). The delay type comes before the delay it selects, so a conversion it causes
+// is overwritten by the preset's own delay. Any thread; pure.
+std::array<PresetParameterWrite, parameterCount - 1>
+presetParameterWrites(const FactoryPreset& preset);
+
+// The value a preset carries for a parameter (an enum case as its raw value); 0 for
+// an address that is none. Any thread; pure.
+float presetValue(const FactoryPreset& preset, std::uint64_t address);
 
 // Whether parameter values, read by address through valueOf, are still the preset's:
 // each value the preset writes compared exactly as a float (the delay it does not use

@@ -1,91 +1,94 @@
 #include "ParameterDefinitions.h"
 
-#include "FactoryPresets.h"
+#include "DelayEnums.h"
+
+#include <cassert>
 
 namespace {
+
+// The indexed parameters take one value per case of their enumeration.
+template <class E> constexpr bool rangeCovers(std::uint64_t address) {
+    return parameterSpec(address).minimum == 0 &&
+           parameterSpec(address).maximum + 1 == float(EnumCaseCount<E>::value);
+}
+static_assert(rangeCovers<DelayTimeType>(ParameterAddress::delayType));
+static_assert(rangeCovers<DelayNoteDivision>(ParameterAddress::delayNote));
+static_assert(rangeCovers<ModulationLFOType>(ParameterAddress::lfoType));
+static_assert(rangeCovers<DelayModel>(ParameterAddress::model));
+
+struct Travel {
+    bool logarithmic;
+    std::optional<float> midpoint;
+};
+constexpr Travel linear{false, {}};
+constexpr Travel logarithmic(std::optional<float> midpoint = {}) {
+    return {true, midpoint};
+}
+
+// A catalogue row with what the editor and the host add to it (decimal places -1 for
+// an indexed parameter).
+ParameterDefinition define(std::uint64_t address, std::string name, std::uint32_t unit,
+                           Travel travel, int decimalPlaces,
+                           std::vector<std::string> valueStrings = {},
+                           std::vector<std::uint64_t> dependents = {}) {
+    const ParameterSpec& spec = parameterSpec(address);
+    return {address,
+            std::string(spec.identifier),
+            std::move(name),
+            unit,
+            spec.minimum,
+            spec.maximum,
+            spec.defaultValue,
+            travel.logarithmic,
+            travel.midpoint,
+            std::move(valueStrings),
+            std::move(dependents),
+            decimalPlaces};
+}
+
+// "1/32" ... "1/2", then the same dotted ("1/32.") and as triplets ("1/32T"), in the
+// order of the kernel's note divisions.
+std::vector<std::string> noteDivisionNames() {
+    const char* plain[] = {"1/32", "1/16", "1/8", "1/4", "1/2"};
+    const char* rows[] = {"", ".", "T"};
+    static_assert(std::size(plain) == std::size(NoteDivisions::plainBeats));
+    static_assert(std::size(rows) == std::size(NoteDivisions::rowFactors));
+    std::vector<std::string> names;
+    for (const char* row : rows)
+        for (const char* value : plain)
+            names.push_back(std::string(value) + row);
+    return names;
+}
 
 std::vector<ParameterDefinition> build() {
     namespace A = ParameterAddress;
     namespace U = ParameterUnit;
-    const FactoryPreset& d = defaultFactoryPreset();
-    const std::vector<std::string> none;
-    return {
-        {A::mix, "mix", "Mix", U::percent, 0, 100, d.mix, false, {}, none, {}},
-        {A::delayMs,
-         "delayMs",
-         "Delay MS",
-         U::milliseconds,
-         1,
-         5000,
-         d.delayMs,
-         true,
-         100.0f,
-         none,
-         {}},
-        {A::delayNote,
-         "delayNote",
-         "Delay Note",
-         U::indexed,
-         0,
-         14,
-         rawValue(d.delayNote),
-         false,
-         {},
-         {"1/32", "1/16", "1/8", "1/4", "1/2", "1/32.", "1/16.", "1/8.", "1/4.", "1/2.", "1/32T",
-          "1/16T", "1/8T", "1/4T", "1/2T"},
-         {}},
-        {A::delayType,
-         "delayType",
-         "Delay Type",
-         U::indexed,
-         0,
-         1,
-         d.delayType == DelayTimeType::ms ? 1.0f : 0.0f,
-         false,
-         {},
-         {"NOTE", "MS"},
-         {A::delayMs, A::delayNote}},
-        {A::feedback, "feedback", "Feedback", U::percent, 0, 150, d.feedback, false, {}, none, {}},
-        {A::modDepth,
-         "modDepth",
-         "Depth",
-         U::milliseconds,
-         0,
-         100,
-         d.modulationDepth,
-         false,
-         {},
-         none,
-         {}},
-        {A::modRate, "modRate", "Rate", U::hertz, 0.01f, 5, d.modulationRate, true, 1.0f, none, {}},
-        {A::lfoType,
-         "lfoType",
-         "Shape",
-         U::indexed,
-         0,
-         3,
-         rawValue(d.lfoType),
-         false,
-         {},
-         {"TRI", "SIN", "SQR", "RND"},
-         {}},
-        {A::width, "width", "Width", U::percent, -200, 200, d.width, false, {}, none, {}},
-        {A::spread, "spread", "Spread", U::milliseconds, -25, 25, d.spread, false, {}, none, {}},
-        {A::lowCut, "lowCut", "Low Cut", U::hertz, 20, 20000, d.lowCut, true, {}, none, {}},
-        {A::highCut, "highCut", "High Cut", U::hertz, 20, 20000, d.highCut, true, {}, none, {}},
-        {A::model,
-         "model",
-         "Model",
-         U::indexed,
-         0,
-         3,
-         rawValue(d.model),
-         false,
-         {},
-         {"BBD 1", "BBD 2", "PT 1", "PT 2"},
-         {}},
-        {A::dirt, "dirt", "Dirt", U::percent, -100, 100, d.dirt, false, {}, none, {}},
+    // In creation order; places: 375.0 MS, 0.30 Hz, -4.50 MS, 30 %.
+    std::vector<ParameterDefinition> definitions{
+        define(A::mix, "Mix", U::percent, linear, 0),
+        define(A::delayMs, "Delay MS", U::milliseconds, logarithmic(100.0f), 1),
+        define(A::delayNote, "Delay Note", U::indexed, linear, -1, noteDivisionNames()),
+        define(A::delayType, "Delay Type", U::indexed, linear, -1, {"NOTE", "MS"},
+               {A::delayMs, A::delayNote}),
+        define(A::feedback, "Feedback", U::percent, linear, 0),
+        define(A::modDepth, "Depth", U::milliseconds, linear, 1),
+        define(A::modRate, "Rate", U::hertz, logarithmic(1.0f), 2),
+        define(A::lfoType, "Shape", U::indexed, linear, -1, {"TRI", "SIN", "SQR", "RND"}),
+        define(A::width, "Width", U::percent, linear, 1),
+        define(A::spread, "Spread", U::milliseconds, linear, 2),
+        define(A::lowCut, "Low Cut", U::hertz, logarithmic(), 0),
+        define(A::highCut, "High Cut", U::hertz, logarithmic(), 0),
+        define(A::model, "Model", U::indexed, linear, -1, {"BBD 1", "BBD 2", "PT 1", "PT 2"}),
+        define(A::dirt, "Dirt", U::percent, linear, 0),
     };
+    // Each catalogue row once; an indexed parameter names each of its values.
+    std::array<int, parameterCount> seen{};
+    for (const ParameterDefinition& d : definitions) {
+        assert(d.address < parameterCount && seen[d.address]++ == 0);
+        assert(d.unit != U::indexed || d.valueStrings.size() == std::size_t(d.maximum) + 1);
+    }
+    assert(definitions.size() == parameterCount);
+    return definitions;
 }
 
 } // namespace
@@ -95,10 +98,16 @@ const std::vector<ParameterDefinition>& parameterDefinitions() {
     return definitions;
 }
 
-const std::array<std::string_view, 14>& parameterConfigurationOrder() {
-    static constexpr std::array<std::string_view, 14> order{
-        "delayType", "mix",   "delayMs", "delayNote", "feedback", "modDepth", "modRate",
-        "lfoType",   "width", "spread",  "lowCut",    "highCut",  "model",    "dirt"};
+const std::array<std::string_view, parameterCount>& parameterConfigurationOrder() {
+    static const std::array<std::string_view, parameterCount> order = [] {
+        std::array<std::string_view, parameterCount> identifiers{};
+        std::size_t next = 0;
+        for (bool withDependents : {true, false})
+            for (const ParameterDefinition& d : parameterDefinitions())
+                if (d.dependents.empty() != withDependents)
+                    identifiers[next++] = d.identifier;
+        return identifiers;
+    }();
     return order;
 }
 
@@ -120,18 +129,5 @@ const ParameterDefinition* parameterDefinition(std::string_view identifier) {
 }
 
 int editorDecimalPlaces(const ParameterDefinition& definition) {
-    namespace A = ParameterAddress;
-    if (!definition.valueStrings.empty())
-        return -1;
-    switch (definition.address) {
-    case A::modRate: // 0.30 Hz
-    case A::spread:  // -4.50 MS
-        return 2;
-    case A::delayMs: // 375.0 MS
-    case A::modDepth:
-    case A::width:
-        return 1;
-    default: // mix, feedback, dirt, low and high cut
-        return 0;
-    }
+    return definition.decimalPlaces;
 }

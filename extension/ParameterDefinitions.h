@@ -1,8 +1,11 @@
 #pragma once
-// The effect's fourteen automatable parameters as data: address, identifier, name,
-// unit, range, default (from the Default preset), value increment, value strings and
-// dependents. The editor's view model creates its parameters from this list. Built
+// The effect's fourteen automatable parameters as data: the engine's catalogue rows
+// (address, identifier, range, default) with what the editor and the host add to
+// them: name, unit, value increment, value strings, dependents and the digits the
+// editor shows. The editor's view model creates its parameters from this list. Built
 // once on first use and read-only afterwards: callable on any thread.
+
+#include "ParameterCatalogue.h"
 
 #include <array>
 #include <cstdint>
@@ -10,27 +13,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-// Address of each parameter in the unit's tree and in the kernel.
-namespace ParameterAddress {
-enum : std::uint64_t {
-    mix = 0,
-    feedback = 1,
-    delayMs = 2,
-    modDepth = 3,
-    modRate = 4,
-    lfoType = 5,
-    width = 6,
-    model = 7,
-    spread = 8,
-    lowCut = 9,
-    highCut = 10,
-    delayType = 11,
-    delayNote = 12,
-    dirt = 13,
-};
-inline constexpr std::uint64_t count = 14;
-} // namespace ParameterAddress
 
 // Raw values of the platform's parameter units that the effect uses.
 namespace ParameterUnit {
@@ -52,15 +34,19 @@ struct ParameterDefinition {
     std::optional<float> midpoint; // of a logarithmic travel
     std::vector<std::string> valueStrings;
     std::vector<std::uint64_t> dependents;
+    // Digits after the point in the editor's dials and the host's text; -1 for the
+    // indexed parameters, which show their value strings.
+    int decimalPlaces;
 };
 
 // The fourteen parameters in creation order: mix, delayMs, delayNote, delayType,
 // feedback, modDepth, modRate, lfoType, width, spread, lowCut, highCut, model, dirt.
 const std::vector<ParameterDefinition>& parameterDefinitions();
 
-// The order of the tree's children and of the first push into the kernel: the delay
-// type comes first, so the kernel knows it before the two delay times.
-const std::array<std::string_view, 14>& parameterConfigurationOrder();
+// The order of the tree's children and of the first push into the kernel: creation
+// order, except that a parameter with dependents (the delay type) comes first, so
+// the kernel knows it before the two delay times.
+const std::array<std::string_view, parameterCount>& parameterConfigurationOrder();
 
 // Digits after the point with which the editor's dials show a parameter's value; -1
 // for the indexed parameters, which show their value strings.

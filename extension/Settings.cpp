@@ -23,8 +23,7 @@ constexpr TimeInterval meterInterval = 1.0 / 60.0;
 constexpr TimeInterval meterTimeout = 0.25;
 constexpr float defaultTempo = 120.0f;
 
-std::shared_ptr<AudioParameter> createParameter(std::string_view identifier) {
-    const ParameterDefinition& d = *parameterDefinition(identifier);
+std::shared_ptr<AudioParameter> createParameter(const ParameterDefinition& d) {
     std::optional<std::vector<std::string>> strings;
     if (!d.valueStrings.empty())
         strings = d.valueStrings;
@@ -98,20 +97,8 @@ Settings::Settings()
       lastDelayType(defaultFactoryPreset().delayType) {
     currentPresetIndex.set(indexOfPreset(defaultFactoryPreset().id()));
     // Created in definition order...
-    mix = createParameter("mix");
-    delayMs = createParameter("delayMs");
-    delayNote = createParameter("delayNote");
-    delayType = createParameter("delayType");
-    feedback = createParameter("feedback");
-    modulationDepth = createParameter("modDepth");
-    modulationRate = createParameter("modRate");
-    lfoType = createParameter("lfoType");
-    width = createParameter("width");
-    spread = createParameter("spread");
-    lowCut = createParameter("lowCut");
-    highCut = createParameter("highCut");
-    model = createParameter("model");
-    dirt = createParameter("dirt");
+    for (const ParameterDefinition& definition : parameterDefinitions())
+        parametersByAddress[definition.address] = createParameter(definition);
     // ...listed in configuration order, the delay type first.
     std::vector<std::shared_ptr<AudioParameter>> list;
     for (std::string_view identifier : parameterConfigurationOrder())
@@ -125,13 +112,7 @@ Settings::~Settings() {
 }
 
 std::shared_ptr<AudioParameter> Settings::parameterAt(AUParameterAddress address) const {
-    const std::shared_ptr<AudioParameter>* all[] = {
-        &mix,     &delayMs, &delayNote, &delayType, &feedback, &modulationDepth, &modulationRate,
-        &lfoType, &width,   &spread,    &lowCut,    &highCut,  &model,           &dirt};
-    for (const auto* parameter : all)
-        if (*parameter && (*parameter)->address == address)
-            return *parameter;
-    return nullptr;
+    return address < parametersByAddress.size() ? parametersByAddress[address] : nullptr;
 }
 
 std::string Settings::pluginVersion() const {
@@ -168,7 +149,7 @@ void Settings::configureAudioUnit(const std::shared_ptr<OrreryAudioUnit>& audioU
             auto owner = weakUnit.lock();
             if (!owner)
                 return parameter.minValue();
-            if (parameter.address() >= ParameterAddress::count)
+            if (parameter.address() >= parameterCount)
                 return 0;
             return asPlayed(parameter.address(),
                             owner->dspKernel().getParameter(parameter.address()));

@@ -13,6 +13,7 @@
 
 #include "DelayEnums.h"
 #include "FactoryPresets.h"
+#include "ParameterCatalogue.h"
 
 #include "Foundation/Data.h"
 #include "Foundation/Timer.h"
@@ -21,6 +22,7 @@
 #include "Parameters/ParameterSettings.h"
 #include "Update/UpdateAvailableDetails.h"
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -102,9 +104,25 @@ class Settings : public ParameterSettings {
     std::weak_ptr<NSResponder> pluginMainResponder;
 
     const std::vector<FactoryPreset> factoryPresets;
-    // The fourteen parameters (also in the base list, in configuration order).
-    std::shared_ptr<AudioParameter> mix, delayMs, delayNote, delayType, feedback, modulationDepth,
-        modulationRate, lfoType, width, spread, lowCut, highCut, model, dirt;
+    // The parameters by address (also in the base list, in configuration order), and
+    // the names by which the editor binds them.
+    std::array<std::shared_ptr<AudioParameter>, parameterCount> parametersByAddress;
+    std::shared_ptr<AudioParameter>& mix = parametersByAddress[ParameterAddress::mix];
+    std::shared_ptr<AudioParameter>& delayMs = parametersByAddress[ParameterAddress::delayMs];
+    std::shared_ptr<AudioParameter>& delayNote = parametersByAddress[ParameterAddress::delayNote];
+    std::shared_ptr<AudioParameter>& delayType = parametersByAddress[ParameterAddress::delayType];
+    std::shared_ptr<AudioParameter>& feedback = parametersByAddress[ParameterAddress::feedback];
+    std::shared_ptr<AudioParameter>& modulationDepth =
+        parametersByAddress[ParameterAddress::modDepth];
+    std::shared_ptr<AudioParameter>& modulationRate =
+        parametersByAddress[ParameterAddress::modRate];
+    std::shared_ptr<AudioParameter>& lfoType = parametersByAddress[ParameterAddress::lfoType];
+    std::shared_ptr<AudioParameter>& width = parametersByAddress[ParameterAddress::width];
+    std::shared_ptr<AudioParameter>& spread = parametersByAddress[ParameterAddress::spread];
+    std::shared_ptr<AudioParameter>& lowCut = parametersByAddress[ParameterAddress::lowCut];
+    std::shared_ptr<AudioParameter>& highCut = parametersByAddress[ParameterAddress::highCut];
+    std::shared_ptr<AudioParameter>& model = parametersByAddress[ParameterAddress::model];
+    std::shared_ptr<AudioParameter>& dirt = parametersByAddress[ParameterAddress::dirt];
 
     std::shared_ptr<EmberfallAudioUnit> emberfallAudioUnit() const { return unit.lock(); }
     // The parameter with this address; null when none has it. Thread: any.

@@ -47,11 +47,11 @@ void runKernel(benchmark::State& state, Switching switching) {
     state.SetLabel(Korvane::kernelPathName(path));
     DSPKernel kernel;
     const std::pair<AUParameterAddress, float> settings[] = {
-        {DSPKernel::delayTypeAddress, 1}, {DSPKernel::delayMsAddress, 350},
-        {DSPKernel::feedbackAddress, 50}, {DSPKernel::mixAddress, 50},
-        {DSPKernel::modDepthAddress, 2},  {DSPKernel::lfoTypeAddress, 1},
-        {DSPKernel::lowCutAddress, 100},  {DSPKernel::highCutAddress, 8000},
-        {DSPKernel::dirtAddress, 20},     {DSPKernel::modelAddress, 0}};
+        {ParameterAddress::delayType, 1}, {ParameterAddress::delayMs, 350},
+        {ParameterAddress::feedback, 50}, {ParameterAddress::mix, 50},
+        {ParameterAddress::modDepth, 2},  {ParameterAddress::lfoType, 1},
+        {ParameterAddress::lowCut, 100},  {ParameterAddress::highCut, 8000},
+        {ParameterAddress::dirt, 20},     {ParameterAddress::model, 0}};
     for (auto [address, value] : settings)
         kernel.setParameter(address, value);
     kernel.maxFrames = kFrames;
@@ -70,7 +70,7 @@ void runKernel(benchmark::State& state, Switching switching) {
 
     int model = 0;
     const auto nextModel = [&] {
-        kernel.setParameter(DSPKernel::modelAddress, float(model = (model + 1) % 4));
+        kernel.setParameter(ParameterAddress::model, float(model = (model + 1) % 4));
     };
     const std::uint32_t stretch = switching == Switching::every32Frames ? 32 : kFrames;
     double worstBlock = 0.0, cpuSeconds = 0.0;
@@ -120,6 +120,26 @@ void ratesAndPaths(benchmark::internal::Benchmark* b) {
             b->Args({rate, int(path)});
 }
 
+// DSPKernel::setParameter, as each parameter render event calls it: every address in
+// turn with values across and beyond its range, ns per call.
+void BM_SetParameter(benchmark::State& state) {
+    DSPKernel kernel;
+    kernel.initialize(44100.0);
+    const float values[] = {-300.0f, 0.4f, 2.5f, 60.0f, 700.0f, 30000.0f};
+    std::size_t v = 0;
+    for (auto _ : state) {
+        for (AUParameterAddress address = 0; address < parameterCount; ++address) {
+            if (address == ParameterAddress::model)
+                continue; // a model switch is timed with the render (worst case)
+            kernel.setParameter(address, values[v]);
+            v = v + 1 == std::size(values) ? 0 : v + 1;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(parameterCount - 1));
+}
+
+BENCHMARK(BM_SetParameter)->UseRealTime();
 BENCHMARK(BM_KernelSteady)->Apply(ratesAndPaths)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KernelWorstCase)->Apply(ratesAndPaths)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KernelModelAutomation)

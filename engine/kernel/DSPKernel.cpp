@@ -13,12 +13,15 @@ using namespace kernelmath;
 
 namespace {
 
-constexpr float kNoteBeats[5] = {0.125f, 0.25f, 0.5f, 1.0f, 2.0f};
 constexpr float kModelOutputGain[4] = {0.631f, 0.582f, 1.0f, 1.06f};
 constexpr float kCompensationNegative[4] = {9.0f, 7.5f, 11.0f, 10.5f}; // dB per unit, dirt < 0
 constexpr float kCompensationPositive[4] = {3.0f, 3.0f, 4.5f, 4.5f};   // dB per unit, dirt >= 0
-constexpr float kMaxDelayMs = 5000.0f;
+constexpr float kMaxDelayMs = parameterSpec(ParameterAddress::delayMs).maximum;
 constexpr double kLineMs = 5125.0; // the longest time a line holds
+
+// The indexed parameters' ranges are what the kernel can play.
+static_assert(parameterSpec(ParameterAddress::model).maximum == DSPKernel::kModelCount - 1);
+static_assert(parameterSpec(ParameterAddress::delayNote).maximum == NoteDivisions::lastIndex);
 
 } // namespace
 
@@ -61,65 +64,86 @@ float DSPKernel::compensationFor(float dirtAmount, std::int32_t modelIndex) cons
     return std::pow(10.0f, -dirtAmount * dbPerUnit / 20.0f);
 }
 
+namespace {
+
+// A parameter's range as its row declares it.
+constexpr float lowest(AUParameterAddress address) {
+    return parameterSpec(address).minimum;
+}
+constexpr float highest(AUParameterAddress address) {
+    return parameterSpec(address).maximum;
+}
+// The range of a percent parameter as a fraction (percent x 0.01).
+constexpr float lowestFraction(AUParameterAddress address) {
+    return lowest(address) / 100.0f;
+}
+constexpr float highestFraction(AUParameterAddress address) {
+    return highest(address) / 100.0f;
+}
+
+} // namespace
+
 void DSPKernel::setParameter(AUParameterAddress address, AUValue value) {
+    namespace A = ParameterAddress;
     if (!std::isfinite(value))
         return;
     const float p = value * 0.01f;
     switch (address) {
-    case mixAddress: {
-        const float m = clamp(p, 0.0f, 1.0f);
+    case A::mix: {
+        const float m = clamp(p, lowestFraction(A::mix), highestFraction(A::mix));
         mix = m;
         dryGain.target = std::cos(m * pi / 2.0f); // equal power: cos / sin of m * pi/2
         wetGain.target = std::sin(m * pi / 2.0f);
         break;
     }
-    case feedbackAddress:
-        feedback = clamp(p, 0.0f, 1.5f);
+    case A::feedback:
+        feedback = clamp(p, lowestFraction(A::feedback), highestFraction(A::feedback));
         feedbackSmoother.target = feedback.load();
         break;
-    case delayMsAddress:
-        delayMs = clamp(value, 0.0f, kMaxDelayMs);
+    case A::delayMs:
+        // Down to 0 ms rather than the parameter's 1: the kernel plays what it is given.
+        delayMs = clamp(value, 0.0f, highest(A::delayMs));
         // In note mode the glide target is the note time; the free time waits.
         if (delayType == 1u)
             delayTime.target = delayMs.load();
         break;
-    case modDepthAddress:
-        modDepth = clamp(value, 0.0f, 100.0f);
+    case A::modDepth:
+        modDepth = clamp(value, lowest(A::modDepth), highest(A::modDepth));
         depth.target = modDepth.load();
         break;
-    case modRateAddress:
-        modRate = clamp(value, 0.01f, 5.0f);
+    case A::modRate:
+        modRate = clamp(value, lowest(A::modRate), highest(A::modRate));
         rate.target = modRate.load();
         break;
-    case lfoTypeAddress:
-        lfoType = roundClamped(value, 0, 3);
+    case A::lfoType:
+        lfoType = roundClamped(value, int(lowest(A::lfoType)), int(highest(A::lfoType)));
         break;
-    case widthAddress:
-        width = clamp(p, -2.0f, 2.0f);
+    case A::width:
+        width = clamp(p, lowestFraction(A::width), highestFraction(A::width));
         widthSmoother.target = width.load();
         break;
-    case modelAddress:
-        setModel(truncSaturated(value));
+    case A::model:
+        setModel(truncSaturated(value)); // not clamped: an unknown model plays dry
         break;
-    case spreadAddress:
-        spread = clamp(value, -25.0f, 25.0f);
+    case A::spread:
+        spread = clamp(value, lowest(A::spread), highest(A::spread));
         spreadSmoother.target = spread.load();
         break;
-    case lowCutAddress:
-        lowCut = clamp(value, 20.0f, 20000.0f);
+    case A::lowCut:
+        lowCut = clamp(value, lowest(A::lowCut), highest(A::lowCut));
         lowCutCoefficient.target = lowCutCoefficientFor(lowCut);
         break;
-    case highCutAddress:
-        highCut = clamp(value, 20.0f, 20000.0f);
+    case A::highCut:
+        highCut = clamp(value, lowest(A::highCut), highest(A::highCut));
         highCutCoefficient.target = highCutCoefficientFor(highCut);
         break;
-    case delayTypeAddress:
+    case A::delayType:
         delayType = std::round(value) != 0.0f ? 1u : 0u;
         break;
-    case delayNoteAddress:
-        delayNote = roundClamped(value, 0, 14);
+    case A::delayNote:
+        delayNote = roundClamped(value, 0, NoteDivisions::lastIndex);
         break;
-    case dirtAddress:
+    case A::dirt:
         setDirt(value);
         break;
     default:
@@ -129,11 +153,13 @@ void DSPKernel::setParameter(AUParameterAddress address, AUValue value) {
 }
 
 AUValue DSPKernel::getParameter(AUParameterAddress address) const {
-    return address < AUParameterAddress(kParameterCount) ? parameterValues[address].load() : 0.0f;
+    return address < parameterCount ? parameterValues[address].load() : 0.0f;
 }
 
 void DSPKernel::setDirt(float percent) {
-    const float d = clamp(finiteOrZero(percent) * 0.01f, -1.0f, 1.0f);
+    namespace A = ParameterAddress;
+    const float d =
+        clamp(finiteOrZero(percent) * 0.01f, lowestFraction(A::dirt), highestFraction(A::dirt));
     dirt = d;
     writeDirtTargets(d);
 }
@@ -151,12 +177,8 @@ void DSPKernel::setModel(std::int32_t index) {
 }
 
 float DSPKernel::noteDelayMs(std::int32_t noteIndex) const {
-    const int i = std::clamp(noteIndex, 0, 14);
-    float beats = kNoteBeats[i % 5];
-    if (i >= 5 && i <= 9)
-        beats *= 1.5f; // dotted
-    else if (i >= 10)
-        beats *= 0.6666667f; // triplet
+    const float beats =
+        NoteDivisions::beats(std::size_t(std::clamp(noteIndex, 0, NoteDivisions::lastIndex)));
     const double t = tempo;
     const float bpm = t > 0.0 ? float(std::min(t, 1.0e6)) : 120.0f;
     return clamp(beats * 60000.0f / bpm, 0.0f, kMaxDelayMs); // ms = beats * 60000 / bpm

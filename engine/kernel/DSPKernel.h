@@ -16,6 +16,7 @@
 // block is released by metersUpdated.
 
 #include "LevelMeter.h"
+#include "ParameterCatalogue.h"
 #include "ParameterSmoother.h"
 #include "Relaxed.h"
 
@@ -32,7 +33,6 @@
 
 class DSPKernel {
   public:
-    static constexpr int kParameterCount = 14;
     static constexpr int kModelCount = 4;
     static constexpr int kModelFadeSamples = 2048;
     static constexpr std::uint32_t kMaxChannels = 8;
@@ -44,30 +44,13 @@ class DSPKernel {
     using ModelWeightSet = std::array<std::shared_ptr<const Korvane::ModelWeights>, kModelCount>;
     using ParameterCallback = void (*)(void* context, AUParameterAddress address, AUValue value);
 
-    enum Address : AUParameterAddress {
-        mixAddress = 0,
-        feedbackAddress,
-        delayMsAddress,
-        modDepthAddress,
-        modRateAddress,
-        lfoTypeAddress,
-        widthAddress,
-        modelAddress,
-        spreadAddress,
-        lowCutAddress,
-        highCutAddress,
-        delayTypeAddress,
-        delayNoteAddress,
-        dirtAddress,
-    };
-
     DSPKernel();
     ~DSPKernel();
     DSPKernel(const DSPKernel&) = delete;
     DSPKernel& operator=(const DSPKernel&) = delete;
 
-    // Any thread. Clamps and stores one parameter; NaN and infinities are ignored,
-    // unknown addresses too.
+    // Any thread. Clamps and stores one parameter (ParameterAddress); NaN and
+    // infinities are ignored, unknown addresses too.
     void setParameter(AUParameterAddress address, AUValue value);
     // Any thread. The raw value last given for the address (0 before any).
     AUValue getParameter(AUParameterAddress address) const;
@@ -180,7 +163,7 @@ class DSPKernel {
     Relaxed<std::uint32_t> meterIsStereo{1};
     std::atomic<std::uint32_t> metersUpdated{0};
 
-    Relaxed<float> parameterValues[kParameterCount] = {};
+    Relaxed<float> parameterValues[parameterCount] = {};
     Relaxed<float> hostTempo{0.0f};
     AUHostMusicalContextBlock musicalContextBlock;
     ParameterCallback parameterCallback = nullptr;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <thread>
@@ -315,6 +317,40 @@ TEST(AudioUnitState, ASavedStateRestoresAndSavesAgainToTheSameBytes) {
                 << parameter->identifier();
     }
     host.unit->deallocateRenderResources();
+}
+
+// States that hosts keep in their projects, saved by an earlier build (modified presets
+// with values at the ends of their ranges): each loads to the values it holds, in the
+// tree and in the kernel, and saves again to the same bytes.
+TEST_F(AudioUnitTest, AStateSavedByAnEarlierBuildLoadsAndSavesAgainUnchanged) {
+    for (const char* file : {"tests/data/state-wide-awake-modified.plist",
+                             "tests/data/state-singing-emberfall-modified.plist"}) {
+        SCOPED_TRACE(file);
+        std::ifstream in(file, std::ios::binary);
+        ASSERT_TRUE(in);
+        const std::string saved{std::istreambuf_iterator<char>(in), {}};
+        const std::optional<PropertyListValue> read = PropertyListSerialization::read(saved);
+        ASSERT_TRUE(read && read->dictionary());
+        // The file names the shipped component; this unit's description is the tests'.
+        const char* identity[] = {"type", "subtype", "manufacturer"};
+        PropertyListDictionary restored = *read->dictionary();
+        for (const char* key : identity)
+            restored[key] = (*unit->fullState())[key];
+        unit->setFullState(restored);
+        drainMainQueue();
+        const PropertyListValue* values = (*read)["parameters"];
+        ASSERT_TRUE(values && values->dictionary());
+        EXPECT_EQ(values->dictionary()->size(), parameterCount);
+        for (const auto& [identifier, value] : *values->dictionary()) {
+            EXPECT_EQ(parameter(identifier).value(), float(*value.number())) << identifier;
+            EXPECT_EQ(kernelValue(identifier), float(*value.number())) << identifier;
+        }
+        std::optional<PropertyListDictionary> state = unit->fullState();
+        ASSERT_TRUE(state);
+        for (const char* key : identity)
+            (*state)[key] = *(*read)[key];
+        EXPECT_EQ(PropertyListSerialization::write(*state), saved);
+    }
 }
 
 TEST_F(AudioUnitTest, PresetIdSetOffTheMainThreadIsToldOnTheMainThread) {

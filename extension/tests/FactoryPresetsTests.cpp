@@ -54,23 +54,12 @@ TEST(FactoryPresets, DefaultPresetValues) {
 // Each preset value must be one its parameter accepts, note presets carry their
 // division's time at 120 BPM and ms presets carry the quarter note.
 TEST(FactoryPresets, EveryValueLiesInItsParameterRange) {
-    auto inRange = [](std::uint64_t address, float value) {
-        const ParameterDefinition* p = parameterDefinition(address);
-        return p && value >= p->minimum && value <= p->maximum;
-    };
-    namespace A = ParameterAddress;
     for (const auto& p : allFactoryPresets()) {
         SCOPED_TRACE(p.id());
-        EXPECT_TRUE(inRange(A::mix, p.mix));
-        EXPECT_TRUE(inRange(A::feedback, p.feedback));
-        EXPECT_TRUE(inRange(A::delayMs, p.delayMs));
-        EXPECT_TRUE(inRange(A::modDepth, p.modulationDepth));
-        EXPECT_TRUE(inRange(A::modRate, p.modulationRate));
-        EXPECT_TRUE(inRange(A::width, p.width));
-        EXPECT_TRUE(inRange(A::spread, p.spread));
-        EXPECT_TRUE(inRange(A::lowCut, p.lowCut));
-        EXPECT_TRUE(inRange(A::highCut, p.highCut));
-        EXPECT_TRUE(inRange(A::dirt, p.dirt));
+        for (const ParameterDefinition& d : parameterDefinitions()) {
+            const float value = presetValue(p, d.address);
+            EXPECT_TRUE(value >= d.minimum && value <= d.maximum) << d.identifier << " " << value;
+        }
         EXPECT_LT(p.lowCut, p.highCut);
         if (p.delayType == DelayTimeType::note)
             EXPECT_EQ(p.delayMs, milliseconds(p.delayNote, 120.0f));
@@ -119,169 +108,291 @@ TEST(FactoryPresets, SampledRowsMatchTheirTable) {
     EXPECT_FLOAT_EQ(allFactoryPresets()[4].delayMs, 166.66667f);
 }
 
-// Every factory preset, in list order, with every value it carries: a host's saved
-// projects recall them by id, and users know them by ear.
+// Every factory preset, in list order, with every value it carries, each to the bit
+// (the printed values round-trip in single precision): a host's saved projects recall
+// them by id, and users know them by ear.
 TEST(FactoryPresets, EveryPresetCarriesItsValuesInListOrder) {
     using T = DelayTimeType;
     using N = DelayNoteDivision;
     using L = ModulationLFOType;
     using M = DelayModel;
-    struct Row {
-        const char* name;
-        const char* style;
-        float mix, feedback;
-        DelayTimeType delayType;
-        DelayNoteDivision delayNote;
-        float delayMs, modulationDepth, modulationRate;
-        ModulationLFOType lfoType;
-        float width, spread, lowCut, highCut;
-        DelayModel model;
+    // clang-format off
+    const FactoryPreset expected[] = {
+        {.name = "Default", .style = "Default", .mix = 30, .feedback = 45, .delayType = T::note,
+         .delayNote = N::dottedEighth, .delayMs = 375, .modulationDepth = 0,
+         .modulationRate = 0.00999999978f, .lfoType = L::triangle, .width = 100, .spread = 0,
+         .lowCut = 20, .highCut = 20000, .model = M::bbd1, .dirt = 0},
+        {.name = "Quarter Master", .style = "Echo", .mix = 35, .feedback = 45, .delayType = T::note,
+         .delayNote = N::quarter, .delayMs = 500, .modulationDepth = 1.5f,
+         .modulationRate = 0.300000012f, .lfoType = L::smoothRandom, .width = 120, .spread = 6,
+         .lowCut = 150, .highCut = 5000, .model = M::bbd1, .dirt = 0},
+        {.name = "Eighth Wonder", .style = "Echo", .mix = 32, .feedback = 40, .delayType = T::note,
+         .delayNote = N::eighth, .delayMs = 250, .modulationDepth = 1,
+         .modulationRate = 0.349999994f, .lfoType = L::smoothRandom, .width = 115, .spread = 4,
+         .lowCut = 180, .highCut = 6000, .model = M::bbd1, .dirt = 0},
+        {.name = "Dotted Line", .style = "Echo", .mix = 38, .feedback = 52, .delayType = T::note,
+         .delayNote = N::dottedEighth, .delayMs = 375, .modulationDepth = 1.5f,
+         .modulationRate = 0.25f, .lfoType = L::smoothRandom, .width = 130, .spread = 8,
+         .lowCut = 200, .highCut = 4500, .model = M::bbd2, .dirt = 0},
+        {.name = "Triplet Trouble", .style = "Echo", .mix = 30, .feedback = 38,
+         .delayType = T::note, .delayNote = N::eighthTriplet, .delayMs = 166.666672f,
+         .modulationDepth = 1, .modulationRate = 0.400000006f, .lfoType = L::smoothRandom,
+         .width = 110, .spread = 3, .lowCut = 160, .highCut = 6500, .model = M::pt1, .dirt = 0},
+        {.name = "Sixteenth Chapel", .style = "Echo", .mix = 28, .feedback = 32,
+         .delayType = T::note, .delayNote = N::sixteenth, .delayMs = 125, .modulationDepth = 0,
+         .modulationRate = 0.5f, .lfoType = L::sine, .width = 105, .spread = 2, .lowCut = 200,
+         .highCut = 7000, .model = M::pt1, .dirt = 0},
+        {.name = "Cathedral Quarter", .style = "Echo", .mix = 42, .feedback = 58,
+         .delayType = T::note, .delayNote = N::dottedQuarter, .delayMs = 750, .modulationDepth = 2,
+         .modulationRate = 0.200000003f, .lfoType = L::sine, .width = 145, .spread = 14,
+         .lowCut = 220, .highCut = 3600, .model = M::bbd2, .dirt = 0},
+        {.name = "Magnetic Drum", .style = "Echo", .mix = 34, .feedback = 44, .delayType = T::note,
+         .delayNote = N::dottedSixteenth, .delayMs = 187.5f, .modulationDepth = 2.5f,
+         .modulationRate = 0.449999988f, .lfoType = L::smoothRandom, .width = 120, .spread = 5,
+         .lowCut = 180, .highCut = 5200, .model = M::pt2, .dirt = 0},
+        {.name = "Oil Can Rain", .style = "Echo", .mix = 36, .feedback = 60, .delayType = T::note,
+         .delayNote = N::quarterTriplet, .delayMs = 333.333344f, .modulationDepth = 4,
+         .modulationRate = 0.349999994f, .lfoType = L::smoothRandom, .width = 125, .spread = 7,
+         .lowCut = 300, .highCut = 2200, .model = M::bbd2, .dirt = 0},
+        {.name = "Cosmic Chamber", .style = "Echo", .mix = 45, .feedback = 65, .delayType = T::note,
+         .delayNote = N::dottedQuarter, .delayMs = 750, .modulationDepth = 2.5f,
+         .modulationRate = 0.219999999f, .lfoType = L::sine, .width = 160, .spread = 15,
+         .lowCut = 200, .highCut = 3200, .model = M::bbd1, .dirt = 0},
+        {.name = "Bounce Alley", .style = "Echo", .mix = 40, .feedback = 50, .delayType = T::note,
+         .delayNote = N::eighth, .delayMs = 250, .modulationDepth = 0, .modulationRate = 0.5f,
+         .lfoType = L::sine, .width = 180, .spread = 20, .lowCut = 200, .highCut = 5000,
+         .model = M::pt1, .dirt = 0},
+        {.name = "Sun Room", .style = "Slapback", .mix = 35, .feedback = 8, .delayType = T::ms,
+         .delayNote = N::quarter, .delayMs = 120, .modulationDepth = 0, .modulationRate = 0.5f,
+         .lfoType = L::sine, .width = 100, .spread = 0, .lowCut = 150, .highCut = 6500,
+         .model = M::bbd1, .dirt = 0},
+        {.name = "Rockabilly Snap", .style = "Slapback", .mix = 40, .feedback = 5,
+         .delayType = T::ms, .delayNote = N::quarter, .delayMs = 95, .modulationDepth = 0,
+         .modulationRate = 0.5f, .lfoType = L::sine, .width = 100, .spread = 0, .lowCut = 120,
+         .highCut = 7000, .model = M::bbd1, .dirt = 0},
+        {.name = "Memphis Bounce", .style = "Slapback", .mix = 38, .feedback = 12,
+         .delayType = T::ms, .delayNote = N::quarter, .delayMs = 135, .modulationDepth = 0,
+         .modulationRate = 0.5f, .lfoType = L::sine, .width = 100, .spread = 0, .lowCut = 180,
+         .highCut = 5500, .model = M::bbd2, .dirt = 0},
+        {.name = "Doubled Down", .style = "Slapback", .mix = 45, .feedback = 0, .delayType = T::ms,
+         .delayNote = N::quarter, .delayMs = 75, .modulationDepth = 0, .modulationRate = 0.5f,
+         .lfoType = L::sine, .width = 100, .spread = 0, .lowCut = 20, .highCut = 8000,
+         .model = M::pt1, .dirt = 0},
+        {.name = "Quiff Slap", .style = "Slapback", .mix = 42, .feedback = 6, .delayType = T::ms,
+         .delayNote = N::quarter, .delayMs = 110, .modulationDepth = 0, .modulationRate = 0.5f,
+         .lfoType = L::sine, .width = 100, .spread = 0, .lowCut = 140, .highCut = 6000,
+         .model = M::bbd1, .dirt = 0},
+        {.name = "Tight Tuck", .style = "Slapback", .mix = 35, .feedback = 0, .delayType = T::ms,
+         .delayNote = N::quarter, .delayMs = 62, .modulationDepth = 0, .modulationRate = 0.5f,
+         .lfoType = L::sine, .width = 100, .spread = 0, .lowCut = 20, .highCut = 9000,
+         .model = M::pt2, .dirt = 0},
+        {.name = "Nashville Tuck", .style = "Slapback", .mix = 30, .feedback = 4,
+         .delayType = T::ms, .delayNote = N::quarter, .delayMs = 85, .modulationDepth = 0,
+         .modulationRate = 0.5f, .lfoType = L::sine, .width = 100, .spread = 0, .lowCut = 120,
+         .highCut = 7500, .model = M::pt1, .dirt = 0},
+        {.name = "Hard Snap", .style = "Slapback", .mix = 48, .feedback = 10, .delayType = T::ms,
+         .delayNote = N::quarter, .delayMs = 100, .modulationDepth = 0, .modulationRate = 0.5f,
+         .lfoType = L::sine, .width = 100, .spread = 0, .lowCut = 200, .highCut = 5000,
+         .model = M::pt2, .dirt = 0},
+        {.name = "Warm Bounce", .style = "Slapback", .mix = 36, .feedback = 15, .delayType = T::ms,
+         .delayNote = N::quarter, .delayMs = 145, .modulationDepth = 0, .modulationRate = 0.5f,
+         .lfoType = L::sine, .width = 100, .spread = 0, .lowCut = 200, .highCut = 4200,
+         .model = M::bbd2, .dirt = 0},
+        {.name = "Cardboard Clap", .style = "Slapback", .mix = 50, .feedback = 3,
+         .delayType = T::ms, .delayNote = N::quarter, .delayMs = 70, .modulationDepth = 0,
+         .modulationRate = 0.5f, .lfoType = L::sine, .width = 100, .spread = 0, .lowCut = 400,
+         .highCut = 3500, .model = M::bbd2, .dirt = 0},
+        {.name = "Seaside Wide", .style = "Chorus", .mix = 40, .feedback = 5, .delayType = T::ms,
+         .delayNote = N::quarter, .delayMs = 16, .modulationDepth = 6,
+         .modulationRate = 0.550000012f, .lfoType = L::sine, .width = 150, .spread = 4,
+         .lowCut = 20, .highCut = 20000, .model = M::bbd1, .dirt = 0},
+        {.name = "Sea Two Classic", .style = "Chorus", .mix = 35, .feedback = 0, .delayType = T::ms,
+         .delayNote = N::quarter, .delayMs = 14, .modulationDepth = 4,
+         .modulationRate = 0.800000012f, .lfoType = L::sine, .width = 130, .spread = 3,
+         .lowCut = 20, .highCut = 20000, .model = M::bbd1, .dirt = 0},
+        {.name = "Tiny Duplicate", .style = "Chorus", .mix = 45, .feedback = 8, .delayType = T::ms,
+         .delayNote = N::quarter, .delayMs = 12, .modulationDepth = 8,
+         .modulationRate = 0.649999976f, .lfoType = L::triangle, .width = 160, .spread = 5,
+         .lowCut = 20, .highCut = 20000, .model = M::bbd2, .dirt = 0},
+        {.name = "Lush Eight", .style = "Chorus", .mix = 42, .feedback = 6, .delayType = T::ms,
+         .delayNote = N::quarter, .delayMs = 20, .modulationDepth = 10,
+         .modulationRate = 0.400000006f, .lfoType = L::sine, .width = 175, .spread = 6,
+         .lowCut = 20, .highCut = 20000, .model = M::pt1, .dirt = 0},
+        {.name = "Glass Shimmer", .style = "Chorus", .mix = 38, .feedback = 0, .delayType = T::ms,
+         .delayNote = N::quarter, .delayMs = 8, .modulationDepth = 3, .modulationRate = 1.20000005f,
+         .lfoType = L::sine, .width = 140, .spread = 2, .lowCut = 20, .highCut = 12000,
+         .model = M::pt2, .dirt = 0},
+        {.name = "Warm Ensemble", .style = "Chorus", .mix = 44, .feedback = 10, .delayType = T::ms,
+         .delayNote = N::quarter, .delayMs = 24, .modulationDepth = 9,
+         .modulationRate = 0.349999994f, .lfoType = L::triangle, .width = 165, .spread = 8,
+         .lowCut = 120, .highCut = 6500, .model = M::bbd2, .dirt = 0},
+        {.name = "String Machine", .style = "Chorus", .mix = 48, .feedback = 4, .delayType = T::ms,
+         .delayNote = N::quarter, .delayMs = 28, .modulationDepth = 12,
+         .modulationRate = 0.280000001f, .lfoType = L::sine, .width = 185, .spread = 10,
+         .lowCut = 20, .highCut = 5500, .model = M::bbd2, .dirt = 0},
+        {.name = "Analogue Drift", .style = "Chorus", .mix = 36, .feedback = 6, .delayType = T::ms,
+         .delayNote = N::quarter, .delayMs = 18, .modulationDepth = 5,
+         .modulationRate = 0.219999999f, .lfoType = L::smoothRandom, .width = 145, .spread = 5,
+         .lowCut = 20, .highCut = 20000, .model = M::pt1, .dirt = 0},
+        {.name = "Wide Awake", .style = "Chorus", .mix = 40, .feedback = 0, .delayType = T::ms,
+         .delayNote = N::quarter, .delayMs = 15, .modulationDepth = 7,
+         .modulationRate = 0.699999988f, .lfoType = L::sine, .width = 200, .spread = 12,
+         .lowCut = 20, .highCut = 20000, .model = M::pt2, .dirt = 0},
+        {.name = "Velvet Swirl", .style = "Chorus", .mix = 46, .feedback = 12, .delayType = T::ms,
+         .delayNote = N::quarter, .delayMs = 22, .modulationDepth = 6, .modulationRate = 0.5f,
+         .lfoType = L::triangle, .width = 155, .spread = 7, .lowCut = 20, .highCut = 7000,
+         .model = M::bbd1, .dirt = 0},
+        {.name = "Jet Wash", .style = "Flanger", .mix = 50, .feedback = 75, .delayType = T::ms,
+         .delayNote = N::quarter, .delayMs = 1.5f, .modulationDepth = 4,
+         .modulationRate = 0.150000006f, .lfoType = L::triangle, .width = 100, .spread = 0,
+         .lowCut = 20, .highCut = 20000, .model = M::bbd1, .dirt = 0},
+        {.name = "Electric Paramour", .style = "Flanger", .mix = 45, .feedback = 60,
+         .delayType = T::ms, .delayNote = N::quarter, .delayMs = 2.5f, .modulationDepth = 3,
+         .modulationRate = 0.200000003f, .lfoType = L::triangle, .width = 120, .spread = 1,
+         .lowCut = 20, .highCut = 20000, .model = M::bbd1, .dirt = 0},
+        {.name = "Electric Mistrust", .style = "Flanger", .mix = 48, .feedback = 70,
+         .delayType = T::ms, .delayNote = N::quarter, .delayMs = 3, .modulationDepth = 5,
+         .modulationRate = 0.0799999982f, .lfoType = L::triangle, .width = 130, .spread = 2,
+         .lowCut = 20, .highCut = 20000, .model = M::pt1, .dirt = 0},
+        {.name = "Sweep Thing", .style = "Flanger", .mix = 50, .feedback = 65, .delayType = T::ms,
+         .delayNote = N::quarter, .delayMs = 2, .modulationDepth = 6,
+         .modulationRate = 0.300000012f, .lfoType = L::sine, .width = 100, .spread = 0,
+         .lowCut = 20, .highCut = 20000, .model = M::bbd2, .dirt = 0},
+        {.name = "Metal Sweep", .style = "Flanger", .mix = 50, .feedback = 85, .delayType = T::ms,
+         .delayNote = N::quarter, .delayMs = 1.20000005f, .modulationDepth = 3.5f,
+         .modulationRate = 0.449999988f, .lfoType = L::triangle, .width = 100, .spread = 0,
+         .lowCut = 20, .highCut = 20000, .model = M::pt2, .dirt = 0},
+        {.name = "Turbine", .style = "Flanger", .mix = 47, .feedback = 72, .delayType = T::ms,
+         .delayNote = N::quarter, .delayMs = 4, .modulationDepth = 8,
+         .modulationRate = 0.119999997f, .lfoType = L::sine, .width = 140, .spread = 3,
+         .lowCut = 20, .highCut = 20000, .model = M::bbd2, .dirt = 0},
+        {.name = "Hollow Body", .style = "Flanger", .mix = 42, .feedback = 50, .delayType = T::ms,
+         .delayNote = N::quarter, .delayMs = 5, .modulationDepth = 2,
+         .modulationRate = 0.600000024f, .lfoType = L::sine, .width = 115, .spread = 2,
+         .lowCut = 20, .highCut = 6000, .model = M::bbd1, .dirt = 0},
+        {.name = "Chrome Sweep", .style = "Flanger", .mix = 50, .feedback = 80, .delayType = T::ms,
+         .delayNote = N::quarter, .delayMs = 1.79999995f, .modulationDepth = 4.5f,
+         .modulationRate = 0.25f, .lfoType = L::triangle, .width = 110, .spread = 1, .lowCut = 20,
+         .highCut = 11000, .model = M::pt1, .dirt = 0},
+        {.name = "Comb Over", .style = "Flanger", .mix = 45, .feedback = 55, .delayType = T::ms,
+         .delayNote = N::quarter, .delayMs = 6, .modulationDepth = 3,
+         .modulationRate = 0.899999976f, .lfoType = L::square, .width = 120, .spread = 2,
+         .lowCut = 20, .highCut = 20000, .model = M::pt2, .dirt = 0},
+        {.name = "Through Zero", .style = "Flanger", .mix = 50, .feedback = 68, .delayType = T::ms,
+         .delayNote = N::quarter, .delayMs = 1, .modulationDepth = 2.5f,
+         .modulationRate = 0.180000007f, .lfoType = L::triangle, .width = 160, .spread = 1,
+         .lowCut = 20, .highCut = 20000, .model = M::bbd2, .dirt = 0},
+        {.name = "Seasick", .style = "Vibrato", .mix = 100, .feedback = 0, .delayType = T::ms,
+         .delayNote = N::quarter, .delayMs = 6, .modulationDepth = 7, .modulationRate = 4.5f,
+         .lfoType = L::sine, .width = 100, .spread = 0, .lowCut = 20, .highCut = 20000,
+         .model = M::bbd1, .dirt = 0},
+        {.name = "Gentle Waver", .style = "Vibrato", .mix = 100, .feedback = 0, .delayType = T::ms,
+         .delayNote = N::quarter, .delayMs = 8, .modulationDepth = 2.5f, .modulationRate = 4,
+         .lfoType = L::sine, .width = 100, .spread = 0, .lowCut = 20, .highCut = 20000,
+         .model = M::bbd1, .dirt = 0},
+        {.name = "Wobble Box", .style = "Vibrato", .mix = 100, .feedback = 0, .delayType = T::ms,
+         .delayNote = N::quarter, .delayMs = 7, .modulationDepth = 5, .modulationRate = 5,
+         .lfoType = L::sine, .width = 100, .spread = 0, .lowCut = 20, .highCut = 20000,
+         .model = M::bbd2, .dirt = 0},
+        {.name = "Rotary Lite", .style = "Vibrato", .mix = 100, .feedback = 0, .delayType = T::ms,
+         .delayNote = N::quarter, .delayMs = 10, .modulationDepth = 4,
+         .modulationRate = 3.20000005f, .lfoType = L::sine, .width = 140, .spread = 3, .lowCut = 20,
+         .highCut = 20000, .model = M::pt1, .dirt = 0},
+        {.name = "Warble Warble", .style = "Vibrato", .mix = 100, .feedback = 0, .delayType = T::ms,
+         .delayNote = N::quarter, .delayMs = 5, .modulationDepth = 6, .modulationRate = 2.4000001f,
+         .lfoType = L::triangle, .width = 100, .spread = 0, .lowCut = 20, .highCut = 20000,
+         .model = M::bbd2, .dirt = 0},
+        {.name = "Pitch Drift", .style = "Vibrato", .mix = 100, .feedback = 0, .delayType = T::ms,
+         .delayNote = N::quarter, .delayMs = 12, .modulationDepth = 3,
+         .modulationRate = 0.600000024f, .lfoType = L::smoothRandom, .width = 100, .spread = 0,
+         .lowCut = 20, .highCut = 20000, .model = M::pt1, .dirt = 0},
+        {.name = "Slow Sway", .style = "Vibrato", .mix = 100, .feedback = 0, .delayType = T::ms,
+         .delayNote = N::quarter, .delayMs = 15, .modulationDepth = 8,
+         .modulationRate = 0.899999976f, .lfoType = L::sine, .width = 130, .spread = 4,
+         .lowCut = 20, .highCut = 20000, .model = M::pt2, .dirt = 0},
+        {.name = "Panic Vibrato", .style = "Vibrato", .mix = 100, .feedback = 0, .delayType = T::ms,
+         .delayNote = N::quarter, .delayMs = 4, .modulationDepth = 9, .modulationRate = 5,
+         .lfoType = L::triangle, .width = 100, .spread = 0, .lowCut = 20, .highCut = 20000,
+         .model = M::bbd2, .dirt = 0},
+        {.name = "Tape Flutter", .style = "Vibrato", .mix = 100, .feedback = 0, .delayType = T::ms,
+         .delayNote = N::quarter, .delayMs = 9, .modulationDepth = 2, .modulationRate = 1.79999995f,
+         .lfoType = L::smoothRandom, .width = 100, .spread = 0, .lowCut = 20, .highCut = 6000,
+         .model = M::bbd2, .dirt = 0},
+        {.name = "Stepped Waver", .style = "Vibrato", .mix = 100, .feedback = 0, .delayType = T::ms,
+         .delayNote = N::quarter, .delayMs = 8, .modulationDepth = 5, .modulationRate = 1.5f,
+         .lfoType = L::square, .width = 100, .spread = 0, .lowCut = 20, .highCut = 20000,
+         .model = M::pt2, .dirt = 0},
+        {.name = "Infinite Regress", .style = "Runaway", .mix = 45, .feedback = 95,
+         .delayType = T::note, .delayNote = N::quarter, .delayMs = 500, .modulationDepth = 0,
+         .modulationRate = 0.5f, .lfoType = L::sine, .width = 140, .spread = 10, .lowCut = 200,
+         .highCut = 4000, .model = M::bbd1, .dirt = 0},
+        {.name = "Runaway Train", .style = "Runaway", .mix = 50, .feedback = 120,
+         .delayType = T::note, .delayNote = N::eighth, .delayMs = 250, .modulationDepth = 0,
+         .modulationRate = 0.5f, .lfoType = L::sine, .width = 100, .spread = 8, .lowCut = 250,
+         .highCut = 3500, .model = M::bbd2, .dirt = 0},
+        {.name = "Feedback Loop", .style = "Runaway", .mix = 48, .feedback = 105,
+         .delayType = T::note, .delayNote = N::dottedQuarter, .delayMs = 750, .modulationDepth = 0,
+         .modulationRate = 0.5f, .lfoType = L::sine, .width = 150, .spread = 15, .lowCut = 180,
+         .highCut = 3000, .model = M::pt1, .dirt = 0},
+        {.name = "Event Horizon", .style = "Runaway", .mix = 55, .feedback = 110,
+         .delayType = T::ms, .delayNote = N::quarter, .delayMs = 1200, .modulationDepth = 0,
+         .modulationRate = 0.5f, .lfoType = L::sine, .width = 170, .spread = 20, .lowCut = 150,
+         .highCut = 2500, .model = M::bbd2, .dirt = 0},
+        {.name = "Screaming Kettle", .style = "Runaway", .mix = 60, .feedback = 140,
+         .delayType = T::ms, .delayNote = N::quarter, .delayMs = 12, .modulationDepth = 0,
+         .modulationRate = 0.5f, .lfoType = L::sine, .width = 100, .spread = 0, .lowCut = 300,
+         .highCut = 8000, .model = M::pt2, .dirt = 0},
+        {.name = "Drone Chamber", .style = "Runaway", .mix = 50, .feedback = 100,
+         .delayType = T::ms, .delayNote = N::quarter, .delayMs = 750, .modulationDepth = 2,
+         .modulationRate = 0.200000003f, .lfoType = L::sine, .width = 160, .spread = 18,
+         .lowCut = 220, .highCut = 2800, .model = M::bbd1, .dirt = 0},
+        {.name = "Self Portrait", .style = "Runaway", .mix = 46, .feedback = 98,
+         .delayType = T::note, .delayNote = N::quarterTriplet, .delayMs = 333.333344f,
+         .modulationDepth = 0, .modulationRate = 0.5f, .lfoType = L::sine, .width = 130,
+         .spread = 6, .lowCut = 200, .highCut = 3600, .model = M::pt1, .dirt = 0},
+        {.name = "Oscillator Down", .style = "Runaway", .mix = 52, .feedback = 115,
+         .delayType = T::ms, .delayNote = N::quarter, .delayMs = 2000, .modulationDepth = 0,
+         .modulationRate = 0.5f, .lfoType = L::sine, .width = 155, .spread = 22, .lowCut = 120,
+         .highCut = 2200, .model = M::bbd2, .dirt = 0},
+        {.name = "Wall of Noise", .style = "Runaway", .mix = 65, .feedback = 135,
+         .delayType = T::ms, .delayNote = N::quarter, .delayMs = 60, .modulationDepth = 0,
+         .modulationRate = 0.5f, .lfoType = L::sine, .width = 100, .spread = 0, .lowCut = 300,
+         .highCut = 5000, .model = M::pt2, .dirt = 0},
+        {.name = "Singing Emberfall", .style = "Runaway", .mix = 55, .feedback = 125,
+         .delayType = T::ms, .delayNote = N::quarter, .delayMs = 180, .modulationDepth = 1,
+         .modulationRate = 0.300000012f, .lfoType = L::smoothRandom, .width = 100, .spread = 5,
+         .lowCut = 250, .highCut = 4500, .model = M::bbd1, .dirt = 0},
     };
-    const Row rows[] = {
-        {"Quarter Master", "Echo", 35, 45, T::note, N::quarter, 500, 1.5f, 0.3f, L::smoothRandom,
-         120, 6, 150, 5000, M::bbd1},
-        {"Eighth Wonder", "Echo", 32, 40, T::note, N::eighth, 250, 1, 0.35f, L::smoothRandom, 115,
-         4, 180, 6000, M::bbd1},
-        {"Dotted Line", "Echo", 38, 52, T::note, N::dottedEighth, 375, 1.5f, 0.25f, L::smoothRandom,
-         130, 8, 200, 4500, M::bbd2},
-        {"Triplet Trouble", "Echo", 30, 38, T::note, N::eighthTriplet, 166.66667f, 1, 0.4f,
-         L::smoothRandom, 110, 3, 160, 6500, M::pt1},
-        {"Sixteenth Chapel", "Echo", 28, 32, T::note, N::sixteenth, 125, 0, 0.5f, L::sine, 105, 2,
-         200, 7000, M::pt1},
-        {"Cathedral Quarter", "Echo", 42, 58, T::note, N::dottedQuarter, 750, 2, 0.2f, L::sine, 145,
-         14, 220, 3600, M::bbd2},
-        {"Magnetic Drum", "Echo", 34, 44, T::note, N::dottedSixteenth, 187.5f, 2.5f, 0.45f,
-         L::smoothRandom, 120, 5, 180, 5200, M::pt2},
-        {"Oil Can Rain", "Echo", 36, 60, T::note, N::quarterTriplet, 333.33334f, 4, 0.35f,
-         L::smoothRandom, 125, 7, 300, 2200, M::bbd2},
-        {"Cosmic Chamber", "Echo", 45, 65, T::note, N::dottedQuarter, 750, 2.5f, 0.22f, L::sine,
-         160, 15, 200, 3200, M::bbd1},
-        {"Bounce Alley", "Echo", 40, 50, T::note, N::eighth, 250, 0, 0.5f, L::sine, 180, 20, 200,
-         5000, M::pt1},
-        {"Sun Room", "Slapback", 35, 8, T::ms, N::quarter, 120, 0, 0.5f, L::sine, 100, 0, 150, 6500,
-         M::bbd1},
-        {"Rockabilly Snap", "Slapback", 40, 5, T::ms, N::quarter, 95, 0, 0.5f, L::sine, 100, 0, 120,
-         7000, M::bbd1},
-        {"Memphis Bounce", "Slapback", 38, 12, T::ms, N::quarter, 135, 0, 0.5f, L::sine, 100, 0,
-         180, 5500, M::bbd2},
-        {"Doubled Down", "Slapback", 45, 0, T::ms, N::quarter, 75, 0, 0.5f, L::sine, 100, 0, 20,
-         8000, M::pt1},
-        {"Quiff Slap", "Slapback", 42, 6, T::ms, N::quarter, 110, 0, 0.5f, L::sine, 100, 0, 140,
-         6000, M::bbd1},
-        {"Tight Tuck", "Slapback", 35, 0, T::ms, N::quarter, 62, 0, 0.5f, L::sine, 100, 0, 20, 9000,
-         M::pt2},
-        {"Nashville Tuck", "Slapback", 30, 4, T::ms, N::quarter, 85, 0, 0.5f, L::sine, 100, 0, 120,
-         7500, M::pt1},
-        {"Hard Snap", "Slapback", 48, 10, T::ms, N::quarter, 100, 0, 0.5f, L::sine, 100, 0, 200,
-         5000, M::pt2},
-        {"Warm Bounce", "Slapback", 36, 15, T::ms, N::quarter, 145, 0, 0.5f, L::sine, 100, 0, 200,
-         4200, M::bbd2},
-        {"Cardboard Clap", "Slapback", 50, 3, T::ms, N::quarter, 70, 0, 0.5f, L::sine, 100, 0, 400,
-         3500, M::bbd2},
-        {"Seaside Wide", "Chorus", 40, 5, T::ms, N::quarter, 16, 6, 0.55f, L::sine, 150, 4, 20,
-         20000, M::bbd1},
-        {"Sea Two Classic", "Chorus", 35, 0, T::ms, N::quarter, 14, 4, 0.8f, L::sine, 130, 3, 20,
-         20000, M::bbd1},
-        {"Tiny Duplicate", "Chorus", 45, 8, T::ms, N::quarter, 12, 8, 0.65f, L::triangle, 160, 5,
-         20, 20000, M::bbd2},
-        {"Lush Eight", "Chorus", 42, 6, T::ms, N::quarter, 20, 10, 0.4f, L::sine, 175, 6, 20, 20000,
-         M::pt1},
-        {"Glass Shimmer", "Chorus", 38, 0, T::ms, N::quarter, 8, 3, 1.2f, L::sine, 140, 2, 20,
-         12000, M::pt2},
-        {"Warm Ensemble", "Chorus", 44, 10, T::ms, N::quarter, 24, 9, 0.35f, L::triangle, 165, 8,
-         120, 6500, M::bbd2},
-        {"String Machine", "Chorus", 48, 4, T::ms, N::quarter, 28, 12, 0.28f, L::sine, 185, 10, 20,
-         5500, M::bbd2},
-        {"Analogue Drift", "Chorus", 36, 6, T::ms, N::quarter, 18, 5, 0.22f, L::smoothRandom, 145,
-         5, 20, 20000, M::pt1},
-        {"Wide Awake", "Chorus", 40, 0, T::ms, N::quarter, 15, 7, 0.7f, L::sine, 200, 12, 20, 20000,
-         M::pt2},
-        {"Velvet Swirl", "Chorus", 46, 12, T::ms, N::quarter, 22, 6, 0.5f, L::triangle, 155, 7, 20,
-         7000, M::bbd1},
-        {"Jet Wash", "Flanger", 50, 75, T::ms, N::quarter, 1.5f, 4, 0.15f, L::triangle, 100, 0, 20,
-         20000, M::bbd1},
-        {"Electric Paramour", "Flanger", 45, 60, T::ms, N::quarter, 2.5f, 3, 0.2f, L::triangle, 120,
-         1, 20, 20000, M::bbd1},
-        {"Electric Mistrust", "Flanger", 48, 70, T::ms, N::quarter, 3, 5, 0.08f, L::triangle, 130,
-         2, 20, 20000, M::pt1},
-        {"Sweep Thing", "Flanger", 50, 65, T::ms, N::quarter, 2, 6, 0.3f, L::sine, 100, 0, 20,
-         20000, M::bbd2},
-        {"Metal Sweep", "Flanger", 50, 85, T::ms, N::quarter, 1.2f, 3.5f, 0.45f, L::triangle, 100,
-         0, 20, 20000, M::pt2},
-        {"Turbine", "Flanger", 47, 72, T::ms, N::quarter, 4, 8, 0.12f, L::sine, 140, 3, 20, 20000,
-         M::bbd2},
-        {"Hollow Body", "Flanger", 42, 50, T::ms, N::quarter, 5, 2, 0.6f, L::sine, 115, 2, 20, 6000,
-         M::bbd1},
-        {"Chrome Sweep", "Flanger", 50, 80, T::ms, N::quarter, 1.8f, 4.5f, 0.25f, L::triangle, 110,
-         1, 20, 11000, M::pt1},
-        {"Comb Over", "Flanger", 45, 55, T::ms, N::quarter, 6, 3, 0.9f, L::square, 120, 2, 20,
-         20000, M::pt2},
-        {"Through Zero", "Flanger", 50, 68, T::ms, N::quarter, 1, 2.5f, 0.18f, L::triangle, 160, 1,
-         20, 20000, M::bbd2},
-        {"Seasick", "Vibrato", 100, 0, T::ms, N::quarter, 6, 7, 4.5f, L::sine, 100, 0, 20, 20000,
-         M::bbd1},
-        {"Gentle Waver", "Vibrato", 100, 0, T::ms, N::quarter, 8, 2.5f, 4, L::sine, 100, 0, 20,
-         20000, M::bbd1},
-        {"Wobble Box", "Vibrato", 100, 0, T::ms, N::quarter, 7, 5, 5, L::sine, 100, 0, 20, 20000,
-         M::bbd2},
-        {"Rotary Lite", "Vibrato", 100, 0, T::ms, N::quarter, 10, 4, 3.2f, L::sine, 140, 3, 20,
-         20000, M::pt1},
-        {"Warble Warble", "Vibrato", 100, 0, T::ms, N::quarter, 5, 6, 2.4f, L::triangle, 100, 0, 20,
-         20000, M::bbd2},
-        {"Pitch Drift", "Vibrato", 100, 0, T::ms, N::quarter, 12, 3, 0.6f, L::smoothRandom, 100, 0,
-         20, 20000, M::pt1},
-        {"Slow Sway", "Vibrato", 100, 0, T::ms, N::quarter, 15, 8, 0.9f, L::sine, 130, 4, 20, 20000,
-         M::pt2},
-        {"Panic Vibrato", "Vibrato", 100, 0, T::ms, N::quarter, 4, 9, 5, L::triangle, 100, 0, 20,
-         20000, M::bbd2},
-        {"Tape Flutter", "Vibrato", 100, 0, T::ms, N::quarter, 9, 2, 1.8f, L::smoothRandom, 100, 0,
-         20, 6000, M::bbd2},
-        {"Stepped Waver", "Vibrato", 100, 0, T::ms, N::quarter, 8, 5, 1.5f, L::square, 100, 0, 20,
-         20000, M::pt2},
-        {"Infinite Regress", "Runaway", 45, 95, T::note, N::quarter, 500, 0, 0.5f, L::sine, 140, 10,
-         200, 4000, M::bbd1},
-        {"Runaway Train", "Runaway", 50, 120, T::note, N::eighth, 250, 0, 0.5f, L::sine, 100, 8,
-         250, 3500, M::bbd2},
-        {"Feedback Loop", "Runaway", 48, 105, T::note, N::dottedQuarter, 750, 0, 0.5f, L::sine, 150,
-         15, 180, 3000, M::pt1},
-        {"Event Horizon", "Runaway", 55, 110, T::ms, N::quarter, 1200, 0, 0.5f, L::sine, 170, 20,
-         150, 2500, M::bbd2},
-        {"Screaming Kettle", "Runaway", 60, 140, T::ms, N::quarter, 12, 0, 0.5f, L::sine, 100, 0,
-         300, 8000, M::pt2},
-        {"Drone Chamber", "Runaway", 50, 100, T::ms, N::quarter, 750, 2, 0.2f, L::sine, 160, 18,
-         220, 2800, M::bbd1},
-        {"Self Portrait", "Runaway", 46, 98, T::note, N::quarterTriplet, 333.33334f, 0, 0.5f,
-         L::sine, 130, 6, 200, 3600, M::pt1},
-        {"Oscillator Down", "Runaway", 52, 115, T::ms, N::quarter, 2000, 0, 0.5f, L::sine, 155, 22,
-         120, 2200, M::bbd2},
-        {"Wall of Noise", "Runaway", 65, 135, T::ms, N::quarter, 60, 0, 0.5f, L::sine, 100, 0, 300,
-         5000, M::pt2},
-        {"Singing Emberfall", "Runaway", 55, 125, T::ms, N::quarter, 180, 1, 0.3f, L::smoothRandom,
-         100, 5, 250, 4500, M::bbd1},
-    };
+    // clang-format on
     const auto& all = allFactoryPresets();
-    ASSERT_EQ(all.size(), std::size(rows) + 1);
-    for (std::size_t i = 0; i < std::size(rows); ++i) {
-        const Row& r = rows[i];
-        const FactoryPreset& p = all[i + 1];
-        SCOPED_TRACE(std::string(r.style) + "-" + r.name);
-        EXPECT_EQ(p.name, r.name);
-        EXPECT_EQ(p.style, r.style);
-        EXPECT_EQ(p.id(), std::string(r.style) + "-" + r.name);
-        EXPECT_EQ(p.mix, r.mix);
-        EXPECT_EQ(p.feedback, r.feedback);
-        EXPECT_EQ(p.delayType, r.delayType);
-        EXPECT_EQ(p.delayNote, r.delayNote);
-        EXPECT_FLOAT_EQ(p.delayMs, r.delayMs);
-        EXPECT_EQ(p.modulationDepth, r.modulationDepth);
-        EXPECT_EQ(p.modulationRate, r.modulationRate);
-        EXPECT_EQ(p.lfoType, r.lfoType);
-        EXPECT_EQ(p.width, r.width);
-        EXPECT_EQ(p.spread, r.spread);
-        EXPECT_EQ(p.lowCut, r.lowCut);
-        EXPECT_EQ(p.highCut, r.highCut);
-        EXPECT_EQ(p.model, r.model);
-        EXPECT_EQ(p.dirt, 0);
+    ASSERT_EQ(all.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const FactoryPreset& e = expected[i];
+        const FactoryPreset& p = all[i];
+        SCOPED_TRACE(e.id());
+        EXPECT_EQ(p.name, e.name);
+        EXPECT_EQ(p.style, e.style);
+        EXPECT_EQ(p.mix, e.mix);
+        EXPECT_EQ(p.feedback, e.feedback);
+        EXPECT_EQ(p.delayType, e.delayType);
+        EXPECT_EQ(p.delayNote, e.delayNote);
+        EXPECT_EQ(p.delayMs, e.delayMs);
+        EXPECT_EQ(p.modulationDepth, e.modulationDepth);
+        EXPECT_EQ(p.modulationRate, e.modulationRate);
+        EXPECT_EQ(p.lfoType, e.lfoType);
+        EXPECT_EQ(p.width, e.width);
+        EXPECT_EQ(p.spread, e.spread);
+        EXPECT_EQ(p.lowCut, e.lowCut);
+        EXPECT_EQ(p.highCut, e.highCut);
+        EXPECT_EQ(p.model, e.model);
+        EXPECT_EQ(p.dirt, e.dirt);
+        // What a preset carries for each parameter, read by address.
+        namespace A = ParameterAddress;
+        EXPECT_EQ(presetValue(p, A::width), e.width);
+        EXPECT_EQ(presetValue(p, A::spread), e.spread);
+        EXPECT_EQ(presetValue(p, A::delayNote), rawValue(e.delayNote));
+        EXPECT_EQ(presetValue(p, A::modDepth), e.modulationDepth);
+        EXPECT_EQ(presetValue(p, A::modRate), e.modulationRate);
     }
 }
 

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -88,8 +93,72 @@ TEST(ParameterDefinitions, ConfigurationOrderStartsWithTheDelayTypeAndNamesEachO
         ASSERT_NE(d, nullptr) << identifier;
         addresses.insert(d->address);
     }
-    EXPECT_EQ(addresses.size(), ParameterAddress::count);
-    EXPECT_EQ(*addresses.rbegin(), ParameterAddress::count - 1);
+    EXPECT_EQ(addresses.size(), parameterCount);
+    EXPECT_EQ(*addresses.rbegin(), parameterCount - 1);
+}
+
+// The README's table of parameters says what the definitions say: every parameter
+// once, with its range, unit, default and words, and the editor's title for it.
+TEST(ParameterDefinitions, TheReadmeTableListsEachParameterAsDefined) {
+    std::ifstream file(EMBERFALL_SOURCE_DIR "/README.md");
+    ASSERT_TRUE(file) << "README.md";
+    auto cells = [](const std::string& line) {
+        std::vector<std::string> out;
+        std::stringstream row(line.substr(1));
+        for (std::string cell; std::getline(row, cell, '|');) {
+            const auto first = cell.find_first_not_of(' ');
+            const auto last = cell.find_last_not_of(' ');
+            out.push_back(first == std::string::npos ? "" : cell.substr(first, last - first + 1));
+        }
+        return out;
+    };
+    std::map<std::string, std::vector<std::string>> rows;
+    bool inTable = false;
+    for (std::string line; std::getline(file, line);) {
+        if (line == "### The parameters")
+            inTable = true;
+        else if (inTable && line.rfind("| `", 0) == 0) {
+            std::vector<std::string> row = cells(line);
+            ASSERT_EQ(row.size(), 6u) << line;
+            const std::string identifier = row[0].substr(1, row[0].size() - 2);
+            EXPECT_TRUE(rows.emplace(identifier, row).second) << identifier << " twice";
+        } else if (inTable && !rows.empty() && line.rfind("|", 0) != 0)
+            break;
+    }
+    auto number = [](float value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", value);
+        return std::string(text);
+    };
+    const std::map<std::uint32_t, std::string> units{{ParameterUnit::indexed, ""},
+                                                     {ParameterUnit::percent, "%"},
+                                                     {ParameterUnit::hertz, "Hz"},
+                                                     {ParameterUnit::milliseconds, "ms"}};
+    EXPECT_EQ(rows.size(), parameterDefinitions().size());
+    for (const ParameterDefinition& d : parameterDefinitions()) {
+        SCOPED_TRACE(d.identifier);
+        const auto found = rows.find(d.identifier);
+        ASSERT_NE(found, rows.end());
+        const std::vector<std::string>& row = found->second;
+        std::string title = d.name;
+        for (char& c : title)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+        const bool buttons = row[1].size() > 8 && row[1].substr(row[1].size() - 8) == " buttons";
+        if (buttons)
+            EXPECT_EQ(row[1].rfind(d.valueStrings.front(), 0), 0u) << row[1];
+        else
+            EXPECT_EQ(row[1].rfind(title, 0), 0u) << row[1];
+        EXPECT_EQ(row[2], number(d.minimum) + " to " + number(d.maximum));
+        EXPECT_EQ(row[3], units.at(d.unit));
+        std::string defaultText = number(d.defaultValue);
+        std::string words;
+        for (const std::string& word : d.valueStrings)
+            words += (words.empty() ? "" : ", ") + word;
+        if (!d.valueStrings.empty())
+            defaultText += " (" + d.valueStrings.at(std::size_t(d.defaultValue)) + ")";
+        EXPECT_EQ(row[4], defaultText);
+        EXPECT_EQ(row[5], words);
+    }
 }
 
 } // namespace

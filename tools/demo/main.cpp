@@ -27,26 +27,26 @@ constexpr double kSampleRate = 44100.0;
 constexpr AUAudioFrameCount kBlock = 512;
 
 struct Setting {
-    DSPKernel::Address address;
+    AUParameterAddress address;
     float value;
     const char* label;
 };
 
 // A dotted-eighth echo at 120 BPM through the first delay-line model.
 const Setting kSettings[] = {
-    {DSPKernel::delayTypeAddress, 1, "delay type: ms"},
-    {DSPKernel::delayMsAddress, 375, "delay 375 ms"},
-    {DSPKernel::feedbackAddress, 45, "feedback 45 %"},
-    {DSPKernel::mixAddress, 40, "mix 40 %"},
-    {DSPKernel::modelAddress, 0, "model bbd1"},
-    {DSPKernel::modDepthAddress, 1.5f, "depth 1.5 ms"},
-    {DSPKernel::modRateAddress, 0.6f, "rate 0.6 Hz"},
-    {DSPKernel::lfoTypeAddress, 1, "shape sine"},
-    {DSPKernel::widthAddress, 100, "width 100 %"},
-    {DSPKernel::spreadAddress, 4, "spread 4 ms"},
-    {DSPKernel::lowCutAddress, 80, "low cut 80 Hz"},
-    {DSPKernel::highCutAddress, 9000, "high cut 9 kHz"},
-    {DSPKernel::dirtAddress, 0, "dirt 0 %"},
+    {ParameterAddress::delayType, 1, "delay type: ms"},
+    {ParameterAddress::delayMs, 375, "delay 375 ms"},
+    {ParameterAddress::feedback, 45, "feedback 45 %"},
+    {ParameterAddress::mix, 40, "mix 40 %"},
+    {ParameterAddress::model, 0, "model bbd1"},
+    {ParameterAddress::modDepth, 1.5f, "depth 1.5 ms"},
+    {ParameterAddress::modRate, 0.6f, "rate 0.6 Hz"},
+    {ParameterAddress::lfoType, 1, "shape sine"},
+    {ParameterAddress::width, 100, "width 100 %"},
+    {ParameterAddress::spread, 4, "spread 4 ms"},
+    {ParameterAddress::lowCut, 80, "low cut 80 Hz"},
+    {ParameterAddress::highCut, 9000, "high cut 9 kHz"},
+    {ParameterAddress::dirt, 0, "dirt 0 %"},
 };
 
 void printLevels(const char* what, const std::vector<std::vector<float>>& channels) {

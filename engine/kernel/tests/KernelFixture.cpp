@@ -49,13 +49,13 @@ const DSPKernel::ModelWeightSet& identityModels() {
 }
 
 void configure(DSPKernel& kernel, Parameters overrides) {
-    const Parameters clean = {{DSPKernel::delayTypeAddress, 1},   {DSPKernel::delayMsAddress, 100},
-                              {DSPKernel::mixAddress, 100},       {DSPKernel::feedbackAddress, 0},
-                              {DSPKernel::modDepthAddress, 0},    {DSPKernel::modRateAddress, 0.5f},
-                              {DSPKernel::lfoTypeAddress, 0},     {DSPKernel::widthAddress, 100},
-                              {DSPKernel::spreadAddress, 0},      {DSPKernel::lowCutAddress, 20},
-                              {DSPKernel::highCutAddress, 20000}, {DSPKernel::dirtAddress, 0},
-                              {DSPKernel::modelAddress, 2}};
+    const Parameters clean = {{ParameterAddress::delayType, 1},   {ParameterAddress::delayMs, 100},
+                              {ParameterAddress::mix, 100},       {ParameterAddress::feedback, 0},
+                              {ParameterAddress::modDepth, 0},    {ParameterAddress::modRate, 0.5f},
+                              {ParameterAddress::lfoType, 0},     {ParameterAddress::width, 100},
+                              {ParameterAddress::spread, 0},      {ParameterAddress::lowCut, 20},
+                              {ParameterAddress::highCut, 20000}, {ParameterAddress::dirt, 0},
+                              {ParameterAddress::model, 2}};
     for (auto [address, value] : clean)
         kernel.setParameter(address, value);
     for (auto [address, value] : overrides)

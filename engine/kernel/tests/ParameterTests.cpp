@@ -22,50 +22,65 @@ struct ParameterCase {
 };
 
 TEST(KernelParameters, ClampRoundTruncateAndKeepTheRawValue) {
-    using K = DSPKernel;
     const float lowCut1k = std::exp(-2.0f * pi * 1000.0f / 44100.0f); // ~0.8672
     const ParameterCase cases[] = {
-        {K::mixAddress, 150, [](auto& k) { return k.mix.load(); }, 1.0f, "mix clamps to 1"},
-        {K::mixAddress, 150, [](auto& k) { return k.wetGain.target.load(); }, 1.0f, "wet 1"},
-        {K::mixAddress, -20, [](auto& k) { return k.dryGain.target.load(); }, 1.0f, "dry 1"},
-        {K::feedbackAddress, 200, [](auto& k) { return k.feedbackSmoother.target.load(); }, 1.5f,
-         "feedback 1.5"},
-        {K::modDepthAddress, -5, [](auto& k) { return k.depth.target.load(); }, 0.0f, "depth 0"},
-        {K::modDepthAddress, 150, [](auto& k) { return k.modDepth.load(); }, 100.0f, "depth max"},
-        {K::modRateAddress, 0, [](auto& k) { return k.rate.target.load(); }, 0.01f, "rate min"},
-        {K::modRateAddress, 9, [](auto& k) { return k.modRate.load(); }, 5.0f, "rate max"},
-        {K::lfoTypeAddress, 2.5f, [](auto& k) { return float(k.lfoType); }, 3, "half rounds up"},
-        {K::lfoTypeAddress, 2.4f, [](auto& k) { return float(k.lfoType); }, 2, "rounds down"},
-        {K::lfoTypeAddress, 3e9f, [](auto& k) { return float(k.lfoType); }, 3, "huge shape"},
-        {K::lfoTypeAddress, -3e9f, [](auto& k) { return float(k.lfoType); }, 0, "negative shape"},
-        {K::widthAddress, -300, [](auto& k) { return k.widthSmoother.target.load(); }, -2, "width"},
-        {K::modelAddress, 2.9f, [](auto& k) { return float(k.requestedModel); }, 2, "truncates"},
-        {K::modelAddress, -1.9f, [](auto& k) { return float(k.requestedModel); }, -1, "toward 0"},
-        {K::modelAddress, 7, [](auto& k) { return float(k.requestedModel); }, 7, "not clamped"},
-        {K::modelAddress, 3e9f, [](auto& k) { return float(k.requestedModel); }, 2147483520.0f,
-         "huge model saturates"},
-        {K::spreadAddress, 30, [](auto& k) { return k.spreadSmoother.target.load(); }, 25,
+        {ParameterAddress::mix, 150, [](auto& k) { return k.mix.load(); }, 1.0f, "mix clamps to 1"},
+        {ParameterAddress::mix, 150, [](auto& k) { return k.wetGain.target.load(); }, 1.0f,
+         "wet 1"},
+        {ParameterAddress::mix, -20, [](auto& k) { return k.dryGain.target.load(); }, 1.0f,
+         "dry 1"},
+        {ParameterAddress::feedback, 200, [](auto& k) { return k.feedbackSmoother.target.load(); },
+         1.5f, "feedback 1.5"},
+        {ParameterAddress::modDepth, -5, [](auto& k) { return k.depth.target.load(); }, 0.0f,
+         "depth 0"},
+        {ParameterAddress::modDepth, 150, [](auto& k) { return k.modDepth.load(); }, 100.0f,
+         "depth max"},
+        {ParameterAddress::modRate, 0, [](auto& k) { return k.rate.target.load(); }, 0.01f,
+         "rate min"},
+        {ParameterAddress::modRate, 9, [](auto& k) { return k.modRate.load(); }, 5.0f, "rate max"},
+        {ParameterAddress::lfoType, 2.5f, [](auto& k) { return float(k.lfoType); }, 3,
+         "half rounds up"},
+        {ParameterAddress::lfoType, 2.4f, [](auto& k) { return float(k.lfoType); }, 2,
+         "rounds down"},
+        {ParameterAddress::lfoType, 3e9f, [](auto& k) { return float(k.lfoType); }, 3,
+         "huge shape"},
+        {ParameterAddress::lfoType, -3e9f, [](auto& k) { return float(k.lfoType); }, 0,
+         "negative shape"},
+        {ParameterAddress::width, -300, [](auto& k) { return k.widthSmoother.target.load(); }, -2,
+         "width"},
+        {ParameterAddress::model, 2.9f, [](auto& k) { return float(k.requestedModel); }, 2,
+         "truncates"},
+        {ParameterAddress::model, -1.9f, [](auto& k) { return float(k.requestedModel); }, -1,
+         "toward 0"},
+        {ParameterAddress::model, 7, [](auto& k) { return float(k.requestedModel); }, 7,
+         "not clamped"},
+        {ParameterAddress::model, 3e9f, [](auto& k) { return float(k.requestedModel); },
+         2147483520.0f, "huge model saturates"},
+        {ParameterAddress::spread, 30, [](auto& k) { return k.spreadSmoother.target.load(); }, 25,
          "spread"},
-        {K::lowCutAddress, 20, [](auto& k) { return k.lowCutCoefficient.target.load(); }, 1.0f,
-         "low cut off"},
-        {K::lowCutAddress, 5, [](auto& k) { return k.lowCut.load(); }, 20, "low cut clamps"},
-        {K::lowCutAddress, 1000, [](auto& k) { return k.lowCutCoefficient.target.load(); },
+        {ParameterAddress::lowCut, 20, [](auto& k) { return k.lowCutCoefficient.target.load(); },
+         1.0f, "low cut off"},
+        {ParameterAddress::lowCut, 5, [](auto& k) { return k.lowCut.load(); }, 20,
+         "low cut clamps"},
+        {ParameterAddress::lowCut, 1000, [](auto& k) { return k.lowCutCoefficient.target.load(); },
          lowCut1k, "low cut 1 kHz"},
-        {K::highCutAddress, 20000, [](auto& k) { return k.highCutCoefficient.target.load(); }, 0.0f,
-         "high cut off"},
-        {K::highCutAddress, 1000, [](auto& k) { return k.highCutCoefficient.target.load(); },
-         lowCut1k, "high cut 1 kHz"},
-        {K::delayTypeAddress, 0.4f, [](auto& k) { return float(k.delayType); }, 0, "note"},
-        {K::delayTypeAddress, 0.5f, [](auto& k) { return float(k.delayType); }, 1, "ms"},
-        {K::delayTypeAddress, -0.6f, [](auto& k) { return float(k.delayType); }, 1, "ms"},
-        {K::delayNoteAddress, 2.5f, [](auto& k) { return float(k.delayNote); }, 3, "note rounds"},
-        {K::delayNoteAddress, 20, [](auto& k) { return float(k.delayNote); }, 14, "note max"},
-        {K::dirtAddress, 100, [](auto& k) { return k.drive.target.load(); },
+        {ParameterAddress::highCut, 20000,
+         [](auto& k) { return k.highCutCoefficient.target.load(); }, 0.0f, "high cut off"},
+        {ParameterAddress::highCut, 1000,
+         [](auto& k) { return k.highCutCoefficient.target.load(); }, lowCut1k, "high cut 1 kHz"},
+        {ParameterAddress::delayType, 0.4f, [](auto& k) { return float(k.delayType); }, 0, "note"},
+        {ParameterAddress::delayType, 0.5f, [](auto& k) { return float(k.delayType); }, 1, "ms"},
+        {ParameterAddress::delayType, -0.6f, [](auto& k) { return float(k.delayType); }, 1, "ms"},
+        {ParameterAddress::delayNote, 2.5f, [](auto& k) { return float(k.delayNote); }, 3,
+         "note rounds"},
+        {ParameterAddress::delayNote, 20, [](auto& k) { return float(k.delayNote); }, 14,
+         "note max"},
+        {ParameterAddress::dirt, 100, [](auto& k) { return k.drive.target.load(); },
          std::pow(10.0f, 6.0f / 20.0f), "+6 dB drive"},
-        {K::dirtAddress, -100, [](auto& k) { return k.drive.target.load(); },
+        {ParameterAddress::dirt, -100, [](auto& k) { return k.drive.target.load(); },
          std::pow(10.0f, -12.0f / 20.0f), "-12 dB drive"},
         // No model yet: compensation looks up model 0 (9 dB per unit below 0).
-        {K::dirtAddress, -100, [](auto& k) { return k.compensation.target.load(); },
+        {ParameterAddress::dirt, -100, [](auto& k) { return k.compensation.target.load(); },
          std::pow(10.0f, 9.0f / 20.0f), "compensation"},
     };
     for (const ParameterCase& c : cases) {
@@ -79,8 +94,8 @@ TEST(KernelParameters, ClampRoundTruncateAndKeepTheRawValue) {
     // the high cut holds its output still (1) rather than passing everything (0).
     DSPKernel unrated;
     unrated.sampleRate = 0.0;
-    unrated.setParameter(K::lowCutAddress, 1000);
-    unrated.setParameter(K::highCutAddress, 1000);
+    unrated.setParameter(ParameterAddress::lowCut, 1000);
+    unrated.setParameter(ParameterAddress::highCut, 1000);
     EXPECT_EQ(unrated.lowCutCoefficient.target.load(), 1.0f);
     EXPECT_EQ(unrated.highCutCoefficient.target.load(), 1.0f);
 }
@@ -89,13 +104,13 @@ TEST(KernelParameters, MixIsEqualPowerAndCompensationFollowsTheModel) {
     DSPKernel kernel;
     EXPECT_NEAR(kernel.dryGain.target, 0.70710678f, 1e-6f);
     EXPECT_NEAR(kernel.wetGain.target, 0.70710678f, 1e-6f);
-    kernel.setParameter(DSPKernel::mixAddress, 150);
+    kernel.setParameter(ParameterAddress::mix, 150);
     EXPECT_LT(std::fabs(kernel.dryGain.target), 1e-7f);
 
-    kernel.setParameter(DSPKernel::dirtAddress, 50);
-    kernel.setParameter(DSPKernel::modelAddress, 3);
+    kernel.setParameter(ParameterAddress::dirt, 50);
+    kernel.setParameter(ParameterAddress::model, 3);
     EXPECT_NEAR(kernel.compensation.target, std::pow(10.0f, -0.5f * 4.5f / 20.0f), 1e-6f);
-    kernel.setParameter(DSPKernel::modelAddress, 1);
+    kernel.setParameter(ParameterAddress::model, 1);
     EXPECT_NEAR(kernel.compensation.target, std::pow(10.0f, -0.5f * 3.0f / 20.0f), 1e-6f);
 
     // C = 10^(-d T / 20): T in dB per unit of dirt, by model and by the sign of d.
@@ -114,8 +129,8 @@ TEST(KernelParameters, MixIsEqualPowerAndCompensationFollowsTheModel) {
                          {-1, -100, 9},
                          {9, 100, 4.5f}}) {
         DSPKernel k;
-        k.setParameter(DSPKernel::modelAddress, float(c.model));
-        k.setParameter(DSPKernel::dirtAddress, c.dirtPercent);
+        k.setParameter(ParameterAddress::model, float(c.model));
+        k.setParameter(ParameterAddress::dirt, c.dirtPercent);
         const float d = c.dirtPercent * 0.01f;
         EXPECT_NEAR(k.compensation.target, std::pow(10.0f, -d * c.dbPerUnit / 20.0f), 1e-6f)
             << "model " << c.model << ", dirt " << c.dirtPercent;
@@ -124,7 +139,7 @@ TEST(KernelParameters, MixIsEqualPowerAndCompensationFollowsTheModel) {
 
 TEST(KernelParameters, UnknownAddressesAndNonFiniteValuesChangeNothing) {
     DSPKernel kernel;
-    kernel.setParameter(DSPKernel::mixAddress, 30);
+    kernel.setParameter(ParameterAddress::mix, 30);
     kernel.setParameter(14, 77);
     kernel.setParameter(~AUParameterAddress(0), 77);
     EXPECT_EQ(kernel.getParameter(14), 0.0f);
@@ -134,7 +149,7 @@ TEST(KernelParameters, UnknownAddressesAndNonFiniteValuesChangeNothing) {
     for (float bad : {nan, inf, -inf})
         for (AUParameterAddress a = 0; a < 14; ++a)
             kernel.setParameter(a, bad);
-    EXPECT_EQ(kernel.getParameter(DSPKernel::mixAddress), 30.0f);
+    EXPECT_EQ(kernel.getParameter(ParameterAddress::mix), 30.0f);
     EXPECT_FLOAT_EQ(kernel.mix, 0.3f);
     EXPECT_EQ(kernel.requestedModel, -1);
     EXPECT_EQ(kernel.lfoType, 0);
@@ -145,12 +160,12 @@ TEST(KernelParameters, UnknownAddressesAndNonFiniteValuesChangeNothing) {
 TEST(KernelParameters, FreeDelayTimeIsTheGlideTargetOnlyInMillisecondMode) {
     DSPKernel kernel;
     const float before = kernel.delayTime.target;
-    kernel.setParameter(DSPKernel::delayMsAddress, 1200); // note mode (the default)
+    kernel.setParameter(ParameterAddress::delayMs, 1200); // note mode (the default)
     EXPECT_EQ(kernel.delayTime.target, before);
     EXPECT_EQ(kernel.delayMs, 1200.0f);
     EXPECT_EQ(kernel.effectiveDelayMs(), 500.0f); // a quarter at 120 BPM
-    kernel.setParameter(DSPKernel::delayTypeAddress, 1);
-    kernel.setParameter(DSPKernel::delayMsAddress, 6000);
+    kernel.setParameter(ParameterAddress::delayType, 1);
+    kernel.setParameter(ParameterAddress::delayMs, 6000);
     EXPECT_EQ(kernel.delayTime.target, 5000.0f);
     EXPECT_EQ(kernel.effectiveDelayMs(), 5000.0f);
 }
@@ -230,8 +245,8 @@ TEST(KernelParameters, AnAccelerationLimitedGlideStopsOnlyOnceSlow) {
 
 TEST(KernelLifecycle, InitializeSizesLinesAndSnapsEveryGlide) {
     DSPKernel kernel;
-    kernel.setParameter(DSPKernel::mixAddress, 20);
-    kernel.setParameter(DSPKernel::lowCutAddress, 1000);
+    kernel.setParameter(ParameterAddress::mix, 20);
+    kernel.setParameter(ParameterAddress::lowCut, 1000);
     kernel.maxFrames = 0;
     kernel.setModelWeights({});
     kernel.initialize(48000);

@@ -46,9 +46,9 @@ TEST(KernelProcess, EchoAtTheDelayAndEachRepeatScaledByTheLoopGain) {
                           {0, 50, 100, 0.5f}, {3, -50, 60, 0.9f}, {1, 20, 120, 0.5f}};
     for (const Case c : cases) {
         DSPKernel kernel;
-        prepare(kernel, {{DSPKernel::modelAddress, float(c.model)},
-                         {DSPKernel::dirtAddress, c.dirt},
-                         {DSPKernel::feedbackAddress, c.feedback}});
+        prepare(kernel, {{ParameterAddress::model, float(c.model)},
+                         {ParameterAddress::dirt, c.dirt},
+                         {ParameterAddress::feedback, c.feedback}});
         const float V = kernel.drive.current, C = kernel.compensation.current;
         const float G = c.model >= 0 && c.model < 4 ? kGain[c.model] : 1.0f;
         const float F = kernel.feedbackSmoother.current;
@@ -81,8 +81,8 @@ TEST(KernelProcess, TheFeedbackPathBlocksDCButPassesTheBand) {
         Channels step = silence(1, frames);
         std::fill(step[0].begin(), step[0].end(), 0.1f);
         DSPKernel plainLoop, blockedLoop;
-        prepare(plainLoop, {{DSPKernel::feedbackAddress, 90}}, 1, c.rate);
-        prepare(blockedLoop, {{DSPKernel::feedbackAddress, 90}}, 1, c.rate);
+        prepare(plainLoop, {{ParameterAddress::feedback, 90}}, 1, c.rate);
+        prepare(blockedLoop, {{ParameterAddress::feedback, 90}}, 1, c.rate);
         blockedLoop.dcBlockerCoefficient = coefficient;
         EXPECT_GT(render(plainLoop, step, 1)[0].back(), 0.5f);
         const Channels out = render(blockedLoop, step, 1);
@@ -100,8 +100,8 @@ TEST(KernelProcess, TheFeedbackPathBlocksDCButPassesTheBand) {
 
         // One echo of a 100 Hz tone burst: within 0.05 dB of the plain loop's.
         DSPKernel plain, blocked;
-        prepare(plain, {{DSPKernel::feedbackAddress, 0}}, 1, c.rate);
-        prepare(blocked, {{DSPKernel::feedbackAddress, 0}}, 1, c.rate);
+        prepare(plain, {{ParameterAddress::feedback, 0}}, 1, c.rate);
+        prepare(blocked, {{ParameterAddress::feedback, 0}}, 1, c.rate);
         blocked.dcBlockerCoefficient = coefficient;
         Channels burst = silence(1, std::size_t(0.4 * c.rate));
         for (std::size_t i = 0; i < std::size_t(0.05 * c.rate); ++i)
@@ -118,9 +118,9 @@ TEST(KernelProcess, TheFeedbackPathBlocksDCButPassesTheBand) {
 
 TEST(KernelProcess, CutFiltersShapeTheWetSignalOutsideTheLoop) {
     DSPKernel kernel;
-    prepare(kernel, {{DSPKernel::lowCutAddress, 1000},
-                     {DSPKernel::highCutAddress, 5000},
-                     {DSPKernel::feedbackAddress, 80}});
+    prepare(kernel, {{ParameterAddress::lowCut, 1000},
+                     {ParameterAddress::highCut, 5000},
+                     {ParameterAddress::feedback, 80}});
     const float L = kernel.lowCutCoefficient.current, H = kernel.highCutCoefficient.current;
     const Channels out = render(kernel, impulse(2, 2 * D + 10), 2);
     const auto& y = out[0];
@@ -142,7 +142,7 @@ TEST(KernelProcess, CutFiltersShapeTheWetSignalOutsideTheLoop) {
 TEST(KernelProcess, SpreadOffsetsTheChannelsAndWidthMixesThem) {
     {
         DSPKernel kernel;
-        prepare(kernel, {{DSPKernel::spreadAddress, 10}}); // 441 samples
+        prepare(kernel, {{ParameterAddress::spread, 10}}); // 441 samples
         const Channels out = render(kernel, impulse(2, D + 500), 2);
         EXPECT_NEAR(out[0][D + 441], 0.5f, 1e-6f);
         EXPECT_NEAR(out[1][D - 441], 0.5f, 1e-6f);
@@ -150,7 +150,7 @@ TEST(KernelProcess, SpreadOffsetsTheChannelsAndWidthMixesThem) {
     }
     for (float w : {1.0f, 0.0f, -1.0f, 2.0f, 0.5f}) {
         DSPKernel kernel;
-        prepare(kernel, {{DSPKernel::widthAddress, w * 100}});
+        prepare(kernel, {{ParameterAddress::width, w * 100}});
         Channels in = silence(2, D + 10);
         in[0][0] = 0.5f; // left only
         const Channels out = render(kernel, in, 2);
@@ -162,7 +162,7 @@ TEST(KernelProcess, SpreadOffsetsTheChannelsAndWidthMixesThem) {
 TEST(KernelProcess, DryAndWetMixWithEqualPower) {
     for (float mix : {0.0f, 25.0f, 50.0f, 100.0f}) {
         DSPKernel kernel;
-        prepare(kernel, {{DSPKernel::mixAddress, mix}});
+        prepare(kernel, {{ParameterAddress::mix, mix}});
         const Channels out = render(kernel, impulse(2, D + 10), 2);
         const float angle = mix * 0.01f * pi / 2;
         EXPECT_NEAR(out[1][0], 0.5f * std::cos(angle), 1e-6f) << mix;
@@ -173,7 +173,7 @@ TEST(KernelProcess, DryAndWetMixWithEqualPower) {
 TEST(KernelProcess, BypassCopiesTheInputAlsoInPlace) {
     for (bool inPlace : {false, true}) {
         DSPKernel kernel;
-        prepare(kernel, {{DSPKernel::modRateAddress, 3}});
+        prepare(kernel, {{ParameterAddress::modRate, 3}});
         kernel.bypass = true;
         Channels in = silence(2, 256);
         for (std::size_t i = 0; i < 256; ++i) {
@@ -200,7 +200,7 @@ TEST(KernelProcess, BypassCopiesTheInputAlsoInPlace) {
 TEST(KernelProcess, MonoAndThreeChannelOutputs) {
     {
         DSPKernel kernel; // one output: no spread, no width
-        prepare(kernel, {{DSPKernel::spreadAddress, 10}, {DSPKernel::widthAddress, -100}});
+        prepare(kernel, {{ParameterAddress::spread, 10}, {ParameterAddress::width, -100}});
         const Channels out = render(kernel, impulse(2, D + 10), 1);
         EXPECT_NEAR(out[0][D], 0.5f, 1e-6f);
         EXPECT_FALSE(kernel.isStereo);
@@ -210,7 +210,7 @@ TEST(KernelProcess, MonoAndThreeChannelOutputs) {
     }
     {
         DSPKernel kernel; // stereo banks, three outputs: the third copies the first
-        prepare(kernel, {{DSPKernel::spreadAddress, 5}, {DSPKernel::mixAddress, 60}});
+        prepare(kernel, {{ParameterAddress::spread, 5}, {ParameterAddress::mix, 60}});
         Channels in = impulse(2, D + 400);
         in[1][0] = -0.3f;
         const Channels out = render(kernel, in, 3);
@@ -230,11 +230,11 @@ TEST(KernelProcess, SquareShapeAtDepthZeroIsAPlainRead) {
     Channels results[2];
     for (int shape : {0, 2}) {
         DSPKernel kernel;
-        prepare(kernel, {{DSPKernel::lfoTypeAddress, float(shape)},
-                         {DSPKernel::modRateAddress, 5},
-                         {DSPKernel::spreadAddress, 3},
-                         {DSPKernel::feedbackAddress, 50},
-                         {DSPKernel::delayMsAddress, 33.3f}});
+        prepare(kernel, {{ParameterAddress::lfoType, float(shape)},
+                         {ParameterAddress::modRate, 5},
+                         {ParameterAddress::spread, 3},
+                         {ParameterAddress::feedback, 50},
+                         {ParameterAddress::delayMs, 33.3f}});
         results[shape / 2] = render(kernel, in, 2);
     }
     EXPECT_EQ(results[0], results[1]);
@@ -247,15 +247,15 @@ TEST(KernelProcess, ShortAndLongTimesStayInsideTheLine) {
     };
     for (const Case c : {Case{0, 1}, {0.01f, 1}}) {
         DSPKernel kernel; // below one sample reads one sample back
-        prepare(kernel, {{DSPKernel::delayMsAddress, c.ms}});
+        prepare(kernel, {{ParameterAddress::delayMs, c.ms}});
         const Channels out = render(kernel, impulse(2, 16), 2);
         EXPECT_NEAR(out[0][c.echoAt], 0.5f, 1e-6f) << c.ms;
     }
     DSPKernel kernel; // 5000 ms plus 100 ms of depth still fits
-    prepare(kernel, {{DSPKernel::delayMsAddress, 5000},
-                     {DSPKernel::modDepthAddress, 100},
-                     {DSPKernel::lfoTypeAddress, 2},
-                     {DSPKernel::spreadAddress, 25}});
+    prepare(kernel, {{ParameterAddress::delayMs, 5000},
+                     {ParameterAddress::modDepth, 100},
+                     {ParameterAddress::lfoType, 2},
+                     {ParameterAddress::spread, 25}});
     const Channels out = render(kernel, impulse(2, 8000), 2);
     EXPECT_EQ(out[0][100], 0.0f);
 }
@@ -270,10 +270,10 @@ TEST(KernelProcess, RunawayFeedbackWithoutAModelStaysFinite) {
                          {"model out of range", 7, false},
                          {"failed load", 1, true}}) {
         DSPKernel kernel;
-        configure(kernel, {{DSPKernel::modelAddress, float(c.model)},
-                           {DSPKernel::feedbackAddress, 150},
-                           {DSPKernel::delayMsAddress, 5},
-                           {DSPKernel::mixAddress, 50}});
+        configure(kernel, {{ParameterAddress::model, float(c.model)},
+                           {ParameterAddress::feedback, 150},
+                           {ParameterAddress::delayMs, 5},
+                           {ParameterAddress::mix, 50}});
         kernel.setModelWeights(c.failedLoads ? DSPKernel::ModelWeightSet{} : identityModels());
         kernel.initialize(44100);
         Channels in = silence(2, 44100 * 4);
@@ -301,7 +301,7 @@ TEST(KernelProcess, LoudSamplesEnterTheLineUpToItsLimit) {
     };
     for (const Case c : {Case{6, 6}, {-7.5f, -7.5f}, {20, 8}, {-20, -8}}) {
         DSPKernel kernel;
-        prepare(kernel, {{DSPKernel::modelAddress, 7}});
+        prepare(kernel, {{ParameterAddress::model, 7}});
         const Channels out = render(kernel, impulse(2, D + 2, c.in), 2);
         EXPECT_EQ(out[0][D], c.echo) << c.in;
     }
@@ -315,7 +315,7 @@ TEST(KernelProcess, DelayTimeGlidesOnItsOwnTimeFromRest) {
     DSPKernel kernel;
     prepare(kernel, {});
     render(kernel, silence(2, 64), 2);
-    kernel.setParameter(DSPKernel::delayMsAddress, 200);
+    kernel.setParameter(ParameterAddress::delayMs, 200);
     render(kernel, silence(2, 200), 2); // still speeding up (the one-pole asks 0.0057 ms)
     EXPECT_NEAR(kernel.delayTime.current - 100.0, a * 200 * 201 / 2, 0.01);
     render(kernel, silence(2, 44100 - 200), 2); // one second on: 1 - e^(-1 / 0.4) of the way
@@ -340,12 +340,12 @@ TEST(KernelProcess, AShapeChangeCrossfadesTheReadsOver5Ms) {
         channel.erase(channel.begin(), channel.begin() + before);
 
     DSPKernel kernel;
-    prepare(kernel, {{DSPKernel::modDepthAddress, 10},
-                     {DSPKernel::modRateAddress, 0.01f},
-                     {DSPKernel::lfoTypeAddress, 0}});
+    prepare(kernel, {{ParameterAddress::modDepth, 10},
+                     {ParameterAddress::modRate, 0.01f},
+                     {ParameterAddress::lfoType, 0}});
     const Channels old = render(kernel, first, 2);
     ASSERT_NEAR(old[0][before - 1], float(before - 1 - D) * slope, 2e-5f);
-    kernel.setParameter(DSPKernel::lfoTypeAddress, 2);
+    kernel.setParameter(ParameterAddress::lfoType, 2);
     const Channels out = render(kernel, second, 2, 64);
     for (std::size_t k = 0; k <= L + 10; ++k) {
         const double i = double(before + k);
@@ -357,7 +357,7 @@ TEST(KernelProcess, AShapeChangeCrossfadesTheReadsOver5Ms) {
 
 TEST(KernelProcess, ModelOutputGainFollowsTheCrossfade) {
     DSPKernel kernel;
-    prepare(kernel, {{DSPKernel::modelAddress, 0}, {DSPKernel::delayMsAddress, 10}});
+    prepare(kernel, {{ParameterAddress::model, 0}, {ParameterAddress::delayMs, 10}});
     const float g0 = DSPKernel::modelOutputGainOf(0), g3 = DSPKernel::modelOutputGainOf(3);
     Channels steady = silence(2, 2000);
     for (auto& channel : steady)
@@ -365,7 +365,7 @@ TEST(KernelProcess, ModelOutputGainFollowsTheCrossfade) {
     render(kernel, steady, 2); // the line is full of 0.5: the wet output is 0.5 G
     EXPECT_NEAR(kernel.modelOutputGain(), g0, 1e-7f);
 
-    kernel.setParameter(DSPKernel::modelAddress, 3);
+    kernel.setParameter(ParameterAddress::model, 3);
     Channels after = silence(2, 3000);
     for (auto& channel : after)
         std::fill(channel.begin(), channel.end(), 0.5f);
@@ -412,7 +412,7 @@ TEST(KernelProcess, ModulationMovesTheTapAsEachShapeSays) {
     std::vector<double> gain(20000, 1.0);
     {
         DSPKernel kernel;
-        prepare(kernel, {{DSPKernel::delayMsAddress, ms}});
+        prepare(kernel, {{ParameterAddress::delayMs, ms}});
         const Channels out = render(kernel, ramp(gain.size()), 2);
         for (std::size_t i = 5000; i < gain.size(); ++i)
             gain[i] = double(out[0][i]) * scale / double(i - 4410);
@@ -420,10 +420,10 @@ TEST(KernelProcess, ModulationMovesTheTapAsEachShapeSays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         DSPKernel kernel;
-        prepare(kernel, {{DSPKernel::delayMsAddress, ms},
-                         {DSPKernel::modDepthAddress, depthMs},
-                         {DSPKernel::modRateAddress, c.rate},
-                         {DSPKernel::lfoTypeAddress, float(c.shape)}});
+        prepare(kernel, {{ParameterAddress::delayMs, ms},
+                         {ParameterAddress::modDepth, depthMs},
+                         {ParameterAddress::modRate, c.rate},
+                         {ParameterAddress::lfoType, float(c.shape)}});
         // The oscillator as the kernel runs it, from its reset.
         float phi = 0, square = 1, previous = kernel.randomPrevious, next = kernel.randomNext;
         std::uint32_t state = kernel.randomState;
@@ -465,9 +465,9 @@ TEST(KernelProcess, ModulationMovesTheTapAsEachShapeSays) {
 // so a later rise starts from there and not from the rate the glide left behind.
 TEST(KernelProcess, TheRateGlidesOnWhileTheOscillatorStandsStill) {
     DSPKernel kernel;
-    prepare(kernel, {{DSPKernel::modRateAddress, 5}, {DSPKernel::modDepthAddress, 10}});
+    prepare(kernel, {{ParameterAddress::modRate, 5}, {ParameterAddress::modDepth, 10}});
     render(kernel, silence(2, 1000), 2);
-    kernel.setParameter(DSPKernel::modRateAddress, 0.01f);
+    kernel.setParameter(ParameterAddress::modRate, 0.01f);
     render(kernel, silence(2, 1), 2);
     const float phase = kernel.lfoPhase;
     render(kernel, silence(2, 44100 - 1), 2); // one second, 5 time constants of 200 ms
@@ -482,7 +482,7 @@ TEST(KernelProcess, BlocksLongerThanTheMeterBuffersRenderInPieces) {
     for (std::uint32_t block : {3000u, 64u}) {
         DSPKernel kernel;
         kernel.maxFrames = 64;
-        prepare(kernel, {{DSPKernel::delayMsAddress, 20}, {DSPKernel::feedbackAddress, 70}});
+        prepare(kernel, {{ParameterAddress::delayMs, 20}, {ParameterAddress::feedback, 70}});
         (block == 64 ? pieces : whole) = render(kernel, in, 2, block);
     }
     EXPECT_EQ(whole, pieces);
@@ -505,7 +505,7 @@ TEST(KernelProcess, MetersReadTheirOwnChannels) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         DSPKernel kernel;
-        prepare(kernel, {{DSPKernel::mixAddress, 50}}, c.banks);
+        prepare(kernel, {{ParameterAddress::mix, 50}}, c.banks);
         Channels in = silence(2, 512);
         for (std::size_t i = 0; i < 512; ++i) {
             in[0][i] = 0.5f * std::sin(0.05f * float(i));
@@ -529,7 +529,7 @@ TEST(KernelProcess, NoteTimeAtTheFirstCallsTempoIsHeardAtOnce) {
     // Set up at 120 BPM (a quarter is 500 ms); the host reports 240 BPM before the first
     // call: the first echo comes at 250 ms, with no glide from 500 ms.
     DSPKernel kernel;
-    prepare(kernel, {{DSPKernel::delayTypeAddress, 0}, {DSPKernel::delayNoteAddress, 3}});
+    prepare(kernel, {{ParameterAddress::delayType, 0}, {ParameterAddress::delayNote, 3}});
     EXPECT_EQ(kernel.delayTime.current, 500.0f);
     kernel.tempo = 240.0;
     const Channels out = render(kernel, impulse(1, 11100), 1);

@@ -15,13 +15,13 @@ namespace {
 
 TEST(RenderRealtime, CyclesWithEventsModelSwitchesAndBypassAllocateNothing) {
     RenderUnit unit;
-    ASSERT_EQ(unit.allocate({{DSPKernel::delayTypeAddress, 0},
-                             {DSPKernel::feedbackAddress, 90},
-                             {DSPKernel::modDepthAddress, 20},
-                             {DSPKernel::lfoTypeAddress, 3},
-                             {DSPKernel::lowCutAddress, 300},
-                             {DSPKernel::highCutAddress, 3000},
-                             {DSPKernel::dirtAddress, 40}},
+    ASSERT_EQ(unit.allocate({{ParameterAddress::delayType, 0},
+                             {ParameterAddress::feedback, 90},
+                             {ParameterAddress::modDepth, 20},
+                             {ParameterAddress::lfoType, 3},
+                             {ParameterAddress::lowCut, 300},
+                             {ParameterAddress::highCut, 3000},
+                             {ParameterAddress::dirt, 40}},
                             2, 2, 512,
                             [](double* tempo, double*, NSInteger*, double*, NSInteger*, double*) {
                                 *tempo = 97;
@@ -37,24 +37,28 @@ TEST(RenderRealtime, CyclesWithEventsModelSwitchesAndBypassAllocateNothing) {
     for (std::size_t i = 0; i < host.signal[0].size(); ++i)
         host.signal[0][i] = host.signal[1][i] = (i % 300 == 0) ? 0.5f : 0.0f;
     OwnedAudioBufferList out(2, 512);
-    std::vector<AURenderEvent> events(4);
+    std::vector<AURenderEvent> events(5);
 
     counting = true;
     for (int cycle = 0; cycle < 64; ++cycle) {
         const auto now = AUEventSampleTime(host.sampleTime);
-        events[0] = parameterEvent(now, DSPKernel::modelAddress, float(cycle % 4));
-        events[1] = parameterEvent(now + 100, DSPKernel::delayNoteAddress, float(cycle % 15));
+        events[0] = parameterEvent(now, ParameterAddress::model, float(cycle % 4));
+        events[1] = parameterEvent(now + 100, ParameterAddress::delayNote, float(cycle % 15));
         events[2] =
-            parameterEvent(now + 200, DSPKernel::mixAddress, 30, AURenderEventParameterRamp);
-        events[3] = parameterEvent(now + 300, DSPKernel::lfoTypeAddress, float(cycle % 4));
+            parameterEvent(now + 200, ParameterAddress::mix, 30, AURenderEventParameterRamp);
+        events[3] = parameterEvent(now + 250, ParameterAddress::lfoType, float(cycle % 4));
+        // Every parameter in turn, beyond either end of its range.
+        const ParameterSpec& spec = parameterSpec(AUParameterAddress(cycle + 1) % parameterCount);
+        events[4] = parameterEvent(now + 300, spec.address,
+                                   cycle % 2 == 0 ? spec.maximum * 1.5f + 1 : spec.minimum - 1);
         link(events);
-        unit.kernel.setParameter(DSPKernel::modelAddress, float((cycle + 1) % 5)); // main thread
+        unit.kernel.setParameter(ParameterAddress::model, float((cycle + 1) % 5)); // main thread
         unit.kernel.bypass = cycle % 16 == 15;
         ASSERT_EQ(host.render(unit, out.get(), cycle % 3 == 0 ? 512 : 301, events.data()), noErr);
     }
     counting = false;
     EXPECT_EQ(allocations.load(), 0);
-    EXPECT_EQ(echoes, 64 * 3);
+    EXPECT_EQ(echoes, 64 * 4);
     EXPECT_EQ(unit.kernel.model, 3); // the last cycle's first event
 
     counting = true; // the counter sees what the render path would have allocated

@@ -191,8 +191,8 @@ AUHostMusicalContextBlock logSegments(SegmentLog& log, DSPKernel& kernel) {
     return [&log, &kernel](double* tempo, double*, NSInteger*, double*, NSInteger*, double*) {
         if (log.count < 8) {
             log.writeIndex[log.count] = kernel.writeIndices[0];
-            log.mix[log.count] = kernel.getParameter(DSPKernel::mixAddress);
-            log.feedback[log.count] = kernel.getParameter(DSPKernel::feedbackAddress);
+            log.mix[log.count] = kernel.getParameter(ParameterAddress::mix);
+            log.feedback[log.count] = kernel.getParameter(ParameterAddress::feedback);
         }
         ++log.count;
         *tempo = 120;
@@ -232,7 +232,7 @@ TEST(RenderCycle, EventsSplitTheCycleAtTheirSampleTimes) {
         host.sampleTime = 1000;
         std::vector<AURenderEvent> events;
         for (auto [at, value] : c.feedbackEvents)
-            events.push_back(parameterEvent(1000 + at, DSPKernel::feedbackAddress, value));
+            events.push_back(parameterEvent(1000 + at, ParameterAddress::feedback, value));
         link(events);
         OwnedAudioBufferList out(2, 512);
         ASSERT_EQ(host.render(unit, out.get(), 512, events.data()), noErr) << c.what;
@@ -246,7 +246,7 @@ TEST(RenderCycle, EventsSplitTheCycleAtTheirSampleTimes) {
         ASSERT_EQ(applied.size(), c.feedbackEvents.size()) << c.what;
         for (std::size_t e = 0; e < applied.size(); ++e)
             EXPECT_EQ(applied[e].value, c.feedbackEvents[e].second) << c.what;
-        EXPECT_EQ(unit.kernel.getParameter(DSPKernel::feedbackAddress),
+        EXPECT_EQ(unit.kernel.getParameter(ParameterAddress::feedback),
                   c.feedbackEvents.back().second)
             << c.what;
     }
@@ -264,8 +264,8 @@ TEST(RenderCycle, ExtremeTimeStampsStayInsideTheCycle) {
     for (const Case& c : cases) {
         RenderUnit unit;
         ASSERT_EQ(unit.allocate({}), noErr);
-        std::vector<AURenderEvent> events = {parameterEvent(c.first, DSPKernel::widthAddress, 10),
-                                             parameterEvent(c.second, DSPKernel::widthAddress, 20)};
+        std::vector<AURenderEvent> events = {parameterEvent(c.first, ParameterAddress::width, 10),
+                                             parameterEvent(c.second, ParameterAddress::width, 20)};
         link(events);
         Host host(2, 512);
         OwnedAudioBufferList out(2, 512);
@@ -277,36 +277,36 @@ TEST(RenderCycle, ExtremeTimeStampsStayInsideTheCycle) {
                                                  AudioBufferList*) { return noErr; };
         ASSERT_EQ(unit.block(&flags, &timestamp, 512, 0, out.get(), events.data(), silent), noErr);
         EXPECT_EQ(unit.kernel.writeIndices[0], 512u) << c.cycleStart;
-        EXPECT_EQ(unit.kernel.getParameter(DSPKernel::widthAddress), 20.0f) << c.cycleStart;
+        EXPECT_EQ(unit.kernel.getParameter(ParameterAddress::width), 20.0f) << c.cycleStart;
     }
 }
 
 TEST(RenderCycle, OnlyPlainParameterEventsApply) {
     RenderUnit unit;
-    ASSERT_EQ(unit.allocate({{DSPKernel::mixAddress, 40}}), noErr);
+    ASSERT_EQ(unit.allocate({{ParameterAddress::mix, 40}}), noErr);
     int calls = 0;
     unit.kernel.parameterCallbackContext = &calls;
     unit.kernel.parameterCallback = [](void* context, AUParameterAddress, AUValue) {
         ++*static_cast<int*>(context);
     };
     std::vector<AURenderEvent> events = {
-        parameterEvent(10, DSPKernel::mixAddress, 90, AURenderEventParameterRamp),
-        parameterEvent(20, DSPKernel::mixAddress, 80, AURenderEventMIDI),
-        parameterEvent(30, DSPKernel::widthAddress, 50),
+        parameterEvent(10, ParameterAddress::mix, 90, AURenderEventParameterRamp),
+        parameterEvent(20, ParameterAddress::mix, 80, AURenderEventMIDI),
+        parameterEvent(30, ParameterAddress::width, 50),
     };
     link(events);
     Host host(2, 512);
     OwnedAudioBufferList out(2, 512);
     ASSERT_EQ(host.render(unit, out.get(), 256, events.data()), noErr);
-    EXPECT_EQ(unit.kernel.getParameter(DSPKernel::mixAddress), 40.0f);
-    EXPECT_EQ(unit.kernel.getParameter(DSPKernel::widthAddress), 50.0f);
+    EXPECT_EQ(unit.kernel.getParameter(ParameterAddress::mix), 40.0f);
+    EXPECT_EQ(unit.kernel.getParameter(ParameterAddress::width), 50.0f);
     EXPECT_EQ(calls, 1);
 
     unit.kernel.parameterCallbackContext = nullptr; // a callback without context is not called
-    events = {parameterEvent(300, DSPKernel::widthAddress, 60)};
+    events = {parameterEvent(300, ParameterAddress::width, 60)};
     ASSERT_EQ(host.render(unit, out.get(), 256, events.data()), noErr);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(unit.kernel.getParameter(DSPKernel::widthAddress), 60.0f);
+    EXPECT_EQ(unit.kernel.getParameter(ParameterAddress::width), 60.0f);
 }
 
 TEST(RenderCycle, HostTempoDrivesNoteTimes) {
@@ -327,7 +327,7 @@ TEST(RenderCycle, HostTempoDrivesNoteTimes) {
     RenderUnit unit;
     const Step* current = &steps[0];
     ASSERT_EQ(unit.allocate(
-                  {{DSPKernel::delayTypeAddress, 0}, {DSPKernel::delayNoteAddress, 3}}, 2, 2, 512,
+                  {{ParameterAddress::delayType, 0}, {ParameterAddress::delayNote, 3}}, 2, 2, 512,
                   [&current](double* tempo, double* numerator, NSInteger* denominator, double* beat,
                              NSInteger* offset, double* downbeat) {
                       EXPECT_TRUE(tempo);
@@ -352,7 +352,7 @@ TEST(RenderCycle, HostTempoDrivesNoteTimes) {
 
 TEST(RenderCycle, RendersMonoToStereoAndPublishesMeters) {
     RenderUnit unit;
-    ASSERT_EQ(unit.allocate({{DSPKernel::mixAddress, 0}}, 1, 2), noErr);
+    ASSERT_EQ(unit.allocate({{ParameterAddress::mix, 0}}, 1, 2), noErr);
     EXPECT_EQ(unit.kernel.channelCount, 2u);
     EXPECT_EQ(unit.inputBus.bus->name(), "Main");
     EXPECT_EQ(unit.inputBus.maxFrames, 512u);
@@ -393,16 +393,16 @@ TEST(RenderCycle, DenormalsAreFlushedForTheRenderCallOnly) {
 
 TEST(RenderCycle, ParameterWritesFromAnotherThreadMeetRenderingSafely) {
     RenderUnit unit; // under EMBERFALL_TSAN this proves the hand-over race-free
-    ASSERT_EQ(unit.allocate({{DSPKernel::feedbackAddress, 120}}), noErr);
+    ASSERT_EQ(unit.allocate({{ParameterAddress::feedback, 120}}), noErr);
     Host host(2, 512 * 200, 0.3f);
     OwnedAudioBufferList out(2, 512);
     std::atomic<bool> done{false};
     std::thread writer([&] {
         for (int k = 0; !done.load(); ++k) {
             unit.kernel.setParameter(AUParameterAddress(k % 14), float((k * 37) % 101));
-            unit.kernel.setParameter(DSPKernel::modelAddress, float(k % 5));
+            unit.kernel.setParameter(ParameterAddress::model, float(k % 5));
             unit.kernel.bypass = k % 7 == 0;
-            (void)unit.kernel.getParameter(DSPKernel::mixAddress);
+            (void)unit.kernel.getParameter(ParameterAddress::mix);
         }
     });
     bool finite = true;

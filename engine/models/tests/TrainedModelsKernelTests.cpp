@@ -28,11 +28,11 @@ TEST(TrainedModelsInTheKernel, ARunawayAt150PercentFeedbackStaysFiniteAndBounded
     for (int model = 0; model < DSPKernel::kModelCount; ++model) {
         SCOPED_TRACE(model);
         auto kernel = std::make_unique<DSPKernel>();
-        for (auto [address, value] : {std::pair{DSPKernel::delayTypeAddress, 1.0f},
-                                      {DSPKernel::delayMsAddress, 50.0f},
-                                      {DSPKernel::mixAddress, 50.0f},
-                                      {DSPKernel::feedbackAddress, 150.0f},
-                                      {DSPKernel::modelAddress, float(model)}})
+        for (auto [address, value] : {std::pair{ParameterAddress::delayType, 1.0f},
+                                      {ParameterAddress::delayMs, 50.0f},
+                                      {ParameterAddress::mix, 50.0f},
+                                      {ParameterAddress::feedback, 150.0f},
+                                      {ParameterAddress::model, float(model)}})
             kernel->setParameter(address, value);
         kernel->channelCount = 1;
         kernel->initialize(kRate);
@@ -72,9 +72,9 @@ TEST(TrainedModelsInTheKernel, OutputIsTheSameBitForBitWhateverTheBlockSplit) {
         float value;
     };
     const Change changes[] = {
-        {0, DSPKernel::modelAddress, 0.0f},        {4096, DSPKernel::modelAddress, 2.0f},
-        {5120, DSPKernel::modelAddress, 3.0f},     {9216, DSPKernel::lfoTypeAddress, 2.0f},
-        {12288, DSPKernel::delayMsAddress, 20.0f}, {20480, DSPKernel::modelAddress, 1.0f}};
+        {0, ParameterAddress::model, 0.0f},        {4096, ParameterAddress::model, 2.0f},
+        {5120, ParameterAddress::model, 3.0f},     {9216, ParameterAddress::lfoType, 2.0f},
+        {12288, ParameterAddress::delayMs, 20.0f}, {20480, ParameterAddress::model, 1.0f}};
     std::vector<float> input[2];
     for (std::uint32_t i = 0; i < kLength; ++i) {
         input[0].push_back(0.4f * std::sin(0.02f * float(i)) *
@@ -83,11 +83,11 @@ TEST(TrainedModelsInTheKernel, OutputIsTheSameBitForBitWhateverTheBlockSplit) {
     }
     const auto render = [&](const std::vector<std::uint32_t>& cuts) {
         auto kernel = std::make_unique<DSPKernel>();
-        for (auto [address, value] : {std::pair{DSPKernel::delayTypeAddress, 1.0f},
-                                      {DSPKernel::delayMsAddress, 2.0f},
-                                      {DSPKernel::feedbackAddress, 90.0f},
-                                      {DSPKernel::modDepthAddress, 3.0f},
-                                      {DSPKernel::spreadAddress, 4.0f}})
+        for (auto [address, value] : {std::pair{ParameterAddress::delayType, 1.0f},
+                                      {ParameterAddress::delayMs, 2.0f},
+                                      {ParameterAddress::feedback, 90.0f},
+                                      {ParameterAddress::modDepth, 3.0f},
+                                      {ParameterAddress::spread, 4.0f}})
             kernel->setParameter(address, value);
         kernel->maxFrames = 512;
         kernel->channelCount = 2;
@@ -176,8 +176,8 @@ TEST(TrainedModelsInTheKernel, ALongRunawayStaysFreeOfDCAndNeverSticksAtFullScal
     for (int model = 0; model < DSPKernel::kModelCount; ++model) {
         SCOPED_TRACE(model);
         auto kernel = std::make_unique<DSPKernel>();
-        kernel->setParameter(DSPKernel::feedbackAddress, 150.0f);
-        kernel->setParameter(DSPKernel::modelAddress, float(model));
+        kernel->setParameter(ParameterAddress::feedback, 150.0f);
+        kernel->setParameter(ParameterAddress::model, float(model));
         kernel->maxFrames = kBlock;
         kernel->channelCount = 2;
         kernel->initialize(kRate);
