@@ -21,7 +21,7 @@ StyledControlState QuarroPushButtonCell::controlState() const {
 }
 
 CGRect QuarroPushButtonCell::drawingRectForBounds(CGRect bounds) const {
-    return isBordered || isBezeled ? NSButtonCell::drawingRectForBounds(bounds) : bounds;
+    return isBordered() || isBezeled() ? NSButtonCell::drawingRectForBounds(bounds) : bounds;
 }
 
 CGRect QuarroPushButtonCell::imageRectForBounds(CGRect bounds) const {
@@ -34,7 +34,7 @@ CGRect QuarroPushButtonCell::titleRectForBounds(CGRect bounds) const {
 
 void QuarroPushButtonCell::drawBezel(CGRect frame, NSView& controlView) {
     const CGRect rect = bezelStyle == NSBezelStyle::rounded ? insetBy(frame, edgeInsets) : frame;
-    drawUprightArt(styleBezelImage(), rect, controlView, frame.height(), artFraction(isEnabled));
+    drawUprightArt(styleBezelImage(), rect, controlView, frame.height(), artFraction(isEnabled()));
 }
 
 CGRect QuarroPushButtonCell::drawTitle(const NSAttributedString& title, CGRect frame,
@@ -54,7 +54,7 @@ void QuarroPushButtonCell::drawImage(const std::shared_ptr<NSImage>& shown, CGRe
 }
 
 void QuarroPushButtonCell::drawWithFrame(CGRect frame, NSView& controlView) {
-    if (isBordered || isBezeled)
+    if (isBordered() || isBezeled())
         drawBezel(frame, controlView);
     drawInteriorWithFrame(frame, controlView);
 }

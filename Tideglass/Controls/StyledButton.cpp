@@ -25,14 +25,14 @@ StyledControlState controlState(const NSButtonCell& cell, bool selected) {
     using StateValue = NSCell::StateValue;
     State s = State::default_;
     if (cell.showsStateBy != NSCellStyleMask::none) {
-        if (cell.state == StateValue::mixed)
+        if (cell.state() == StateValue::mixed)
             s |= State::mixed;
-        else if (cell.state == StateValue::on)
+        else if (cell.state() == StateValue::on)
             s |= State::on;
     }
-    if (!cell.isEnabled)
+    if (!cell.isEnabled())
         s |= State::disabled;
-    else if (cell.isHighlighted)
+    else if (cell.isHighlighted())
         s |= State::highlighted;
     if (selected)
         s |= State::selected;
@@ -80,7 +80,7 @@ void drawImage(const NSButtonCell& cell, const std::shared_ptr<NSImage>& shown, 
     default:
         fatalError("Unhandled image scaling value");
     }
-    const CGFloat fraction = cell.isHighlighted ? 0.5 : artFraction(cell.isEnabled);
+    const CGFloat fraction = cell.isHighlighted() ? 0.5 : artFraction(cell.isEnabled());
     drawUprightArt(shown, r, controlView, frame.height(), fraction);
 }
 
@@ -108,11 +108,11 @@ NSAttributedString StyledButtonCell::attributedTitleString(const std::string& te
 }
 
 CGRect StyledButtonCell::focusRingMaskBounds(CGRect frame, NSView&) const {
-    return isBordered || isBezeled ? frame : drawingRectForBounds(frame);
+    return isBordered() || isBezeled() ? frame : drawingRectForBounds(frame);
 }
 
 CGRect StyledButtonCell::drawingRectForBounds(CGRect bounds) const {
-    return isBordered || isBezeled ? insetBy(bounds, style()->edgeInsets()) : bounds;
+    return isBordered() || isBezeled() ? insetBy(bounds, style()->edgeInsets()) : bounds;
 }
 
 CGRect StyledButtonCell::imageRectForBounds(CGRect bounds) const {
@@ -126,13 +126,13 @@ CGRect StyledButtonCell::titleRectForBounds(CGRect bounds) const {
 }
 
 void StyledButtonCell::drawBezel(CGRect frame, NSView& controlView) {
-    drawUprightArt(styleBezelImage(), frame, controlView, frame.height(), artFraction(isEnabled));
+    drawUprightArt(styleBezelImage(), frame, controlView, frame.height(), artFraction(isEnabled()));
 }
 
 CGRect StyledButtonCell::drawTitle(const NSAttributedString& title, CGRect frame,
                                    NSView& controlView) {
     return NSButtonCell::drawTitle(
-        attributedTitleString(title.string(), controlSize, styleTextColor()), frame, controlView);
+        attributedTitleString(title.string(), controlSize(), styleTextColor()), frame, controlView);
 }
 
 void StyledButtonCell::drawImage(const std::shared_ptr<NSImage>& shown, CGRect frame,
@@ -141,7 +141,7 @@ void StyledButtonCell::drawImage(const std::shared_ptr<NSImage>& shown, CGRect f
 }
 
 void StyledButtonCell::drawWithFrame(CGRect frame, NSView& controlView) {
-    if (isBordered || isBezeled)
+    if (isBordered() || isBezeled())
         drawBezel(frame, controlView);
     drawInteriorWithFrame(frame, controlView);
 }

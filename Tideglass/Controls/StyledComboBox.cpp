@@ -48,7 +48,7 @@ void StyledComboBoxCell::drawBezel(CGRect frame, NSView& controlView) {
     const CGSize end = right->size();
     const CGRect rightRect{frame.minX() + frame.width() - end.width, 0, end.width, end.height};
     // The body is the body art itself, stretched, whatever leftImage answers.
-    const CGFloat fraction = artFraction(isEnabled);
+    const CGFloat fraction = artFraction(isEnabled());
     drawUprightArt(art(bodyArt), leftFrame(frame), controlView, frame.height(), fraction);
     drawUprightArt(right, rightRect, controlView, frame.height(), fraction);
 }
@@ -69,7 +69,7 @@ CGRect StyledComboBoxCell::titleRectForBounds(CGRect bounds) const {
 
 void StyledComboBoxCell::drawWithFrame(CGRect frame, NSView& controlView) {
     Runtime::assertMainThread("StyledComboBoxCell.draw(withFrame:in:)");
-    if (isBordered || isBezeled)
+    if (isBordered() || isBezeled())
         drawBezel(frame, controlView);
     drawInteriorWithFrame(paddedTextRect(frame, style()->titleEdgeInsets()), controlView);
 }
@@ -122,7 +122,7 @@ void StyledComboBox::selectionDidChange(const Notification&) {
     const NSComboBoxItem item = itemObjectValueAtIndex(index);
     if (const auto* number = std::get_if<double>(&item)) {
         setDoubleValue(*number);
-        sendAction(action(), cell()->target);
+        sendAction(action(), cell()->target());
     }
 }
 

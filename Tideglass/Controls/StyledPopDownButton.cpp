@@ -23,7 +23,7 @@ CGRect StyledPopDownButtonCell::titleRectForBounds(CGRect bounds) const {
 }
 
 void StyledPopDownButtonCell::drawBezel(CGRect frame, NSView& controlView) {
-    drawUprightArt(styleBezelImage(), frame, controlView, frame.height(), artFraction(isEnabled),
+    drawUprightArt(styleBezelImage(), frame, controlView, frame.height(), artFraction(isEnabled()),
                    style()->bezelImageCapInsets());
 }
 
@@ -42,7 +42,7 @@ StyledPopDownButton::StyledPopDownButton(CGRect, bool) {
 
 std::shared_ptr<NSCell> StyledPopDownButton::makeCell() {
     auto c = make<StyledPopDownButtonCell>();
-    c->font = NSFont::systemFont(11);
+    c->setFont(NSFont::systemFont(11));
     return c;
 }
 

@@ -36,14 +36,14 @@ StyledControlState StyledPopUpButtonCell::controlState() const {
     using State = StyledControlState;
     State s = State::default_;
     if (showsStateBy != NSCellStyleMask::none) {
-        if (state == StateValue::on)
+        if (state() == StateValue::on)
             s |= State::on;
-        else if (state == StateValue::mixed)
+        else if (state() == StateValue::mixed)
             s |= State::mixed;
     }
-    if (!isEnabled)
+    if (!isEnabled())
         s |= State::disabled;
-    else if (isHighlighted)
+    else if (isHighlighted())
         s |= State::highlighted;
     return s;
 }
@@ -53,7 +53,7 @@ NSBackgroundStyle StyledPopUpButtonCell::interiorBackgroundStyle() const {
 }
 
 CGRect StyledPopUpButtonCell::titleRectForBounds(CGRect b) const {
-    if (imagePosition == NSCellImagePosition::imageOnly || title.empty())
+    if (imagePosition == NSCellImagePosition::imageOnly || title().empty())
         return {};
     // The box ends 14 points short of the right edge; it starts at 10, or 4 points past
     // the item's image when one is drawn, so the image never covers the title.
@@ -76,7 +76,7 @@ void StyledPopUpButtonCell::drawImageWithFrame(CGRect frame, NSView& controlView
 }
 
 void StyledPopUpButtonCell::drawBezel(CGRect frame, NSView& controlView) {
-    drawUprightArt(styleBezelImage(), frame, controlView, frame.height(), artFraction(isEnabled),
+    drawUprightArt(styleBezelImage(), frame, controlView, frame.height(), artFraction(isEnabled()),
                    style()->bezelImageCapInsets());
 }
 
@@ -91,7 +91,7 @@ CGRect StyledPopUpButtonCell::drawTitle(const NSAttributedString& title, CGRect 
 
 void StyledPopUpButtonCell::highlight(bool flag, CGRect frame, NSView& controlView) {
     NSPopUpButtonCell::highlight(flag, frame, controlView);
-    isHighlighted = flag;
+    setHighlighted(flag);
     controlView.setNeedsDisplay(true);
 }
 
@@ -107,7 +107,7 @@ StyledPopUpButton::StyledPopUpButton(CGRect, bool) {
 
 std::shared_ptr<NSCell> StyledPopUpButton::makeCell() {
     auto c = make<StyledPopUpButtonCell>(NSButtonCell::TextCell{}, pullsDown());
-    c->font = NSFont::systemFont(11);
+    c->setFont(NSFont::systemFont(11));
     return c;
 }
 
@@ -144,6 +144,6 @@ void StyledPopUpButton::drawRect(CGRect dirtyRect) {
 
 std::shared_ptr<NSCell> ToolPopUpButton::makeCell() {
     auto c = make<ToolPopUpButtonCell>(NSButtonCell::TextCell{}, pullsDown());
-    c->font = NSFont::systemFont(11);
+    c->setFont(NSFont::systemFont(11));
     return c;
 }

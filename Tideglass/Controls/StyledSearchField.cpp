@@ -15,7 +15,7 @@
 void StyledSearchFieldCell::didInit() {
     NSSearchFieldCell::didInit();
     Runtime::assertMainThread("StyledSearchFieldCell.init(textCell:)");
-    focusRingType = NSFocusRingType::none;
+    setFocusRingType(NSFocusRingType::none);
     textColor = style()->textColor(controlState());
     setBackgroundStyle(style()->backgroundStyle());
     if (searchButtonCell)
@@ -57,7 +57,7 @@ StyledSearchFieldCell::attributedString(const std::string& text,
 
 CGRect StyledSearchFieldCell::drawingRectForBounds(CGRect bounds) const {
     Runtime::assertMainThread("StyledSearchFieldCell.drawingRect(forBounds:)");
-    if (editing || selecting || !(isBezeled || isBordered))
+    if (editing || selecting || !(isBezeled() || isBordered()))
         return bounds;
     return paddedTextRect(bounds, style()->padding());
 }
@@ -88,7 +88,7 @@ void StyledSearchFieldCell::drawWithFrame(CGRect frame, NSView& view) {
             context->cgContext().translateBy(0, frame.height());
             context->cgContext().scaleBy(1, -1);
         }
-        if (auto art = styleBezelImage(); art && (isBezeled || isBordered))
+        if (auto art = styleBezelImage(); art && (isBezeled() || isBordered()))
             renderedIfTemplate(art, *NSColor::controlTextColor())
                 ->draw(frame, NSCompositingOperation::sourceOver, 1.0);
         NSGraphicsContext::restoreGraphicsState();
@@ -99,7 +99,7 @@ void StyledSearchFieldCell::drawWithFrame(CGRect frame, NSView& view) {
 void StyledSearchFieldCell::drawInteriorWithFrame(CGRect frame, NSView& view) {
     Runtime::assertMainThread("StyledSearchFieldCell.drawInterior(withFrame:in:)");
     const bool hasText = !stringValue().empty();
-    if (!(showsFirstResponder || editing || selecting)) {
+    if (!(showsFirstResponder() || editing || selecting)) {
         std::optional<NSAttributedString> text;
         if (hasText)
             text = attributedString(stringValue(), nullptr);
@@ -108,7 +108,7 @@ void StyledSearchFieldCell::drawInteriorWithFrame(CGRect frame, NSView& view) {
                                     Styles::TextInput::placeholderTextColor());
         if (text) {
             CGRect r = searchTextRectForBounds(frame);
-            if (isBezeled || isBordered)
+            if (isBezeled() || isBordered())
                 r = r.offsetBy(2, 1);
             text->draw(r, 1);
         }

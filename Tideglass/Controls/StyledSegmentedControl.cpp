@@ -27,7 +27,7 @@ std::shared_ptr<NSImage> tinted(const std::shared_ptr<NSImage>& image) {
 StyledControlState StyledSegmentedCell::segmentState(int segment) const {
     Runtime::assertMainThread("StyledSegmentedCell.segmentState");
     State state = State::default_;
-    if (!isEnabled)
+    if (!isEnabled())
         state |= State::disabled;
     if (isPressedHighlight(segmentHighlightState(segment)))
         state |= State::highlighted;
@@ -60,9 +60,9 @@ NSBackgroundStyle StyledSegmentedCell::interiorBackgroundStyle() const {
 void StyledSegmentedCell::setWidth(CGFloat width, int segment) {
     Runtime::assertMainThread("StyledSegmentedCell.setWidth");
     auto text = label(segment);
-    if (text && font) {
+    if (text && font()) {
         const NSEdgeInsets p = style()->segmentPadding();
-        width = NSStringSize(*text, {.font = font}).width + p.left + p.right;
+        width = NSStringSize(*text, {.font = font()}).width + p.left + p.right;
     }
     NSSegmentedCell::setWidth(width, segment);
 }

@@ -14,14 +14,14 @@
 void StyledTextFieldCell::didInit() {
     NSTextFieldCell::didInit();
     Runtime::assertMainThread("StyledTextFieldCell.init(textCell:)");
-    focusRingType = NSFocusRingType::none;
+    setFocusRingType(NSFocusRingType::none);
     applyStyle();
 }
 
 void StyledTextFieldCell::applyStyle() {
     Runtime::assertMainThread("StyledTextFieldCell.applyStyle");
     const auto style = this->style();
-    font = style->font();
+    setFont(style->font());
     textColor = style->textColor(controlState());
     backgroundColor = style->textBackgroundColor(controlState());
     setBackgroundStyle(style->backgroundStyle());
@@ -49,8 +49,8 @@ NSAttributedString styledCellText(const NSCell& cell, const std::string& text,
     NSStringAttributes attributes;
     attributes.font = std::move(font);
     attributes.color = std::move(color);
-    attributes.alignment = cell.alignment;
-    attributes.lineBreakMode = cell.lineBreakMode;
+    attributes.alignment = cell.alignment();
+    attributes.lineBreakMode = cell.lineBreakMode();
     attributes.allowsDefaultTighteningForTruncation = false;
     return NSAttributedString(text, attributes);
 }
@@ -58,13 +58,13 @@ NSAttributedString styledCellText(const NSCell& cell, const std::string& text,
 NSAttributedString
 StyledTextFieldCell::attributedString(const std::string& text,
                                       const std::shared_ptr<NSColor>& color) const {
-    return styledCellText(*this, text, font ? font : style()->font(),
+    return styledCellText(*this, text, font() ? font() : style()->font(),
                           color ? color : styleTextColor());
 }
 
 CGRect StyledTextFieldCell::drawingRectForBounds(CGRect bounds) const {
     Runtime::assertMainThread("StyledTextFieldCell.drawingRect(forBounds:)");
-    if (editing || selecting || !(isBezeled || isBordered))
+    if (editing || selecting || !(isBezeled() || isBordered()))
         return bounds;
     return paddedTextRect(bounds, style()->padding());
 }
@@ -95,7 +95,7 @@ void StyledTextFieldCell::drawWithFrame(CGRect frame, NSView& controlView) {
             context.scaleBy(1, -1);
         }
         const auto image = styleBezelImage();
-        if ((isBezeled || isBordered) && image) {
+        if ((isBezeled() || isBordered()) && image) {
             const auto art = renderedIfTemplate(image, *NSColor::controlTextColor());
             NSColor::clear()->setFill();
             NSBezierPath::fillRect(frame.insetBy(-2, 0));
@@ -116,7 +116,7 @@ void StyledTextFieldCell::drawWithFrame(CGRect frame, NSView& controlView) {
 
 void StyledTextFieldCell::drawInteriorWithFrame(CGRect frame, NSView& controlView) {
     Runtime::assertMainThread("StyledTextFieldCell.drawInterior(withFrame:in:)");
-    if (showsFirstResponder || editing || selecting)
+    if (showsFirstResponder() || editing || selecting)
         return; // the field editor draws the text
     const std::string value = stringValue();
     NSAttributedString text;
@@ -129,7 +129,7 @@ void StyledTextFieldCell::drawInteriorWithFrame(CGRect frame, NSView& controlVie
     CGRect r = titleRectForBounds(frame);
     const auto window = controlView.window();
     const CGFloat scale = window ? window->backingScaleFactor() : 1;
-    r.origin.x += isBezeled || isBordered ? 2 : -1 / scale;
+    r.origin.x += isBezeled() || isBordered() ? 2 : -1 / scale;
     text.draw(r, wraps ? maximumNumberOfLines : 1);
 }
 

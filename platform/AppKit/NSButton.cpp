@@ -6,7 +6,7 @@ std::shared_ptr<NSCell> NSButton::makeCell() {
 
 void NSButton::setTitle(std::string title) {
     Runtime::assertMainThread("NSButton.setTitle");
-    cell()->title = std::move(title);
+    cell()->setTitle(std::move(title));
     invalidateIntrinsicContentSize();
     setNeedsDisplay();
 }
@@ -14,7 +14,7 @@ void NSButton::setTitle(std::string title) {
 NSAttributedString NSButton::attributedTitle() const {
     if (auto c = buttonCell())
         return c->attributedTitle();
-    return NSAttributedString(cell()->title, cell()->textAttributes());
+    return NSAttributedString(cell()->title(), cell()->textAttributes());
 }
 
 void NSButton::setAttributedTitle(NSAttributedString title) {
@@ -22,7 +22,7 @@ void NSButton::setAttributedTitle(NSAttributedString title) {
     if (auto c = buttonCell())
         c->setAttributedTitle(std::move(title));
     else
-        cell()->title = title.string();
+        cell()->setTitle(title.string());
     invalidateIntrinsicContentSize();
     setNeedsDisplay();
 }
@@ -32,7 +32,7 @@ void NSButton::setImage(std::shared_ptr<NSImage> image) {
     cell()->setImage(std::move(image));
     if (auto c = buttonCell(); c && c->image() && c->imagePosition == NSCellImagePosition::noImage)
         c->imagePosition =
-            c->title.empty() ? NSCellImagePosition::imageOnly : NSCellImagePosition::imageLeading;
+            c->title().empty() ? NSCellImagePosition::imageOnly : NSCellImagePosition::imageLeading;
     invalidateIntrinsicContentSize();
     setNeedsDisplay();
 }
@@ -94,7 +94,7 @@ void NSButton::setImageScaling(NSImageScaling scaling) {
 }
 
 void NSButton::setBordered(bool bordered) {
-    cell()->isBordered = bordered;
+    cell()->setBordered(bordered);
     invalidateIntrinsicContentSize();
     setNeedsDisplay();
 }

@@ -155,8 +155,8 @@ class NSButtonCell : public NSCell {
   protected:
     // A new button cell is bordered, as a new button is.
     explicit NSButtonCell(TextCell content = {}) {
-        title = std::move(content.text);
-        isBordered = true;
+        setTitle(std::move(content.text));
+        setBordered(true);
     }
     explicit NSButtonCell(ImageCell content);
 

@@ -114,7 +114,7 @@ void NSComboBoxCell::drawWithFrame(CGRect frame, NSView& controlView) {
     chevron->line({x, y + down});
     chevron->line({x + 3, y - down});
     chevron->lineWidth = 1.5;
-    (isEnabled ? NSColor::controlTextColor() : NSColor::disabledControlTextColor())->setStroke();
+    (isEnabled() ? NSColor::controlTextColor() : NSColor::disabledControlTextColor())->setStroke();
     chevron->stroke();
 }
 

@@ -6,11 +6,11 @@
 
 void NSPopUpButtonCell::setMenuItem(std::shared_ptr<NSMenuItem> item) {
     shown = std::move(item);
-    title = shown ? shown->title : std::string();
+    setTitle(shown ? shown->title : std::string());
 }
 
 CGRect NSPopUpButtonCell::drawingRectForBounds(CGRect bounds) const {
-    if (!isBordered && !isBezeled)
+    if (!isBordered() && !isBezeled())
         return bounds;
     constexpr CGFloat left = 8, right = 18, vertical = 2;
     return {bounds.minX() + left, bounds.minY() + vertical,
@@ -29,7 +29,7 @@ CGRect NSPopUpButtonCell::imageRectForBounds(CGRect bounds) const {
 
 void NSPopUpButtonCell::drawInteriorWithFrame(CGRect frame, NSView& controlView) {
     drawImageWithFrame(frame, controlView);
-    if (!title.empty() && imagePosition != NSCellImagePosition::imageOnly)
+    if (!title().empty() && imagePosition != NSCellImagePosition::imageOnly)
         drawTitle(attributedTitle(), titleRectForBounds(frame), controlView);
 }
 
@@ -140,7 +140,7 @@ void NSPopUpButton::selectItem(const std::shared_ptr<NSMenuItem>& item) {
         if (auto c = popUpCell(); c && c->usesItemFromMenu)
             c->setMenuItem(item);
         else if (!c)
-            cell()->title = item->title;
+            cell()->setTitle(item->title);
     }
     setNeedsDisplay();
 }

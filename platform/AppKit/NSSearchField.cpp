@@ -48,7 +48,7 @@ std::shared_ptr<NSButtonCell> buttonCell(std::shared_ptr<NSImage> image) {
     auto cell = make<NSButtonCell>();
     cell->setImage(std::move(image));
     cell->imagePosition = NSCellImagePosition::imageOnly;
-    cell->isBordered = false;
+    cell->setBordered(false);
     return cell;
 }
 
@@ -58,7 +58,9 @@ std::shared_ptr<NSButtonCell> buttonCell(std::shared_ptr<NSImage> image) {
 
 void NSSearchFieldCell::didInit() {
     NSTextFieldCell::didInit();
-    isEditable = isSelectable = isBezeled = true;
+    setEditable(true);
+    setSelectable(true);
+    setBezeled(true);
     resetSearchButtonCell();
     resetCancelButtonCell();
 }

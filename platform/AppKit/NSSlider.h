@@ -71,7 +71,7 @@ class NSSliderCell : public NSCell {
     bool continueTracking(CGPoint last, CGPoint current, NSView& controlView) override;
 
   protected:
-    NSSliderCell() { isContinuous = true; }
+    NSSliderCell() { setContinuous(true); }
     bool controlViewIsFlipped() const;
 
   private:

@@ -26,9 +26,9 @@ void NSTableHeaderCell::highlight(bool, CGRect frame, NSView& controlView) {
 void NSTableHeaderCell::copySettings(NSTableHeaderCell& into) const {
     into.setAttributedStringValue(attributedStringValue());
     into.setImage(image());
-    into.font = font;
-    into.alignment = alignment;
-    into.lineBreakMode = lineBreakMode;
+    into.setFont(font());
+    into.setAlignment(alignment());
+    into.setLineBreakMode(lineBreakMode());
     into.textColor = textColor;
     into.backgroundColor = backgroundColor;
     into.drawsBackground = drawsBackground;

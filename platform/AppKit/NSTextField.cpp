@@ -17,13 +17,13 @@ constexpr const char* fieldEditorKey = "NSFieldEditor";
 
 NSStringAttributes NSTextFieldCell::textAttributes() const {
     NSStringAttributes attributes = NSCell::textAttributes();
-    attributes.color = isEnabled ? textColor : NSColor::disabledControlTextColor();
+    attributes.color = isEnabled() ? textColor : NSColor::disabledControlTextColor();
     attributes.allowsDefaultTighteningForTruncation = allowsDefaultTighteningForTruncation;
     return attributes;
 }
 
 CGRect NSTextFieldCell::drawingRectForBounds(CGRect bounds) const {
-    return isBezeled || isBordered ? bounds.insetBy(2, 2) : bounds;
+    return isBezeled() || isBordered() ? bounds.insetBy(2, 2) : bounds;
 }
 
 namespace {
@@ -68,7 +68,7 @@ void NSTextFieldCell::drawWithFrame(CGRect frame, NSView& controlView) {
         backgroundColor->setFill();
         NSBezierPath::fillRect(frame);
     }
-    if (isBezeled || isBordered) {
+    if (isBezeled() || isBordered()) {
         auto line = NSBezierPath::rect(frame.insetBy(0.5, 0.5));
         NSColor::separatorColor()->setStroke();
         line->stroke();
@@ -81,7 +81,7 @@ void NSTextFieldCell::drawInteriorWithFrame(CGRect frame, NSView&) {
 }
 
 void NSTextFieldCell::drawTextInRect(CGRect titleRect) {
-    if (showsFirstResponder || !NSGraphicsContext::current())
+    if (showsFirstResponder() || !NSGraphicsContext::current())
         return;
     const NSAttributedString shown = shownString(*this);
     if (shown.string().empty())
@@ -90,13 +90,13 @@ void NSTextFieldCell::drawTextInRect(CGRect titleRect) {
 }
 
 NSText& NSTextFieldCell::setUpFieldEditorAttributes(NSText& editor) {
-    editor.font = font;
-    editor.alignment = alignment;
+    editor.font = font();
+    editor.alignment = alignment();
     editor.textColor = textColor;
     editor.backgroundColor = backgroundColor;
     editor.drawsBackground = drawsBackground;
-    editor.isEditable = isEditable;
-    editor.isSelectable = isSelectable || isEditable;
+    editor.isEditable = isEditable();
+    editor.isSelectable = isSelectable() || isEditable();
     editor.isFieldEditor = true;
     return editor;
 }
@@ -108,7 +108,7 @@ void NSTextFieldCell::startEditing(CGRect frame, NSView& controlView, NSText& ed
     controlView.addSubview(editor.sharedAs<NSView>());
     editor.setString(stringValue());
     editor.setDelegate(std::move(delegate));
-    showsFirstResponder = true;
+    setShowsFirstResponder(true);
     controlView.setNeedsDisplay(true);
 }
 
@@ -138,7 +138,7 @@ void NSTextFieldCell::editWithFrame(CGRect frame, NSView& controlView, NSText& e
 void NSTextFieldCell::endEditing(NSText& editor) {
     editor.setDelegate({});
     editor.removeFromSuperview();
-    showsFirstResponder = false;
+    setShowsFirstResponder(false);
     if (auto view = controlView())
         view->setNeedsDisplay(true);
 }
@@ -153,7 +153,9 @@ void NSTextField::didInit() {
     NSControl::didInit();
     // A field made in code edits, selects, has a bezel and a background, whatever its
     // cell class.
-    cell()->isEditable = cell()->isSelectable = cell()->isBezeled = true;
+    cell()->setEditable(true);
+    cell()->setSelectable(true);
+    cell()->setBezeled(true);
     if (auto c = textFieldCell())
         c->drawsBackground = true;
 }
@@ -206,29 +208,29 @@ CELL_SETTING(bool, allowsDefaultTighteningForTruncation, setAllowsDefaultTighten
 #undef CELL_SETTING
 
 void NSTextField::setEditable(bool editable) {
-    cell()->isEditable = editable;
+    cell()->setEditable(editable);
     setNeedsDisplay(true);
 }
 void NSTextField::setSelectable(bool selectable) {
-    cell()->isSelectable = selectable;
+    cell()->setSelectable(selectable);
     setNeedsDisplay(true);
 }
 void NSTextField::setBezeled(bool bezeled) {
-    cell()->isBezeled = bezeled;
+    cell()->setBezeled(bezeled);
     invalidateIntrinsicContentSize();
     setNeedsDisplay(true);
 }
 void NSTextField::setBordered(bool bordered) {
-    cell()->isBordered = bordered;
+    cell()->setBordered(bordered);
     invalidateIntrinsicContentSize();
     setNeedsDisplay(true);
 }
 void NSTextField::setAlignment(NSTextAlignment alignment) {
-    cell()->alignment = alignment;
+    cell()->setAlignment(alignment);
     setNeedsDisplay(true);
 }
 void NSTextField::setLineBreakMode(NSLineBreakMode mode) {
-    cell()->lineBreakMode = mode;
+    cell()->setLineBreakMode(mode);
     setNeedsDisplay(true);
 }
 void NSTextField::setAttributedStringValue(NSAttributedString value) {

@@ -150,17 +150,17 @@ class NSTextField : public NSControl, public NSTextViewDelegate {
     void setMaximumNumberOfLines(int lines);
     bool allowsDefaultTighteningForTruncation() const;
     void setAllowsDefaultTighteningForTruncation(bool allows);
-    bool isEditable() const { return cell()->isEditable; }
+    bool isEditable() const { return cell()->isEditable(); }
     void setEditable(bool editable);
-    bool isSelectable() const { return cell()->isSelectable || cell()->isEditable; }
+    bool isSelectable() const { return cell()->isSelectable() || cell()->isEditable(); }
     void setSelectable(bool selectable);
-    bool isBezeled() const { return cell()->isBezeled; }
+    bool isBezeled() const { return cell()->isBezeled(); }
     void setBezeled(bool bezeled);
-    bool isBordered() const { return cell()->isBordered; }
+    bool isBordered() const { return cell()->isBordered(); }
     void setBordered(bool bordered);
-    NSTextAlignment alignment() const { return cell()->alignment; }
+    NSTextAlignment alignment() const { return cell()->alignment(); }
     void setAlignment(NSTextAlignment alignment);
-    NSLineBreakMode lineBreakMode() const { return cell()->lineBreakMode; }
+    NSLineBreakMode lineBreakMode() const { return cell()->lineBreakMode(); }
     void setLineBreakMode(NSLineBreakMode mode);
     NSAttributedString attributedStringValue() const { return cell()->attributedStringValue(); }
     void setAttributedStringValue(NSAttributedString value);
@@ -170,8 +170,8 @@ class NSTextField : public NSControl, public NSTextViewDelegate {
     enum class BezelStyle : int { square = 0, rounded = 1 };
     BezelStyle bezelStyle = BezelStyle::square;
 
-    NSFocusRingType focusRingType() const override { return cell()->focusRingType; }
-    void setFocusRingType(NSFocusRingType type) override { cell()->focusRingType = type; }
+    NSFocusRingType focusRingType() const override { return cell()->focusRingType(); }
+    void setFocusRingType(NSFocusRingType type) override { cell()->setFocusRingType(type); }
 
     CGSize intrinsicContentSize() const override;
     bool acceptsFirstResponder() const override { return isSelectable() && isEnabled(); }

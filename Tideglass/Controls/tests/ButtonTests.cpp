@@ -66,9 +66,10 @@ TEST(StyledButtonCell, StateKeysFollowTheMasksAndFlags) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto cell = c.make();
-        cell->state = c.state;
-        cell->isEnabled = c.enabled;
-        cell->isHighlighted = c.highlighted;
+        cell->setAllowsMixedState(true);
+        cell->setState(c.state);
+        cell->setEnabled(c.enabled);
+        cell->setHighlighted(c.highlighted);
         cell->setSelected(c.selected);
         EXPECT_EQ(cell->controlState(), c.expected);
     }
@@ -102,6 +103,7 @@ std::shared_ptr<QuarroPushButton> fixedSizeButton(CGRect frame = {10, 10, 100, 3
 std::shared_ptr<StyledButton> checkBox(S state = S::off) {
     auto b = make<StyledCheckBox>(CGRect{10, 10, 120, 20});
     b->setTitle("Sync");
+    b->setAllowsMixedState(true);
     b->setState(state);
     return b;
 }
@@ -226,7 +228,7 @@ class RaisedTitleCell : public StyledControl<RaisedTitleCell, ButtonCellStyle, S
 
 TEST(StyledButtonCell, TitleAndImageAreCentredOnTheBoundsOrKeepTheirPlaceInTheInsetRectangle) {
     auto cell = make<RaisedTitleCell>();
-    cell->title = "Apply";
+    cell->setTitle("Apply");
     const CGRect bounds{0, 0, 100, 30};
     // The inherited rectangle lies in the bounds less the title insets: (0, 10, 100, 20).
     const CGRect inherited = cell->NSButtonCell::titleRectForBounds({0, 10, 100, 20});
@@ -250,10 +252,11 @@ TEST(StyledButtonCell, TitleAndImageAreCentredOnTheBoundsOrKeepTheirPlaceInTheIn
     // frame; a borderless one draws in, and masks, the bounds.
     auto button = pushButton();
     button->setCell(cell);
-    cell->isBordered = true;
+    cell->setBordered(true);
     EXPECT_EQ(cell->drawingRectForBounds(bounds), (CGRect{3, 4, 92, 24}));
     EXPECT_EQ(cell->focusRingMaskBounds(bounds, *button), bounds);
-    cell->isBordered = cell->isBezeled = false;
+    cell->setBordered(false);
+    cell->setBezeled(false);
     EXPECT_EQ(cell->drawingRectForBounds(bounds), bounds);
     EXPECT_EQ(cell->focusRingMaskBounds(bounds, *button), bounds);
     // The button's alignment insets stay the push button's own, whatever its cell's style.
@@ -322,7 +325,7 @@ TEST(StyledCheckBox, TheBoxSitsAtTheLeftAndTheTitleBesideIt) {
     EXPECT_EQ(title.minX(), 16);
     EXPECT_EQ(title.midY(), 15);
     // The title's own size, rounded up to whole points.
-    const CGSize text = cell->attributedTitleString("Sync", cell->controlSize, nullptr).size();
+    const CGSize text = cell->attributedTitleString("Sync", cell->controlSize(), nullptr).size();
     EXPECT_EQ(title.size, (CGSize{std::ceil(text.width), std::ceil(text.height)}));
     // The state shows in the contents (the mask of value 1), so the on and mixed states
     // key the art; the cell highlights by its contents too until the button empties that.
@@ -336,7 +339,7 @@ TEST(StyledCheckBox, TheBoxSitsAtTheLeftAndTheTitleBesideIt) {
         CGSize imageSize() const override { return {24, 24}; }
     };
     auto bigger = make<Bigger>();
-    bigger->title = "Sync";
+    bigger->setTitle("Sync");
     EXPECT_EQ(bigger->imageRectForBounds(bounds).size, (CGSize{24, 24}));
     EXPECT_EQ(bigger->titleRectForBounds(bounds).minX(), 24);
 }

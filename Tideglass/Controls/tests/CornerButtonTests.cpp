@@ -142,7 +142,7 @@ TEST(DarkHighlightButton, ItsImageDarkensWhilePressedOrDisabledAndItsCursorCover
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         button->setEnabled(c.enabled);
-        button->cell()->isHighlighted = c.pressed;
+        button->cell()->setHighlighted(c.pressed);
         button->setNeedsDisplay();
         EXPECT_DOUBLE_EQ(h.image("organiser-icon-star")->alpha, c.alpha);
     }

@@ -64,17 +64,18 @@ TEST(StyledPopUpButtonCell, TheTitleBoxIsFixedAndTheStateKeysIgnoreAnEmptyStateM
     cell->imagePosition = NSCellImagePosition::imageOnly;
     EXPECT_EQ(cell->titleRectForBounds({0, 0, 120, 22}), CGRect{});
     cell->imagePosition = NSCellImagePosition::noImage;
-    cell->title.clear();
+    cell->setTitle("");
     EXPECT_EQ(cell->titleRectForBounds({0, 0, 120, 22}), CGRect{});
 
-    cell->state = NSCell::StateValue::on;
+    cell->setState(NSCell::StateValue::on);
     EXPECT_EQ(cell->controlState(), State::default_);
     cell->showsStateBy = NSCellStyleMask::contents;
-    cell->isEnabled = false;
-    cell->isHighlighted = true;
+    cell->setEnabled(false);
+    cell->setHighlighted(true);
     EXPECT_EQ(cell->controlState(), State::default_ | State::on | State::disabled);
-    cell->state = NSCell::StateValue::mixed;
-    cell->isEnabled = true;
+    cell->setAllowsMixedState(true);
+    cell->setState(NSCell::StateValue::mixed);
+    cell->setEnabled(true);
     EXPECT_EQ(cell->controlState(), State::default_ | State::mixed | State::highlighted);
     EXPECT_EQ(cell->highlightsBy, NSCellStyleMask::none);
     // Both menu-button cells draw their interiors on the style's emphasized background.
@@ -97,8 +98,8 @@ TEST(MenuButtons, TheirFontTitleBoxAndRedrawOnAPress) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         // The system menu font of 11 points, whatever the 10-point title drawn.
-        ASSERT_TRUE(c.button->cell()->font);
-        EXPECT_EQ(c.button->cell()->font->pointSize(), 11);
+        ASSERT_TRUE(c.button->cell()->font());
+        EXPECT_EQ(c.button->cell()->font()->pointSize(), 11);
         // Centred on the bounds' mid-line: y = round(midY − height / 2).
         const CGRect title = c.button->cell()->titleRectForBounds({0, 0, 120, 22});
         EXPECT_EQ(title.minY(), std::round(11 - title.height() / 2));
@@ -108,7 +109,7 @@ TEST(MenuButtons, TheirFontTitleBoxAndRedrawOnAPress) {
             h.drawn(); // drawing clears the marks
             EXPECT_FALSE(c.button->needsDisplay());
             cell->highlight(true, c.button->bounds(), *c.button);
-            EXPECT_TRUE(cell->isHighlighted);
+            EXPECT_TRUE(cell->isHighlighted());
             EXPECT_TRUE(c.button->needsDisplay());
         }
     }

@@ -60,7 +60,7 @@ TEST(StyledSearchFieldCell, TheDrawingRectIsPaddedExceptWhileTheEditorIsPlaced) 
     EXPECT_EQ(editor->frame(), s.cell()->searchTextRectForBounds(b));
     EXPECT_FALSE(editor->drawsBackground);
     s.field->abortEditing();
-    s.cell()->isBezeled = false;
+    s.cell()->setBezeled(false);
     EXPECT_EQ(s.cell()->drawingRectForBounds(b), b);
 }
 
@@ -136,7 +136,7 @@ TEST(StyledSearchField, DrawsArtPlaceholderTextAndCancelButtonByState) {
         {"showing the first responder: no text of its own",
          [](SearchScene& s) {
              s.field->setStringValue("tape");
-             s.cell()->showsFirstResponder = true;
+             s.cell()->setShowsFirstResponder(true);
          },
          "tgui-searchfield", "", false, true},
     };
@@ -192,7 +192,7 @@ TEST(StyledSearchField, WhileEditedTheEditorShowsTheTextInTheStylesColoursWithTh
 TEST(StyledSearchFieldCell, ABackgroundStyleSetRecoloursTheTextForTheState) {
     SearchScene s;
     const SearchFieldCellStyle style;
-    s.cell()->isEnabled = false;
+    s.cell()->setEnabled(false);
     s.cell()->setBackgroundStyle(NSBackgroundStyle::normal);
     EXPECT_EQ(s.cell()->backgroundStyle(), NSBackgroundStyle::normal);
     EXPECT_EQ(

@@ -333,7 +333,7 @@ TEST(StyledTableHeaderCell, FillsWithItsTintAndPlacesTitleAndImage) {
     s.table->setHeaderStyle(NSColor::whiteColor(), NSColor::black(), NSFont::systemFont(11));
     const CGRect header = s.h.rectOf(*s.table->headerView());
     // Centred on the line of the cell's own font.
-    const auto cellFont = s.table->tableColumns()[0]->headerCell()->font;
+    const auto cellFont = s.table->tableColumns()[0]->headerCell()->font();
     const CGFloat line = cellFont->ascender() - cellFont->descender();
     const CGFloat dy = std::floor((23 - line) * 0.5);
     struct Case {

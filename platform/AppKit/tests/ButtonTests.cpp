@@ -72,10 +72,10 @@ TEST(Buttons, TypesSetTheMasksThatDecideStateAndTheAlternateImage) {
         auto plain = NSImage::blank({8, 8}), other = NSImage::blank({8, 8});
         s.button->setImage(plain);
         s.button->setAlternateImage(other);
-        cell->isHighlighted = true;
+        cell->setHighlighted(true);
         EXPECT_EQ(cell->imageToShow() == other, (c.highlightsBy & Mask::contents) != 0);
-        cell->isHighlighted = false;
-        cell->state = S::on;
+        cell->setHighlighted(false);
+        cell->setState(S::on);
         EXPECT_EQ(cell->imageToShow() == other, (c.showsStateBy & Mask::contents) != 0);
     }
 }

@@ -87,7 +87,7 @@ TEST(TextField, TypingEditsTheValueAndReturnActsAndSelectsItAgain) {
     ASSERT_TRUE(s.editor());
     EXPECT_EQ(s.first->currentEditor(), s.editor());
     EXPECT_EQ(s.window->firstResponder(), s.editor());
-    EXPECT_TRUE(s.first->cell()->showsFirstResponder);
+    EXPECT_TRUE(s.first->cell()->showsFirstResponder());
     s.type("ab");
     EXPECT_EQ(s.first->stringValue(), "ab"); // at once, while still editing
     s.key(NSEventSpecialKey::carriageReturn);
@@ -109,7 +109,7 @@ TEST(TextField, TabMovesAlongTheKeyViewLoopAndEscapeGoesUpTheChain) {
     // The label cannot be key: the second field edits, the first has ended with Tab.
     EXPECT_EQ(s.second->currentEditor(), s.editor());
     EXPECT_EQ(s.first->currentEditor(), nullptr);
-    EXPECT_FALSE(s.first->cell()->showsFirstResponder);
+    EXPECT_FALSE(s.first->cell()->showsFirstResponder());
     EXPECT_EQ(s.listener->heard.back(), "end 17");
     EXPECT_EQ(s.listener->actions, 0); // only Return acts, unless asked
     s.key(NSEventSpecialKey::tab);     // round again to the first
