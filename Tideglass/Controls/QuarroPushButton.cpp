@@ -61,28 +61,6 @@ void QuarroPushButtonCell::drawWithFrame(CGRect frame, NSView& controlView) {
 
 // ---- The button
 
-std::shared_ptr<NSCell> QuarroPushButton::makeCell() {
-    return make<QuarroPushButtonCell>();
-}
-
-void QuarroPushButton::didInit() {
-    NSButton::didInit();
-    if (auto c = std::dynamic_pointer_cast<QuarroPushButtonCell>(cell()))
-        c->highlightsBy = NSCellStyleMask::none;
-}
-
-bool QuarroPushButton::isSelected() const {
-    auto c = std::dynamic_pointer_cast<QuarroPushButtonCell>(cell());
-    return c && c->isSelected();
-}
-
-void QuarroPushButton::setSelected(bool value) {
-    Runtime::assertMainThread("QuarroPushButton.isSelected");
-    if (auto c = std::dynamic_pointer_cast<QuarroPushButtonCell>(cell()))
-        c->setSelected(value);
-    setNeedsDisplay();
-}
-
 CGSize QuarroPushButton::intrinsicContentSize() const {
     CGSize size = NSButton::intrinsicContentSize();
     if (fixedWidth)
@@ -90,10 +68,4 @@ CGSize QuarroPushButton::intrinsicContentSize() const {
     if (fixedHeight)
         size.height = *fixedHeight;
     return size;
-}
-
-void QuarroPushButton::drawRect(CGRect dirtyRect) {
-    NSButton::drawRect(dirtyRect);
-    if (auto c = std::dynamic_pointer_cast<QuarroPushButtonCell>(cell()))
-        drawLibraryFocusRing(*this, focusRingMaskBounds(), c->styleFocusRingColor());
 }

@@ -154,34 +154,8 @@ bool isSecondaryClick(const NSEvent& event) {
     return event.type() == T::rightMouseDown || (event.type() == T::leftMouseDown && control);
 }
 
-std::shared_ptr<NSCell> StyledButton::makeCell() {
-    return make<StyledButtonCell>();
-}
-
-void StyledButton::didInit() {
-    NSButton::didInit();
-    setupButton();
-}
-
-void StyledButton::setupButton() {
-    if (auto c = std::dynamic_pointer_cast<StyledButtonCell>(cell()))
-        c->highlightsBy = NSCellStyleMask::none;
-}
-
-bool StyledButton::isSelected() const {
-    auto c = std::dynamic_pointer_cast<StyledButtonCell>(cell());
-    return c && c->isSelected();
-}
-
-void StyledButton::setSelected(bool value) {
-    Runtime::assertMainThread("StyledButton.isSelected");
-    if (auto c = std::dynamic_pointer_cast<StyledButtonCell>(cell()))
-        c->setSelected(value);
-    setNeedsDisplay();
-}
-
 NSEdgeInsets StyledButton::alignmentRectInsets() const {
-    if (std::dynamic_pointer_cast<StyledButtonCell>(cell()))
+    if (cell())
         return StyledButtonCell::classStyle()->alignmentRectInsets();
     return NSButton::alignmentRectInsets();
 }
@@ -190,14 +164,6 @@ CGSize StyledButton::intrinsicContentSize() const {
     CGSize size = NSButton::intrinsicContentSize();
     if (fixedWidth)
         size.width = *fixedWidth;
-    auto c = std::dynamic_pointer_cast<StyledButtonCell>(cell());
-    auto art = c && isBordered() ? c->styleBezelImage() : nullptr;
     // The art bounds the width from below also when a fixed width is set.
-    return sizeBoundedByArt(size, art, alignmentRectInsets());
-}
-
-void StyledButton::drawRect(CGRect dirtyRect) {
-    NSButton::drawRect(dirtyRect);
-    if (auto c = std::dynamic_pointer_cast<StyledButtonCell>(cell()))
-        drawLibraryFocusRing(*this, focusRingMaskBounds(), c->styleFocusRingColor());
+    return sizedByArt(size, alignmentRectInsets());
 }

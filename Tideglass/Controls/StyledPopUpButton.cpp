@@ -99,7 +99,7 @@ void StyledPopUpButtonCell::highlight(bool flag, CGRect frame, NSView& controlVi
 
 StyledPopUpButton::StyledPopUpButton(CGRect frame, bool pullsDown,
                                      std::optional<CGFloat> fixedWidth)
-    : NSPopUpButton(frame, pullsDown), fixedWidth(fixedWidth) {}
+    : StyledCellControl(frame, pullsDown), fixedWidth(fixedWidth) {}
 
 StyledPopUpButton::StyledPopUpButton(CGRect, bool) {
     unimplementedInitializer("Tideglass.StyledPopUpButton", "init(frame:pullsDown:)");
@@ -114,7 +114,7 @@ std::shared_ptr<NSCell> StyledPopUpButton::makeCell() {
 void StyledPopUpButton::setLabel(std::optional<std::string> label) {
     Runtime::assertMainThread("StyledPopUpButton.label");
     label_ = std::move(label);
-    if (auto c = std::dynamic_pointer_cast<StyledPopUpButtonCell>(cell())) {
+    if (auto c = cell()) {
         c->label = label_;
         setNeedsDisplay();
     }
@@ -122,7 +122,7 @@ void StyledPopUpButton::setLabel(std::optional<std::string> label) {
 
 NSEdgeInsets StyledPopUpButton::alignmentRectInsets() const {
     // The cell's own style: a tool pop-up cell answers with the tool style's insets.
-    if (auto c = std::dynamic_pointer_cast<StyledPopUpButtonCell>(cell()))
+    if (auto c = cell())
         return c->style()->alignmentRectInsets();
     return NSPopUpButton::alignmentRectInsets();
 }
@@ -131,15 +131,7 @@ CGSize StyledPopUpButton::intrinsicContentSize() const {
     CGSize size = NSPopUpButton::intrinsicContentSize();
     if (fixedWidth)
         size.width = *fixedWidth;
-    auto c = std::dynamic_pointer_cast<StyledPopUpButtonCell>(cell());
-    auto art = c && isBordered() ? c->styleBezelImage() : nullptr;
-    return sizeBoundedByArt(size, art, alignmentRectInsets());
-}
-
-void StyledPopUpButton::drawRect(CGRect dirtyRect) {
-    NSPopUpButton::drawRect(dirtyRect);
-    if (auto c = std::dynamic_pointer_cast<StyledPopUpButtonCell>(cell()))
-        drawLibraryFocusRing(*this, focusRingMaskBounds(), c->styleFocusRingColor());
+    return sizedByArt(size, alignmentRectInsets());
 }
 
 std::shared_ptr<NSCell> ToolPopUpButton::makeCell() {

@@ -168,14 +168,6 @@ void StyledSearchField::didInit() {
     focusRingClearingWorkaround(*this);
 }
 
-std::shared_ptr<NSCell> StyledSearchField::makeCell() {
-    return make<StyledSearchFieldCell>();
-}
-
-std::shared_ptr<StyledSearchFieldCell> StyledSearchField::styledCell() const {
-    return std::dynamic_pointer_cast<StyledSearchFieldCell>(cell());
-}
-
 void StyledSearchField::setCell(std::shared_ptr<NSCell> newCell) {
     Runtime::assertMainThread("StyledSearchField.cell");
     if (newCell && !dynamic_cast<StyledSearchFieldCell*>(newCell.get()))
@@ -186,13 +178,13 @@ void StyledSearchField::setCell(std::shared_ptr<NSCell> newCell) {
 void StyledSearchField::setVerticallyCenter(bool value) {
     Runtime::assertMainThread("StyledSearchField.verticallyCenter");
     center = value;
-    if (auto c = styledCell())
+    if (auto c = cell())
         c->verticallyCenter = value;
     setNeedsDisplay();
 }
 
 void StyledSearchField::setPlaceholderString(std::optional<std::string> placeholder) {
-    if (auto c = styledCell())
+    if (auto c = cell())
         c->setPlaceholder(std::move(placeholder));
     else
         NSSearchField::setPlaceholderString(std::move(placeholder));
@@ -200,14 +192,14 @@ void StyledSearchField::setPlaceholderString(std::optional<std::string> placehol
 }
 
 NSEdgeInsets StyledSearchField::alignmentRectInsets() const {
-    return styledCell() ? StyledSearchFieldCell::classStyle()->alignmentRectInsets()
-                        : NSSearchField::alignmentRectInsets();
+    return cell() ? StyledSearchFieldCell::classStyle()->alignmentRectInsets()
+                  : NSSearchField::alignmentRectInsets();
 }
 
 CGSize StyledSearchField::intrinsicContentSize() const {
     Runtime::assertMainThread("StyledSearchField.intrinsicContentSize");
     CGSize size = NSSearchField::intrinsicContentSize();
-    auto c = styledCell();
+    auto c = cell();
     auto art = c ? c->styleBezelImage() : nullptr;
     if (!isBezeled() || !art)
         return size;
@@ -218,7 +210,7 @@ CGSize StyledSearchField::intrinsicContentSize() const {
 
 void StyledSearchField::drawRect(CGRect dirtyRect) {
     NSSearchField::drawRect(dirtyRect);
-    if (auto c = styledCell())
+    if (auto c = cell())
         drawLibraryFocusRing(
             *this, focusRingMaskBounds(),
             StyledSearchFieldCell::classStyle()->focusRingColor(c->controlState()));

@@ -36,8 +36,7 @@ void ToolButton::setupButton() {
     setImagePosition(NSCellImagePosition::imageOnly);
     setImageScaling(NSImageScaling::scaleNone);
     // After the type, which sets the masks: the art alone shows a press.
-    if (auto c = std::dynamic_pointer_cast<StyledButtonCell>(cell()))
-        c->highlightsBy = NSCellStyleMask::none;
+    StyledButton::setupButton();
 }
 
 CGSize ToolButton::intrinsicContentSize() const {

@@ -162,7 +162,7 @@ std::shared_ptr<StyledSearchField> searchField(const char* text, bool enabled = 
     field->setPlaceholderString("Find presets");
     field->setStringValue(text);
     field->setEnabled(enabled);
-    std::dynamic_pointer_cast<StyledSearchFieldCell>(field->cell())->showsSearchIcon = icon;
+    field->cell()->showsSearchIcon = icon;
     logsActions(*field);
     return field;
 }
