@@ -184,14 +184,6 @@ void StyledTextField::didInit() {
     focusRingClearingWorkaround(*this);
 }
 
-std::shared_ptr<NSCell> StyledTextField::makeCell() {
-    return make<StyledTextFieldCell>();
-}
-
-std::shared_ptr<StyledTextFieldCell> StyledTextField::styledCell() const {
-    return std::dynamic_pointer_cast<StyledTextFieldCell>(cell());
-}
-
 bool StyledTextField::acceptsCell(const NSCell& cell) const {
     return dynamic_cast<const StyledTextFieldCell*>(&cell) != nullptr;
 }
@@ -207,19 +199,19 @@ void StyledTextField::setCell(std::shared_ptr<NSCell> newCell) {
 void StyledTextField::setVerticallyCenter(bool value) {
     Runtime::assertMainThread("StyledTextField.verticallyCenter");
     center = value;
-    if (auto c = styledCell())
+    if (auto c = cell())
         c->verticallyCenter = value;
     setNeedsDisplay(true);
 }
 
 bool StyledTextField::isSelected() const {
-    auto c = styledCell();
+    auto c = cell();
     return c && c->isSelected();
 }
 
 void StyledTextField::setSelected(bool selected) {
     Runtime::assertMainThread("StyledTextField.isSelected");
-    if (auto c = styledCell())
+    if (auto c = cell())
         c->setSelected(selected);
 }
 
@@ -230,7 +222,7 @@ NSEdgeInsets StyledTextField::alignmentRectInsets() const {
 }
 
 CGFloat StyledTextField::firstBaselineOffsetFromTop() const {
-    auto c = styledCell();
+    auto c = cell();
     if (!c)
         return FirstResponderAwareTextField::firstBaselineOffsetFromTop();
     const CGRect b = bounds();
@@ -240,7 +232,7 @@ CGFloat StyledTextField::firstBaselineOffsetFromTop() const {
 }
 
 CGFloat StyledTextField::lastBaselineOffsetFromBottom() const {
-    auto c = styledCell();
+    auto c = cell();
     if (!c)
         return FirstResponderAwareTextField::lastBaselineOffsetFromBottom();
     const CGRect b = bounds();
@@ -251,7 +243,7 @@ CGFloat StyledTextField::lastBaselineOffsetFromBottom() const {
 
 CGSize StyledTextField::intrinsicContentSize() const {
     CGSize size = FirstResponderAwareTextField::intrinsicContentSize();
-    auto c = styledCell();
+    auto c = cell();
     if (!c || !(isBezeled() || isBordered()))
         return size;
     if (auto image = c->styleBezelImage()) {

@@ -13,6 +13,7 @@
 //                   (FocusRing.h) in the cell style's focus-ring colour for its state;
 //   sizedByArt      a size bounded by the bezel art of the cell's state while the
 //                   control is bordered (sizeBoundedByArt, CellArt.h).
+// A control with a focus ring of its own kind takes StyledCellOf: all but the ring.
 // Thread: main.
 
 #include <memory>
@@ -21,22 +22,15 @@
 #include "Controls/FocusRing.h"
 #include "Styles/StyledControl.h"
 
-template <class CellT, class Base> class StyledCellControl : public Base {
+// The typed cell alone (cell(), makeCell, sizedByArt), for a control that shows
+// keyboard focus in a way of its own (the segmented control's ring, the text fields).
+template <class CellT, class Base> class StyledCellOf : public Base {
   public:
     using Base::Base;
     using Cell = CellT;
 
     // The cell as a Cell, or none when a cell of another kind is installed.
     std::shared_ptr<Cell> cell() const { return std::dynamic_pointer_cast<Cell>(Base::cell()); }
-
-    CGRect focusRingMaskBounds() const override { return this->bounds(); }
-    void drawFocusRingMask() override {}
-    // The control's drawing, then the library's focus ring with a styled cell.
-    void drawRect(CGRect dirtyRect) override {
-        Base::drawRect(dirtyRect);
-        if (auto c = cell())
-            drawLibraryFocusRing(*this, focusRingMaskBounds(), c->styleFocusRingColor());
-    }
 
   protected:
     std::shared_ptr<NSCell> makeCell() override { return make<Cell>(); }
@@ -46,5 +40,19 @@ template <class CellT, class Base> class StyledCellControl : public Base {
         auto c = cell();
         return sizeBoundedByArt(size, c && this->isBordered() ? c->styleBezelImage() : nullptr,
                                 insets);
+    }
+};
+
+template <class CellT, class Base> class StyledCellControl : public StyledCellOf<CellT, Base> {
+  public:
+    using StyledCellOf<CellT, Base>::StyledCellOf;
+
+    CGRect focusRingMaskBounds() const override { return this->bounds(); }
+    void drawFocusRingMask() override {}
+    // The control's drawing, then the library's focus ring with a styled cell.
+    void drawRect(CGRect dirtyRect) override {
+        Base::drawRect(dirtyRect);
+        if (auto c = this->cell())
+            drawLibraryFocusRing(*this, focusRingMaskBounds(), c->styleFocusRingColor());
     }
 };
