@@ -425,6 +425,13 @@ TEST(StyledButton, TheLibrarysRingShowsOnlyWithFocusInTheKeyWindow) {
         ASSERT_FALSE(fills.empty());
         EXPECT_DOUBLE_EQ(fills.back().color->alpha(), 0.3);
     }
+    // Holding a cell of another kind, the button still keeps the system's ring (a
+    // 3-point line) away.
+    Scene s(pushButton());
+    s.control->setCell(make<NSButtonCell>());
+    ASSERT_TRUE(s.h.focus(s.control));
+    for (const auto& stroke : s.h.items(Kind::stroke))
+        EXPECT_NE(stroke.lineWidth, 3);
 }
 
 TEST(QuarroPushButton, TheBezelOfARoundedButtonAndTheTitleKeepTheirFixedMargins) {
