@@ -9,11 +9,11 @@
 using PushButtonRules::insetBy;
 
 QuarroPushButtonCell::QuarroPushButtonCell(TextCell content) : StyledControl(std::move(content)) {
-    highlightsBy = NSCellStyleMask::none;
+    setHighlightsBy(NSCellStyleMask::none);
 }
 
 QuarroPushButtonCell::QuarroPushButtonCell(ImageCell content) : StyledControl(std::move(content)) {
-    highlightsBy = NSCellStyleMask::none;
+    setHighlightsBy(NSCellStyleMask::none);
 }
 
 StyledControlState QuarroPushButtonCell::controlState() const {
@@ -33,7 +33,7 @@ CGRect QuarroPushButtonCell::titleRectForBounds(CGRect bounds) const {
 }
 
 void QuarroPushButtonCell::drawBezel(CGRect frame, NSView& controlView) {
-    const CGRect rect = bezelStyle == NSBezelStyle::rounded ? insetBy(frame, edgeInsets) : frame;
+    const CGRect rect = bezelStyle() == NSBezelStyle::rounded ? insetBy(frame, edgeInsets) : frame;
     drawUprightArt(styleBezelImage(), rect, controlView, frame.height(), artFraction(isEnabled()));
 }
 

@@ -24,7 +24,7 @@ namespace PushButtonRules {
 StyledControlState controlState(const NSButtonCell& cell, bool selected) {
     using StateValue = NSCell::StateValue;
     State s = State::default_;
-    if (cell.showsStateBy != NSCellStyleMask::none) {
+    if (cell.showsStateBy() != NSCellStyleMask::none) {
         if (cell.state() == StateValue::mixed)
             s |= State::mixed;
         else if (cell.state() == StateValue::on)
@@ -50,7 +50,7 @@ CGRect insetBy(CGRect r, const NSEdgeInsets& e) {
 
 CGRect imageRect(const NSButtonCell& cell, CGRect bounds, const NSEdgeInsets& imageInsets) {
     const CGRect inset = insetBy(bounds, imageInsets);
-    if (cell.imagePosition == NSCellImagePosition::imageOnly)
+    if (cell.imagePosition() == NSCellImagePosition::imageOnly)
         return inset;
     return centredOn(cell.NSButtonCell::imageRectForBounds(inset), bounds);
 }
@@ -61,7 +61,7 @@ void drawImage(const NSButtonCell& cell, const std::shared_ptr<NSImage>& shown, 
         return;
     const CGSize s = shown->size();
     CGRect r;
-    switch (cell.imageScaling) {
+    switch (cell.imageScaling()) {
     case NSImageScaling::scaleAxesIndependently:
         r = frame;
         break;
@@ -89,11 +89,11 @@ void drawImage(const NSButtonCell& cell, const std::shared_ptr<NSImage>& shown, 
 using PushButtonRules::insetBy;
 
 StyledButtonCell::StyledButtonCell(TextCell content) : StyledControl(std::move(content)) {
-    highlightsBy = NSCellStyleMask::none;
+    setHighlightsBy(NSCellStyleMask::none);
 }
 
 StyledButtonCell::StyledButtonCell(ImageCell content) : StyledControl(std::move(content)) {
-    highlightsBy = NSCellStyleMask::none;
+    setHighlightsBy(NSCellStyleMask::none);
 }
 
 StyledControlState StyledButtonCell::controlState() const {

@@ -125,7 +125,7 @@ class StyledPushButton : public StyledCellControl<Cell, NSButton>, public Select
     // Run by every initialiser: a styled cell's highlightsBy becomes empty.
     virtual void setupButton() {
         if (auto c = this->cell())
-            c->highlightsBy = NSCellStyleMask::none;
+            c->setHighlightsBy(NSCellStyleMask::none);
     }
 
   protected:

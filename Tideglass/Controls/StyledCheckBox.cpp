@@ -8,7 +8,8 @@ namespace {
 // What a check box's cell starts with: the contents masks, and no bezel — a switch
 // button draws its box, not the push button's panel behind it.
 void setUpBox(StyledCheckBoxCell& cell) {
-    cell.highlightsBy = cell.showsStateBy = NSCellStyleMask::contents;
+    cell.setHighlightsBy(NSCellStyleMask::contents);
+    cell.setShowsStateBy(NSCellStyleMask::contents);
     cell.setBordered(false);
 }
 } // namespace

@@ -29,13 +29,13 @@ NSAttributedString menuButtonTitle(const std::string& title, std::shared_ptr<NSC
 
 StyledPopUpButtonCell::StyledPopUpButtonCell(TextCell content, bool pullsDown)
     : StyledControl(std::move(content), pullsDown) {
-    highlightsBy = NSCellStyleMask::none;
+    setHighlightsBy(NSCellStyleMask::none);
 }
 
 StyledControlState StyledPopUpButtonCell::controlState() const {
     using State = StyledControlState;
     State s = State::default_;
-    if (showsStateBy != NSCellStyleMask::none) {
+    if (showsStateBy() != NSCellStyleMask::none) {
         if (state() == StateValue::on)
             s |= State::on;
         else if (state() == StateValue::mixed)
@@ -53,7 +53,7 @@ NSBackgroundStyle StyledPopUpButtonCell::interiorBackgroundStyle() const {
 }
 
 CGRect StyledPopUpButtonCell::titleRectForBounds(CGRect b) const {
-    if (imagePosition == NSCellImagePosition::imageOnly || title().empty())
+    if (imagePosition() == NSCellImagePosition::imageOnly || title().empty())
         return {};
     // The box ends 14 points short of the right edge; it starts at 10, or 4 points past
     // the item's image when one is drawn, so the image never covers the title.
@@ -66,7 +66,7 @@ CGRect StyledPopUpButtonCell::titleRectForBounds(CGRect b) const {
 
 bool StyledPopUpButtonCell::drawsItemImage() const {
     const auto item = menuItem();
-    return (!label || label->empty()) && imagePosition != NSCellImagePosition::noImage && item &&
+    return (!label || label->empty()) && imagePosition() != NSCellImagePosition::noImage && item &&
            item->image;
 }
 
@@ -81,7 +81,7 @@ void StyledPopUpButtonCell::drawBezel(CGRect frame, NSView& controlView) {
 }
 
 CGRect StyledPopUpButtonCell::drawTitle(const NSAttributedString& title, CGRect frame, NSView&) {
-    if (imagePosition == NSCellImagePosition::imageOnly || title.string().empty() ||
+    if (imagePosition() == NSCellImagePosition::imageOnly || title.string().empty() ||
         !NSGraphicsContext::current())
         return {};
     menuButtonTitle(title.string(), styleTextColor(), label, NSColor::secondaryLabelColor())

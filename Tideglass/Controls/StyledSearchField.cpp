@@ -19,7 +19,7 @@ void StyledSearchFieldCell::didInit() {
     textColor = style()->textColor(controlState());
     setBackgroundStyle(style()->backgroundStyle());
     if (searchButtonCell)
-        searchButtonCell->imagePosition = NSCellImagePosition::imageOnly;
+        searchButtonCell->setImagePosition(NSCellImagePosition::imageOnly);
 }
 
 void StyledSearchFieldCell::setPlaceholder(std::optional<std::string> placeholder) {

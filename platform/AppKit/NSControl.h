@@ -200,17 +200,18 @@ class NSCell : public NSObject {
   protected:
     NSCell() = default;
 
-  private:
-    void setValue(std::variant<std::monostate, double, std::string> v) {
-        value = std::move(v);
-        valueAttributes.reset();
-    }
     // Stores a shown property; a change asks the control view to redraw.
     template <class T> void store(T& field, T value) {
         if (field == value)
             return;
         field = std::move(value);
         redrawControlView();
+    }
+
+  private:
+    void setValue(std::variant<std::monostate, double, std::string> v) {
+        value = std::move(v);
+        valueAttributes.reset();
     }
     void redrawControlView();
     StateValue state_ = StateValue::off;

@@ -20,7 +20,7 @@ CGRect NSPopUpButtonCell::drawingRectForBounds(CGRect bounds) const {
 
 CGRect NSPopUpButtonCell::imageRectForBounds(CGRect bounds) const {
     auto picture = shown ? shown->image : nullptr;
-    if (!picture || imagePosition == NSCellImagePosition::noImage)
+    if (!picture || imagePosition() == NSCellImagePosition::noImage)
         return {};
     const CGRect d = drawingRectForBounds(bounds);
     const CGSize s = picture->size();
@@ -29,7 +29,7 @@ CGRect NSPopUpButtonCell::imageRectForBounds(CGRect bounds) const {
 
 void NSPopUpButtonCell::drawInteriorWithFrame(CGRect frame, NSView& controlView) {
     drawImageWithFrame(frame, controlView);
-    if (!title().empty() && imagePosition != NSCellImagePosition::imageOnly)
+    if (!title().empty() && imagePosition() != NSCellImagePosition::imageOnly)
         drawTitle(attributedTitle(), titleRectForBounds(frame), controlView);
 }
 

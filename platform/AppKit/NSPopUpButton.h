@@ -45,7 +45,7 @@ class NSPopUpButtonCell : public NSButtonCell {
     explicit NSPopUpButtonCell(TextCell content = {}, bool pullsDown = false)
         : NSButtonCell(std::move(content)), pullsDown(pullsDown) {
         // The shown item's image stands before its title.
-        imagePosition = NSCellImagePosition::imageLeading;
+        setImagePosition(NSCellImagePosition::imageLeading);
     }
 
   private:

@@ -47,7 +47,7 @@ std::shared_ptr<NSImage> cancelImage() {
 std::shared_ptr<NSButtonCell> buttonCell(std::shared_ptr<NSImage> image) {
     auto cell = make<NSButtonCell>();
     cell->setImage(std::move(image));
-    cell->imagePosition = NSCellImagePosition::imageOnly;
+    cell->setImagePosition(NSCellImagePosition::imageOnly);
     cell->setBordered(false);
     return cell;
 }

@@ -74,8 +74,8 @@ TEST(StyledButtonCell, StateKeysFollowTheMasksAndFlags) {
         EXPECT_EQ(cell->controlState(), c.expected);
     }
     // No highlight of the platform's own: only the art shows a press.
-    EXPECT_EQ(make<StyledButtonCell>()->highlightsBy, NSCellStyleMask::none);
-    EXPECT_EQ(make<StyledButton>()->buttonCell()->highlightsBy, NSCellStyleMask::none);
+    EXPECT_EQ(make<StyledButtonCell>()->highlightsBy(), NSCellStyleMask::none);
+    EXPECT_EQ(make<StyledButton>()->buttonCell()->highlightsBy(), NSCellStyleMask::none);
 }
 
 // A control of its own kind at (10, 10) in a 160 × 60 key window.
@@ -242,10 +242,10 @@ TEST(StyledButtonCell, TitleAndImageAreCentredOnTheBoundsOrKeepTheirPlaceInTheIn
     // The image is placed in the bounds less the image insets, then centred on the whole
     // bounds again; only an image-only button keeps the inset rectangle as it is.
     cell->setImage(NSImage::blank({8, 8}));
-    cell->imagePosition = NSCellImagePosition::imageLeft;
+    cell->setImagePosition(NSCellImagePosition::imageLeft);
     const CGRect placed = cell->NSButtonCell::imageRectForBounds({0, 10, 100, 20});
     EXPECT_EQ(cell->imageRectForBounds(bounds), (CGRect{placed.minX(), 11, 8, 8}));
-    cell->imagePosition = NSCellImagePosition::imageOnly;
+    cell->setImagePosition(NSCellImagePosition::imageOnly);
     EXPECT_EQ(cell->imageRectForBounds(bounds), (CGRect{0, 10, 100, 20}));
 
     // A bordered cell draws inside the edge insets and masks its focus ring on the whole
@@ -329,9 +329,9 @@ TEST(StyledCheckBox, TheBoxSitsAtTheLeftAndTheTitleBesideIt) {
     EXPECT_EQ(title.size, (CGSize{std::ceil(text.width), std::ceil(text.height)}));
     // The state shows in the contents (the mask of value 1), so the on and mixed states
     // key the art; the cell highlights by its contents too until the button empties that.
-    EXPECT_EQ(cell->showsStateBy, 1u);
-    EXPECT_EQ(make<StyledCheckBoxCell>()->highlightsBy, 1u);
-    EXPECT_EQ(cell->highlightsBy, NSCellStyleMask::none);
+    EXPECT_EQ(cell->showsStateBy(), 1u);
+    EXPECT_EQ(make<StyledCheckBoxCell>()->highlightsBy(), 1u);
+    EXPECT_EQ(cell->highlightsBy(), NSCellStyleMask::none);
     cell->verticallyCenterTitle = false;
     EXPECT_EQ(cell->titleRectForBounds(bounds).minY(), 0);
 
@@ -525,7 +525,7 @@ TEST(QuarroPushButton, TheBezelOfARoundedButtonAndTheTitleKeepTheirFixedMargins)
     b->setImage(NSImage::blank({8, 8}));
     b->setImagePosition(NSCellImagePosition::imageOnly);
     EXPECT_EQ(cell->imageRectForBounds(bounds), bounds);
-    EXPECT_EQ(cell->highlightsBy, NSCellStyleMask::none);
+    EXPECT_EQ(cell->highlightsBy(), NSCellStyleMask::none);
 }
 
 TEST(QuarroPushButton, SizesTakeTheFixedHeightAndWidthAndTheArtPlaysNoPart) {

@@ -38,9 +38,9 @@ TEST(BackButton, FadingOutHidesItAndAnyPositiveAlphaShowsItAgain) {
     auto backCell = std::dynamic_pointer_cast<NSButtonCell>(back->cell());
     auto cornerCell = std::dynamic_pointer_cast<NSButtonCell>(make<CornerButton>()->cell());
     ASSERT_TRUE(backCell && cornerCell);
-    EXPECT_EQ(backCell->bezelStyle, NSBezelStyle::shadowlessSquare);
+    EXPECT_EQ(backCell->bezelStyle(), NSBezelStyle::shadowlessSquare);
     EXPECT_EQ(backCell->buttonType(), NSButtonType::toggle);
-    EXPECT_EQ(cornerCell->bezelStyle, NSBezelStyle::shadowlessSquare);
+    EXPECT_EQ(cornerCell->bezelStyle(), NSBezelStyle::shadowlessSquare);
     EXPECT_EQ(cornerCell->buttonType(), NSButtonType::momentaryChange);
     RunLoopTestScope scope;
     back->setAlphaValue(0.5);

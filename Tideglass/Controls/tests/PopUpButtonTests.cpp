@@ -61,15 +61,15 @@ TEST(StyledPopUpButtonCell, TheTitleBoxIsFixedAndTheStateKeysIgnoreAnEmptyStateM
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->titleRectForBounds({0, 0, 120, 22}), (CGRect{10, 4, 96, 14}));
     EXPECT_EQ(cell->titleRectForBounds({50, 30, 120, 22}), (CGRect{10, 34, 96, 14}));
-    cell->imagePosition = NSCellImagePosition::imageOnly;
+    cell->setImagePosition(NSCellImagePosition::imageOnly);
     EXPECT_EQ(cell->titleRectForBounds({0, 0, 120, 22}), CGRect{});
-    cell->imagePosition = NSCellImagePosition::noImage;
+    cell->setImagePosition(NSCellImagePosition::noImage);
     cell->setTitle("");
     EXPECT_EQ(cell->titleRectForBounds({0, 0, 120, 22}), CGRect{});
 
     cell->setState(NSCell::StateValue::on);
     EXPECT_EQ(cell->controlState(), State::default_);
-    cell->showsStateBy = NSCellStyleMask::contents;
+    cell->setShowsStateBy(NSCellStyleMask::contents);
     cell->setEnabled(false);
     cell->setHighlighted(true);
     EXPECT_EQ(cell->controlState(), State::default_ | State::on | State::disabled);
@@ -77,7 +77,7 @@ TEST(StyledPopUpButtonCell, TheTitleBoxIsFixedAndTheStateKeysIgnoreAnEmptyStateM
     cell->setState(NSCell::StateValue::mixed);
     cell->setEnabled(true);
     EXPECT_EQ(cell->controlState(), State::default_ | State::mixed | State::highlighted);
-    EXPECT_EQ(cell->highlightsBy, NSCellStyleMask::none);
+    EXPECT_EQ(cell->highlightsBy(), NSCellStyleMask::none);
     // Both menu-button cells draw their interiors on the style's emphasized background.
     EXPECT_EQ(cell->interiorBackgroundStyle(), NSBackgroundStyle::emphasized);
     EXPECT_EQ(make<StyledPopDownButtonCell>()->interiorBackgroundStyle(),
@@ -436,7 +436,7 @@ TEST(StyledPopUpButtonCell, DrawsItsTitleIntoTheFrameItIsGivenAndAnswersWithIt) 
     const CGRect frame{10, 4, 96, 14};
     EXPECT_EQ(cell->drawTitle(NSAttributedString("Name"), frame, *b), frame);
     EXPECT_EQ(cell->drawTitle(NSAttributedString(""), frame, *b), CGRect{});
-    cell->imagePosition = NSCellImagePosition::imageOnly;
+    cell->setImagePosition(NSCellImagePosition::imageOnly);
     EXPECT_EQ(cell->drawTitle(NSAttributedString("Name"), frame, *b), CGRect{});
     const auto texts = context->displayItems(CGDisplayItem::Kind::text);
     ASSERT_EQ(texts.size(), 1u);

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "RedrawCases.h"
+
+#include <functional>
+
 namespace {
 
 namespace Mask = NSCellStyleMask;
@@ -62,8 +66,8 @@ TEST(Buttons, TypesSetTheMasksThatDecideStateAndTheAlternateImage) {
         auto cell = s.button->buttonCell();
         ASSERT_TRUE(cell);
         EXPECT_EQ(s.button->buttonType(), c.type);
-        EXPECT_EQ(cell->highlightsBy, c.highlightsBy);
-        EXPECT_EQ(cell->showsStateBy, c.showsStateBy);
+        EXPECT_EQ(cell->highlightsBy(), c.highlightsBy);
+        EXPECT_EQ(cell->showsStateBy(), c.showsStateBy);
         s.click({20, 20});
         EXPECT_EQ(s.button->state(), c.afterClick);
         EXPECT_EQ(s.receiver->calls, 1);
@@ -78,6 +82,25 @@ TEST(Buttons, TypesSetTheMasksThatDecideStateAndTheAlternateImage) {
         cell->setState(S::on);
         EXPECT_EQ(cell->imageToShow() == other, (c.showsStateBy & Mask::contents) != 0);
     }
+}
+
+TEST(Buttons, ChangingWhatAButtonCellShowsRedrawsTheButton) {
+    auto button = make<NSButton>(CGRect{0, 0, 80, 24});
+    auto cell = button->buttonCell();
+    ASSERT_TRUE(cell);
+    const RedrawCase cases[] = {
+        {"highlights by", [&] { cell->setHighlightsBy(Mask::contents); },
+         [&] { return cell->highlightsBy() == Mask::contents; }},
+        {"shows state by", [&] { cell->setShowsStateBy(Mask::changeBackground); },
+         [&] { return cell->showsStateBy() == Mask::changeBackground; }},
+        {"bezel style", [&] { cell->setBezelStyle(NSBezelStyle::regularSquare); },
+         [&] { return cell->bezelStyle() == NSBezelStyle::regularSquare; }},
+        {"image position", [&] { cell->setImagePosition(NSCellImagePosition::imageAbove); },
+         [&] { return cell->imagePosition() == NSCellImagePosition::imageAbove; }},
+        {"image scaling", [&] { cell->setImageScaling(NSImageScaling::scaleNone); },
+         [&] { return cell->imageScaling() == NSImageScaling::scaleNone; }},
+    };
+    expectEachRedrawsOnChange(*button, cases);
 }
 
 TEST(Buttons, AKeyEquivalentClicksTheButtonForItsKeyAndModifiersOnly) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "RedrawCases.h"
+
 #include <functional>
 
 namespace {
@@ -185,13 +187,8 @@ TEST(Cells, TheStateIsAlwaysOneOfTheCellsStates) {
 TEST(Cells, ChangingWhatACellShowsRedrawsItsControl) {
     auto control = make<NSControl>(CGRect{0, 0, 40, 20});
     auto cell = control->cell();
-    struct Case {
-        const char* what;
-        std::function<void()> set;
-        std::function<bool()> stored;
-    };
     const auto font = NSFont::systemFont(9);
-    const Case cases[] = {
+    const RedrawCase cases[] = {
         {"state", [&] { cell->setState(NSCell::StateValue::on); },
          [&] { return cell->state() == NSCell::StateValue::on; }},
         {"enabled", [&] { cell->setEnabled(false); }, [&] { return !cell->isEnabled(); }},
@@ -213,17 +210,7 @@ TEST(Cells, ChangingWhatACellShowsRedrawsItsControl) {
         {"focus ring", [&] { cell->setFocusRingType(NSFocusRingType::none); },
          [&] { return cell->focusRingType() == NSFocusRingType::none; }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        control->setNeedsDisplay(false);
-        c.set();
-        EXPECT_TRUE(c.stored());
-        EXPECT_TRUE(control->needsDisplay());
-        // The same value again changes nothing and asks for nothing.
-        control->setNeedsDisplay(false);
-        c.set();
-        EXPECT_FALSE(control->needsDisplay());
-    }
+    expectEachRedrawsOnChange(*control, cases);
     // A cell whose control is gone stores as before.
     control.reset();
     cell->setTitle("Alone");
