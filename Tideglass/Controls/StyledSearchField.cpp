@@ -16,7 +16,7 @@ void StyledSearchFieldCell::didInit() {
     NSSearchFieldCell::didInit();
     Runtime::assertMainThread("StyledSearchFieldCell.init(textCell:)");
     setFocusRingType(NSFocusRingType::none);
-    textColor = style()->textColor(controlState());
+    setTextColor(style()->textColor(controlState()));
     setBackgroundStyle(style()->backgroundStyle());
     if (searchButtonCell)
         searchButtonCell->setImagePosition(NSCellImagePosition::imageOnly);
@@ -25,12 +25,12 @@ void StyledSearchFieldCell::didInit() {
 void StyledSearchFieldCell::setPlaceholder(std::optional<std::string> placeholder) {
     Runtime::assertMainThread("StyledSearchFieldCell.placeholderString");
     internalPlaceholderString = placeholder;
-    placeholderString = placeholder;
+    setPlaceholderString(placeholder);
     if (placeholder)
-        placeholderAttributedString =
-            attributedString(*placeholder, Styles::TextInput::placeholderTextColor());
+        setPlaceholderAttributedString(
+            attributedString(*placeholder, Styles::TextInput::placeholderTextColor()));
     else
-        placeholderAttributedString.reset(); // else the old one would still be drawn
+        setPlaceholderAttributedString(std::nullopt); // else the old one would still be drawn
 }
 
 std::shared_ptr<NSImage> StyledSearchFieldCell::styleBezelImage() const {
@@ -41,7 +41,7 @@ std::shared_ptr<NSImage> StyledSearchFieldCell::styleBezelImage() const {
 
 void StyledSearchFieldCell::setBackgroundStyle(NSBackgroundStyle backgroundStyle) {
     NSSearchFieldCell::setBackgroundStyle(backgroundStyle);
-    textColor = style()->textColor(controlState());
+    setTextColor(style()->textColor(controlState()));
 }
 
 NSBackgroundStyle StyledSearchFieldCell::interiorBackgroundStyle() const {

@@ -22,15 +22,15 @@ void StyledTextFieldCell::applyStyle() {
     Runtime::assertMainThread("StyledTextFieldCell.applyStyle");
     const auto style = this->style();
     setFont(style->font());
-    textColor = style->textColor(controlState());
-    backgroundColor = style->textBackgroundColor(controlState());
+    setTextColor(style->textColor(controlState()));
+    setBackgroundColor(style->textBackgroundColor(controlState()));
     setBackgroundStyle(style->backgroundStyle());
 }
 
 void StyledTextFieldCell::setBackgroundStyle(NSBackgroundStyle backgroundStyle) {
     Runtime::assertMainThread("StyledTextFieldCell.backgroundStyle");
     NSTextFieldCell::setBackgroundStyle(backgroundStyle);
-    textColor = styleTextColor();
+    setTextColor(styleTextColor());
 }
 
 NSBackgroundStyle StyledTextFieldCell::interiorBackgroundStyle() const {
@@ -86,7 +86,7 @@ void StyledTextFieldCell::drawWithFrame(CGRect frame, NSView& controlView) {
     auto current = NSGraphicsContext::current();
     if (!current)
         return;
-    if (drawsBackground) {
+    if (drawsBackground()) {
         CGContext& context = current->cgContext();
         context.saveGState();
         // Upright artwork in a flipped control.
@@ -100,8 +100,8 @@ void StyledTextFieldCell::drawWithFrame(CGRect frame, NSView& controlView) {
             NSColor::clear()->setFill();
             NSBezierPath::fillRect(frame.insetBy(-2, 0));
             art->draw(frame, NSCompositingOperation::sourceOver, 1.0);
-        } else if (backgroundColor) {
-            backgroundColor->setFill();
+        } else if (backgroundColor()) {
+            backgroundColor()->setFill();
             NSBezierPath::fillRect(frame);
         }
         context.restoreGState();
@@ -122,15 +122,15 @@ void StyledTextFieldCell::drawInteriorWithFrame(CGRect frame, NSView& controlVie
     NSAttributedString text;
     if (!value.empty())
         text = attributedString(value, nullptr);
-    else if (placeholderString)
-        text = attributedString(*placeholderString, Styles::TextInput::placeholderTextColor());
+    else if (placeholderString())
+        text = attributedString(*placeholderString(), Styles::TextInput::placeholderTextColor());
     else
         return;
     CGRect r = titleRectForBounds(frame);
     const auto window = controlView.window();
     const CGFloat scale = window ? window->backingScaleFactor() : 1;
     r.origin.x += isBezeled() || isBordered() ? 2 : -1 / scale;
-    text.draw(r, wraps ? maximumNumberOfLines : 1);
+    text.draw(r, wraps() ? maximumNumberOfLines() : 1);
 }
 
 void StyledTextFieldCell::selectWithFrame(CGRect frame, NSView& controlView, NSText& editor,

@@ -29,9 +29,9 @@ void NSTableHeaderCell::copySettings(NSTableHeaderCell& into) const {
     into.setFont(font());
     into.setAlignment(alignment());
     into.setLineBreakMode(lineBreakMode());
-    into.textColor = textColor;
-    into.backgroundColor = backgroundColor;
-    into.drawsBackground = drawsBackground;
+    into.setTextColor(textColor());
+    into.setBackgroundColor(backgroundColor());
+    into.setDrawsBackground(drawsBackground());
     into.setBackgroundStyle(backgroundStyle());
 }
 

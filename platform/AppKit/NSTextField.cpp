@@ -17,8 +17,8 @@ constexpr const char* fieldEditorKey = "NSFieldEditor";
 
 NSStringAttributes NSTextFieldCell::textAttributes() const {
     NSStringAttributes attributes = NSCell::textAttributes();
-    attributes.color = isEnabled() ? textColor : NSColor::disabledControlTextColor();
-    attributes.allowsDefaultTighteningForTruncation = allowsDefaultTighteningForTruncation;
+    attributes.color = isEnabled() ? textColor() : NSColor::disabledControlTextColor();
+    attributes.allowsDefaultTighteningForTruncation = allowsDefaultTighteningForTruncation();
     return attributes;
 }
 
@@ -32,12 +32,12 @@ NSAttributedString shownString(const NSTextFieldCell& cell) {
     NSAttributedString value = cell.attributedStringValue();
     if (!value.string().empty())
         return value;
-    if (cell.placeholderAttributedString)
-        return *cell.placeholderAttributedString;
-    if (cell.placeholderString) {
+    if (cell.placeholderAttributedString())
+        return *cell.placeholderAttributedString();
+    if (cell.placeholderString()) {
         NSStringAttributes attributes = cell.textAttributes();
         attributes.color = NSColor::placeholderTextColor();
-        return NSAttributedString(*cell.placeholderString, attributes);
+        return NSAttributedString(*cell.placeholderString(), attributes);
     }
     return value;
 }
@@ -52,8 +52,8 @@ CGSize NSTextFieldCell::cellSizeForBounds(CGRect bounds) const {
     const CGFloat down = reference.height() - inner.height();
     const NSAttributedString shown = shownString(*this);
     const CGFloat room = bounds.width() - across;
-    const CGSize text = wraps ? shown.boundingSize({room, unbounded}, maximumNumberOfLines)
-                              : shown.boundingSize({unbounded, unbounded}, 1);
+    const CGSize text = wraps() ? shown.boundingSize({room, unbounded}, maximumNumberOfLines())
+                                : shown.boundingSize({unbounded, unbounded}, 1);
     return {text.width + across, text.height + down};
 }
 
@@ -64,8 +64,8 @@ CGSize NSTextFieldCell::cellSize() const {
 void NSTextFieldCell::drawWithFrame(CGRect frame, NSView& controlView) {
     if (!NSGraphicsContext::current())
         return;
-    if (drawsBackground && backgroundColor) {
-        backgroundColor->setFill();
+    if (drawsBackground() && backgroundColor()) {
+        backgroundColor()->setFill();
         NSBezierPath::fillRect(frame);
     }
     if (isBezeled() || isBordered()) {
@@ -86,15 +86,15 @@ void NSTextFieldCell::drawTextInRect(CGRect titleRect) {
     const NSAttributedString shown = shownString(*this);
     if (shown.string().empty())
         return;
-    shown.draw(titleRect.insetBy(padding, 0), wraps ? maximumNumberOfLines : 1);
+    shown.draw(titleRect.insetBy(padding, 0), wraps() ? maximumNumberOfLines() : 1);
 }
 
 NSText& NSTextFieldCell::setUpFieldEditorAttributes(NSText& editor) {
     editor.font = font();
     editor.alignment = alignment();
-    editor.textColor = textColor;
-    editor.backgroundColor = backgroundColor;
-    editor.drawsBackground = drawsBackground;
+    editor.textColor = textColor();
+    editor.backgroundColor = backgroundColor();
+    editor.drawsBackground = drawsBackground();
     editor.isEditable = isEditable();
     editor.isSelectable = isSelectable() || isEditable();
     editor.isFieldEditor = true;
@@ -157,7 +157,7 @@ void NSTextField::didInit() {
     cell()->setSelectable(true);
     cell()->setBezeled(true);
     if (auto c = textFieldCell())
-        c->drawsBackground = true;
+        c->setDrawsBackground(true);
 }
 
 std::shared_ptr<NSTextField> NSTextField::textFieldWithString(const std::string& string) {
@@ -184,27 +184,25 @@ std::shared_ptr<NSTextFieldCell> NSTextField::textFieldCell() const {
 }
 
 // Reads and writes of a text-field cell's setting, with a default for other cells.
-#define CELL_SETTING(Type, getter, setter, member, fallback)                                       \
+#define CELL_SETTING(Type, getter, setter, fallback)                                               \
     Type NSTextField::getter() const {                                                             \
         auto c = textFieldCell();                                                                  \
-        return c ? c->member : fallback;                                                           \
+        return c ? c->getter() : fallback;                                                         \
     }                                                                                              \
     void NSTextField::setter(Type value) {                                                         \
         if (auto c = textFieldCell())                                                              \
-            c->member = std::move(value);                                                          \
+            c->setter(std::move(value));                                                           \
         setNeedsDisplay(true);                                                                     \
     }
-CELL_SETTING(std::optional<std::string>, placeholderString, setPlaceholderString, placeholderString,
-             std::nullopt)
+CELL_SETTING(std::optional<std::string>, placeholderString, setPlaceholderString, std::nullopt)
 CELL_SETTING(std::optional<NSAttributedString>, placeholderAttributedString,
-             setPlaceholderAttributedString, placeholderAttributedString, std::nullopt)
-CELL_SETTING(std::shared_ptr<NSColor>, textColor, setTextColor, textColor, nullptr)
-CELL_SETTING(std::shared_ptr<NSColor>, backgroundColor, setBackgroundColor, backgroundColor,
-             nullptr)
-CELL_SETTING(bool, drawsBackground, setDrawsBackground, drawsBackground, false)
-CELL_SETTING(int, maximumNumberOfLines, setMaximumNumberOfLines, maximumNumberOfLines, 1)
+             setPlaceholderAttributedString, std::nullopt)
+CELL_SETTING(std::shared_ptr<NSColor>, textColor, setTextColor, nullptr)
+CELL_SETTING(std::shared_ptr<NSColor>, backgroundColor, setBackgroundColor, nullptr)
+CELL_SETTING(bool, drawsBackground, setDrawsBackground, false)
+CELL_SETTING(int, maximumNumberOfLines, setMaximumNumberOfLines, 1)
 CELL_SETTING(bool, allowsDefaultTighteningForTruncation, setAllowsDefaultTighteningForTruncation,
-             allowsDefaultTighteningForTruncation, false)
+             false)
 #undef CELL_SETTING
 
 void NSTextField::setEditable(bool editable) {
@@ -369,7 +367,7 @@ void NSTextField::textDidEndEditing(const Notification& notification) {
     tell(textDidEndEditingNotification, notification,
          [](NSTextFieldDelegate& d, const Notification& n) { d.controlTextDidEndEditing(n); });
     auto c = textFieldCell();
-    if (movement == NSTextMovement::return_ || (c && c->sendsActionOnEndEditing))
+    if (movement == NSTextMovement::return_ || (c && c->sendsActionOnEndEditing()))
         sendAction();
     auto w = window();
     switch (movement) {

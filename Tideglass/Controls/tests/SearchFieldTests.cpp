@@ -196,7 +196,7 @@ TEST(StyledSearchFieldCell, ABackgroundStyleSetRecoloursTheTextForTheState) {
     s.cell()->setBackgroundStyle(NSBackgroundStyle::normal);
     EXPECT_EQ(s.cell()->backgroundStyle(), NSBackgroundStyle::normal);
     EXPECT_EQ(
-        s.cell()->textColor->cgColor(),
+        s.cell()->textColor()->cgColor(),
         style.textColor(StyledControlState::default_ | StyledControlState::disabled)->cgColor());
     EXPECT_EQ(s.cell()->interiorBackgroundStyle(), NSBackgroundStyle::emphasized);
 }
@@ -224,7 +224,7 @@ TEST(StyledSearchFieldCell, ThePlaceholderIsKeptAndGivenThePlaceholderColour) {
     SearchScene s;
     s.field->setPlaceholderString("Find presets");
     EXPECT_EQ(s.cell()->placeholder(), "Find presets");
-    const auto& attributed = s.cell()->placeholderAttributedString;
+    const auto& attributed = s.cell()->placeholderAttributedString();
     ASSERT_TRUE(attributed);
     EXPECT_EQ(attributed->string(), "Find presets");
     ASSERT_TRUE(attributed->attributes().color);
@@ -233,7 +233,7 @@ TEST(StyledSearchFieldCell, ThePlaceholderIsKeptAndGivenThePlaceholderColour) {
     EXPECT_EQ(attributed->attributes().font, SearchFieldCellStyle().font());
     s.field->setPlaceholderString(std::nullopt);
     EXPECT_EQ(s.cell()->placeholder(), std::nullopt);
-    EXPECT_FALSE(s.cell()->placeholderAttributedString);
+    EXPECT_FALSE(s.cell()->placeholderAttributedString());
 }
 
 TEST(NSSearchField, TypingSendsTheActionAfterAPauseReturnAtOnceCancelClears) {

@@ -295,9 +295,9 @@ TEST(StyledTableView, HeaderRestylingSkipsHiddenColumnsAndTheColumnsImageWins) {
         EXPECT_EQ(cell->tintColor, tint);
         EXPECT_EQ(cell->attributedStringValue().attributes().color, text);
         EXPECT_EQ(cell->attributedStringValue().attributes().font, font);
-        EXPECT_TRUE(cell->drawsBackground);
-        EXPECT_EQ(cell->backgroundColor, NSColor::clear());
-        EXPECT_EQ(cell->textColor, text);
+        EXPECT_TRUE(cell->drawsBackground());
+        EXPECT_EQ(cell->backgroundColor(), NSColor::clear());
+        EXPECT_EQ(cell->textColor(), text);
         EXPECT_EQ(cell->backgroundStyle(), NSBackgroundStyle::raised);
     }
     EXPECT_EQ(columns[1]->headerCell(), keptCell);

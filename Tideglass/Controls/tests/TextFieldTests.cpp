@@ -114,12 +114,12 @@ TEST(StyledTextField, TheCellTakesItsStyleAndFillsBehindItsBezelOrInItsBackgroun
     auto cell = std::dynamic_pointer_cast<StyledTextFieldCell>(field->cell());
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->focusRingType(), NSFocusRingType::none);
-    EXPECT_EQ(cell->backgroundColor, style->textBackgroundColor(cell->controlState()));
+    EXPECT_EQ(cell->backgroundColor(), style->textBackgroundColor(cell->controlState()));
     EXPECT_EQ(cell->backgroundStyle(), style->backgroundStyle());
     EXPECT_EQ(cell->interiorBackgroundStyle(), style->interiorBackgroundStyle());
-    cell->textColor = NSColor::black();
+    cell->setTextColor(NSColor::black());
     cell->setBackgroundStyle(NSBackgroundStyle::normal);
-    EXPECT_EQ(cell->textColor, style->textColor()); // a new background style recolours
+    EXPECT_EQ(cell->textColor(), style->textColor()); // a new background style recolours
 
     // The text's attributes follow the cell's paragraph settings, never tightened, in
     // the style's font when the cell has none.
@@ -165,7 +165,7 @@ TEST(StyledTextField, TheCellTakesItsStyleAndFillsBehindItsBezelOrInItsBackgroun
     };
     const Fill fills[] = {
         {"bezeled", true, {-2, 0, 164, 22}, NSColor::clear()},
-        {"not bezeled", false, {0, 0, 160, 22}, cell->backgroundColor},
+        {"not bezeled", false, {0, 0, 160, 22}, cell->backgroundColor()},
     };
     for (const auto& f : fills) {
         SCOPED_TRACE(f.what);
@@ -304,7 +304,7 @@ TEST(WidthResizingTextField, GrowsWithItsTextMeasuredAtAnUnboundedWidth) {
         EXPECT_EQ(size, field->cell()->cellSizeForBounds({0, 0, huge, 22}));
     }
     // A wrapping field is measured on one line too, not wrapped at its present width.
-    std::dynamic_pointer_cast<NSTextFieldCell>(field->cell())->wraps = true;
+    std::dynamic_pointer_cast<NSTextFieldCell>(field->cell())->setWraps(true);
     const std::string longer = "a value that would wrap in forty points";
     field->setStringValue(longer);
     EXPECT_NEAR(field->intrinsicContentSize().width, CGTextMeasure(longer, font).width + 4 + 12,
