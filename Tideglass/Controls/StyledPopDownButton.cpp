@@ -63,7 +63,7 @@ std::string StyledPopDownButton::title() const {
 void StyledPopDownButton::setTitle(std::string title) {
     Runtime::assertMainThread("StyledPopDownButton.title");
     if (auto c = cell()) {
-        c->usesItemFromMenu = false;
+        c->setUsesItemFromMenu(false);
         c->setMenuItem(NSMenuItem::make(std::move(title)));
         invalidateIntrinsicContentSize();
         setNeedsDisplay();

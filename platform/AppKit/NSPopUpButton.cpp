@@ -49,12 +49,12 @@ void NSPopUpButton::didInit() {
 
 bool NSPopUpButton::pullsDown() const {
     auto c = popUpCell();
-    return c ? c->pullsDown : initialPullsDown;
+    return c ? c->pullsDown() : initialPullsDown;
 }
 
 void NSPopUpButton::setPullsDown(bool pulls) {
     if (auto c = popUpCell())
-        c->pullsDown = pulls;
+        c->setPullsDown(pulls);
     initialPullsDown = pulls;
     setNeedsDisplay();
 }
@@ -94,7 +94,7 @@ void NSPopUpButton::menuChanged() {
         return;
     selected.reset();
     if (pullsDown() || numberOfItems() == 0) {
-        if (auto c = popUpCell(); c && c->usesItemFromMenu && !pullsDown())
+        if (auto c = popUpCell(); c && c->usesItemFromMenu() && !pullsDown())
             c->setMenuItem(nullptr);
         setNeedsDisplay();
         return;
@@ -137,7 +137,7 @@ void NSPopUpButton::selectItem(const std::shared_ptr<NSMenuItem>& item) {
     selected = item;
     if (!pullsDown()) {
         item->state = NSCell::StateValue::on;
-        if (auto c = popUpCell(); c && c->usesItemFromMenu)
+        if (auto c = popUpCell(); c && c->usesItemFromMenu())
             c->setMenuItem(item);
         else if (!c)
             cell()->setTitle(item->title);

@@ -356,7 +356,7 @@ TEST(PopUpButtons, TheSelectionFollowsTheItemsBeingReplaced) {
 
     // A pull-down keeps its own title and selects nothing when its items change.
     auto pullDown = make<NSPopUpButton>(CGRect{0, 0, 80, 20}, true);
-    pullDown->popUpCell()->usesItemFromMenu = false;
+    pullDown->popUpCell()->setUsesItemFromMenu(false);
     pullDown->popUpCell()->setMenuItem(NSMenuItem::make("Sort"));
     pullDown->addItem("Name");
     EXPECT_EQ(pullDown->selectedItem(), nullptr);

@@ -1,4 +1,7 @@
+#include "AppKit/NSComboBox.h"
 #include "AppKit/NSControl.h"
+#include "AppKit/NSPopUpButton.h"
+#include "AppKit/NSSlider.h"
 #include "AppKit/NSText.h"
 #include "AppKit/NSWindow.h"
 
@@ -215,6 +218,34 @@ TEST(Cells, ChangingWhatACellShowsRedrawsItsControl) {
     control.reset();
     cell->setTitle("Alone");
     EXPECT_EQ(cell->title(), "Alone");
+}
+
+TEST(Cells, PopUpSliderAndComboBoxCellsRedrawTheirControlOnAChange) {
+    auto popUp = make<NSPopUpButton>(CGRect{0, 0, 120, 22});
+    auto popUpCell = popUp->popUpCell();
+    const RedrawCase popUpCases[] = {
+        {"pulls down", [&] { popUpCell->setPullsDown(true); },
+         [&] { return popUpCell->pullsDown(); }},
+        {"own item", [&] { popUpCell->setUsesItemFromMenu(false); },
+         [&] { return !popUpCell->usesItemFromMenu(); }},
+    };
+    expectEachRedrawsOnChange(*popUp, popUpCases);
+
+    auto slider = make<NSSlider>(CGRect{0, 0, 120, 22});
+    auto sliderCell = std::dynamic_pointer_cast<NSSliderCell>(slider->cell());
+    const RedrawCase sliderCases[] = {
+        {"tick marks", [&] { sliderCell->setNumberOfTickMarks(5); },
+         [&] { return sliderCell->numberOfTickMarks() == 5; }},
+    };
+    expectEachRedrawsOnChange(*slider, sliderCases);
+
+    auto box = make<NSComboBox>(CGRect{0, 0, 120, 22});
+    auto boxCell = std::dynamic_pointer_cast<NSComboBoxCell>(box->cell());
+    const RedrawCase boxCases[] = {
+        {"button border", [&] { boxCell->setButtonBordered(false); },
+         [&] { return !boxCell->isButtonBordered(); }},
+    };
+    expectEachRedrawsOnChange(*box, boxCases);
 }
 
 TEST(Cells, ASubclassAnswersForItsStateAndTheControlSeesIt) {
