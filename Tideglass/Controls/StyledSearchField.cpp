@@ -18,8 +18,8 @@ void StyledSearchFieldCell::didInit() {
     setFocusRingType(NSFocusRingType::none);
     setTextColor(style()->textColor(controlState()));
     setBackgroundStyle(style()->backgroundStyle());
-    if (searchButtonCell)
-        searchButtonCell->setImagePosition(NSCellImagePosition::imageOnly);
+    if (searchButtonCell())
+        searchButtonCell()->setImagePosition(NSCellImagePosition::imageOnly);
 }
 
 void StyledSearchFieldCell::setPlaceholder(std::optional<std::string> placeholder) {
@@ -113,8 +113,8 @@ void StyledSearchFieldCell::drawInteriorWithFrame(CGRect frame, NSView& view) {
             text->draw(r, 1);
         }
     }
-    if (cancelButtonCell && hasText)
-        cancelButtonCell->drawWithFrame(cancelButtonRectForBounds(frame), view);
+    if (cancelButtonCell() && hasText)
+        cancelButtonCell()->drawWithFrame(cancelButtonRectForBounds(frame), view);
 }
 
 namespace {

@@ -66,33 +66,33 @@ void NSSearchFieldCell::didInit() {
 }
 
 void NSSearchFieldCell::resetSearchButtonCell() {
-    searchButtonCell = buttonCell(magnifierImage());
+    setSearchButtonCell(buttonCell(magnifierImage()));
 }
 
 void NSSearchFieldCell::resetCancelButtonCell() {
-    cancelButtonCell = buttonCell(cancelImage());
+    setCancelButtonCell(buttonCell(cancelImage()));
 }
 
 CGRect NSSearchFieldCell::searchButtonRectForBounds(CGRect b) const {
-    return searchButtonCell ? CGRect{b.minX(), b.minY(), 26, b.height()} : CGRect{};
+    return searchButtonCell() ? CGRect{b.minX(), b.minY(), 26, b.height()} : CGRect{};
 }
 
 CGRect NSSearchFieldCell::cancelButtonRectForBounds(CGRect b) const {
-    return cancelButtonCell ? CGRect{b.maxX() - 22, b.minY(), 22, b.height()} : CGRect{};
+    return cancelButtonCell() ? CGRect{b.maxX() - 22, b.minY(), 22, b.height()} : CGRect{};
 }
 
 CGRect NSSearchFieldCell::searchTextRectForBounds(CGRect b) const {
-    const CGFloat from = searchButtonCell ? searchButtonRectForBounds(b).maxX() : b.minX();
-    const CGFloat to = cancelButtonCell ? cancelButtonRectForBounds(b).minX() : b.maxX();
+    const CGFloat from = searchButtonCell() ? searchButtonRectForBounds(b).maxX() : b.minX();
+    const CGFloat to = cancelButtonCell() ? cancelButtonRectForBounds(b).minX() : b.maxX();
     return {from, b.minY(), std::max<CGFloat>(to - from, 0), b.height()};
 }
 
 void NSSearchFieldCell::drawInteriorWithFrame(CGRect frame, NSView& view) {
-    if (searchButtonCell)
-        searchButtonCell->drawInteriorWithFrame(searchButtonRectForBounds(frame), view);
+    if (searchButtonCell())
+        searchButtonCell()->drawInteriorWithFrame(searchButtonRectForBounds(frame), view);
     NSTextFieldCell::drawInteriorWithFrame(searchTextRectForBounds(frame), view);
-    if (cancelButtonCell && !stringValue().empty())
-        cancelButtonCell->drawInteriorWithFrame(cancelButtonRectForBounds(frame), view);
+    if (cancelButtonCell() && !stringValue().empty())
+        cancelButtonCell()->drawInteriorWithFrame(cancelButtonRectForBounds(frame), view);
 }
 
 // ---- The field
@@ -136,9 +136,9 @@ void NSSearchField::mouseDown(const NSEvent& event) {
 void NSSearchField::textDidChange(const Notification& notification) {
     NSTextField::textDidChange(notification);
     auto c = searchFieldCell();
-    if (!c || c->sendsWholeSearchString)
+    if (!c || c->sendsWholeSearchString())
         return;
-    if (c->sendsSearchStringImmediately) {
+    if (c->sendsSearchStringImmediately()) {
         sendSearch();
         return;
     }

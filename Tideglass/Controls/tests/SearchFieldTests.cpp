@@ -74,7 +74,7 @@ TEST(StyledSearchFieldCell, TheSearchTextLiesBetweenIconAndCancelButton) {
         {"after the icon, up to the cancel button", [](auto&) {}, {16, 11, 164, 0}},
         {"no icon: from x 4", [](auto& c) { c.showsSearchIcon = false; }, {4, 11, 176, 0}},
         {"no cancel button: the base width",
-         [](auto& c) { c.cancelButtonCell = nullptr; },
+         [](auto& c) { c.setCancelButtonCell(nullptr); },
          {16, 11, 174, 0}},
         {"not centred: the base's y and height",
          [](auto& c) { c.verticallyCenter = false; },

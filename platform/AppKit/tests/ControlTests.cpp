@@ -1,6 +1,7 @@
 #include "AppKit/NSComboBox.h"
 #include "AppKit/NSControl.h"
 #include "AppKit/NSPopUpButton.h"
+#include "AppKit/NSSearchField.h"
 #include "AppKit/NSSlider.h"
 #include "AppKit/NSText.h"
 #include "AppKit/NSWindow.h"
@@ -220,7 +221,7 @@ TEST(Cells, ChangingWhatACellShowsRedrawsItsControl) {
     EXPECT_EQ(cell->title(), "Alone");
 }
 
-TEST(Cells, PopUpSliderAndComboBoxCellsRedrawTheirControlOnAChange) {
+TEST(Cells, PopUpSliderComboAndSearchCellsRedrawTheirControlOnAChange) {
     auto popUp = make<NSPopUpButton>(CGRect{0, 0, 120, 22});
     auto popUpCell = popUp->popUpCell();
     const RedrawCase popUpCases[] = {
@@ -246,6 +247,16 @@ TEST(Cells, PopUpSliderAndComboBoxCellsRedrawTheirControlOnAChange) {
          [&] { return !boxCell->isButtonBordered(); }},
     };
     expectEachRedrawsOnChange(*box, boxCases);
+
+    auto search = make<NSSearchField>(CGRect{0, 0, 120, 22});
+    auto searchCell = std::dynamic_pointer_cast<NSSearchFieldCell>(search->cell());
+    const RedrawCase searchCases[] = {
+        {"no search button", [&] { searchCell->setSearchButtonCell(nullptr); },
+         [&] { return !searchCell->searchButtonCell(); }},
+        {"no cancel button", [&] { searchCell->setCancelButtonCell(nullptr); },
+         [&] { return !searchCell->cancelButtonCell(); }},
+    };
+    expectEachRedrawsOnChange(*search, searchCases);
 }
 
 TEST(Cells, ASubclassAnswersForItsStateAndTheControlSeesIt) {
