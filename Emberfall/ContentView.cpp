@@ -12,7 +12,7 @@
 
 using namespace SwiftUI;
 
-const std::shared_ptr<Bundle>& ResourceBundleClass::bundle() {
+const std::shared_ptr<Bundle>& Emberfall::ResourceBundleClass::bundle() {
     static const std::shared_ptr<Bundle> found = findResourceBundle(
         "Emberfall_Emberfall", reinterpret_cast<const void*>(&ResourceBundleClass::bundle));
     return found;
@@ -20,11 +20,11 @@ const std::shared_ptr<Bundle>& ResourceBundleClass::bundle() {
 
 namespace EmberfallColors {
 const ColorResource& background() {
-    static const ColorResource resource{"background", ResourceBundleClass::bundle()};
+    static const ColorResource resource{"background", Emberfall::ResourceBundleClass::bundle()};
     return resource;
 }
 const ColorResource& buttonText() {
-    static const ColorResource resource{"buttonText", ResourceBundleClass::bundle()};
+    static const ColorResource resource{"buttonText", Emberfall::ResourceBundleClass::bundle()};
     return resource;
 }
 } // namespace EmberfallColors

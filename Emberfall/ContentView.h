@@ -7,7 +7,7 @@
 // ContentViewShader wraps the shader view controller ("Main", the waveform pair) in a
 // 300 × 300 view; every update asks the MetalKit view, once it exists, to redraw.
 // The application's colours ("background", "buttonText") come from its resource bundle
-// "Emberfall_Emberfall.bundle", the bundle of ResourceBundleClass.
+// "Emberfall_Emberfall.bundle", the bundle of Emberfall::ResourceBundleClass.
 // Thread: main thread (helpWelcomeURL and the colours: made once, thread-safely).
 
 #include <memory>
@@ -19,10 +19,13 @@
 
 class Bundle;
 
+// The application's own, apart from the extension's class of the same name.
+namespace Emberfall {
 class ResourceBundleClass {
   public:
     static const std::shared_ptr<Bundle>& bundle();
 };
+} // namespace Emberfall
 
 namespace EmberfallColors {
 const SwiftUI::ColorResource& background();

@@ -179,7 +179,8 @@ TEST_F(ContentViewTest, TheWindowDrawsItsTextsInTheirFontsAndColours) {
     auto drawn = window->snapshot(true);
     // The colours of the application's catalogue, by their names.
     auto catalogue = [](const char* name) {
-        return SwiftUI::Color(SwiftUI::ColorValue(name, ResourceBundleClass::bundle())).resolve();
+        return SwiftUI::Color(SwiftUI::ColorValue(name, Emberfall::ResourceBundleClass::bundle()))
+            .resolve();
     };
     const CGColor text = catalogue("buttonText");
     ASSERT_NE(text, catalogue("background"));

@@ -1,12 +1,12 @@
 #include "Controls/CornerButton.h"
 
 BackButtonCell::BackButtonCell(TextCell content) : StyledControl(std::move(content)) {
-    bezelStyle = NSBezelStyle::shadowlessSquare;
+    setBezelStyle(NSBezelStyle::shadowlessSquare);
     setButtonType(NSButtonType::toggle);
 }
 
 BackButtonCell::BackButtonCell(ImageCell content) : StyledControl(std::move(content)) {
-    bezelStyle = NSBezelStyle::shadowlessSquare;
+    setBezelStyle(NSBezelStyle::shadowlessSquare);
     setButtonType(NSButtonType::toggle);
 }
 
@@ -31,13 +31,13 @@ std::shared_ptr<CornerButtonCellStyle> CornerButtonCell::makeStyle() {
 
 CornerButtonCell::CornerButtonCell(TextCell content) : StyledControl(std::move(content)) {
     Runtime::assertMainThread("CornerButtonCell.init(textCell:)");
-    bezelStyle = NSBezelStyle::shadowlessSquare;
+    setBezelStyle(NSBezelStyle::shadowlessSquare);
     setButtonType(NSButtonType::momentaryChange);
 }
 
 CornerButtonCell::CornerButtonCell(ImageCell content) : StyledControl(std::move(content)) {
     Runtime::assertMainThread("CornerButtonCell.init(imageCell:)");
-    bezelStyle = NSBezelStyle::shadowlessSquare;
+    setBezelStyle(NSBezelStyle::shadowlessSquare);
     setButtonType(NSButtonType::momentaryChange);
 }
 

@@ -52,7 +52,7 @@ void CursorButton::mouseExited(const NSEvent& event) {
 
 void PopUpCyclingButtonCell::drawImage(const std::shared_ptr<NSImage>& image, CGRect frame,
                                        NSView& controlView) {
-    drawArtRespectingFlip(image, imageRectForBounds(frame), controlView, isHighlighted ? 0.5 : 1);
+    drawArtRespectingFlip(image, imageRectForBounds(frame), controlView, isHighlighted() ? 0.5 : 1);
 }
 
 void PopUpCyclingButton::didInit() {
@@ -68,7 +68,7 @@ bool PopUpCyclingButton::sendAction(const NSAction&, const std::weak_ptr<NSObjec
 
 void DarkHighlightButtonCell::drawImage(const std::shared_ptr<NSImage>& image, CGRect frame,
                                         NSView& controlView) {
-    const CGFloat fraction = isHighlighted ? 0.5 : artFraction(isEnabled);
+    const CGFloat fraction = isHighlighted() ? 0.5 : artFraction(isEnabled());
     drawArtRespectingFlip(image, imageRectForBounds(frame), controlView, fraction);
 }
 

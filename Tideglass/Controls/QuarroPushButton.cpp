@@ -9,11 +9,11 @@
 using PushButtonRules::insetBy;
 
 QuarroPushButtonCell::QuarroPushButtonCell(TextCell content) : StyledControl(std::move(content)) {
-    highlightsBy = NSCellStyleMask::none;
+    setHighlightsBy(NSCellStyleMask::none);
 }
 
 QuarroPushButtonCell::QuarroPushButtonCell(ImageCell content) : StyledControl(std::move(content)) {
-    highlightsBy = NSCellStyleMask::none;
+    setHighlightsBy(NSCellStyleMask::none);
 }
 
 StyledControlState QuarroPushButtonCell::controlState() const {
@@ -21,7 +21,7 @@ StyledControlState QuarroPushButtonCell::controlState() const {
 }
 
 CGRect QuarroPushButtonCell::drawingRectForBounds(CGRect bounds) const {
-    return isBordered || isBezeled ? NSButtonCell::drawingRectForBounds(bounds) : bounds;
+    return isBordered() || isBezeled() ? NSButtonCell::drawingRectForBounds(bounds) : bounds;
 }
 
 CGRect QuarroPushButtonCell::imageRectForBounds(CGRect bounds) const {
@@ -33,8 +33,8 @@ CGRect QuarroPushButtonCell::titleRectForBounds(CGRect bounds) const {
 }
 
 void QuarroPushButtonCell::drawBezel(CGRect frame, NSView& controlView) {
-    const CGRect rect = bezelStyle == NSBezelStyle::rounded ? insetBy(frame, edgeInsets) : frame;
-    drawUprightArt(styleBezelImage(), rect, controlView, frame.height(), artFraction(isEnabled));
+    const CGRect rect = bezelStyle() == NSBezelStyle::rounded ? insetBy(frame, edgeInsets) : frame;
+    drawUprightArt(styleBezelImage(), rect, controlView, frame.height(), artFraction(isEnabled()));
 }
 
 CGRect QuarroPushButtonCell::drawTitle(const NSAttributedString& title, CGRect frame,
@@ -54,34 +54,12 @@ void QuarroPushButtonCell::drawImage(const std::shared_ptr<NSImage>& shown, CGRe
 }
 
 void QuarroPushButtonCell::drawWithFrame(CGRect frame, NSView& controlView) {
-    if (isBordered || isBezeled)
+    if (isBordered() || isBezeled())
         drawBezel(frame, controlView);
     drawInteriorWithFrame(frame, controlView);
 }
 
 // ---- The button
-
-std::shared_ptr<NSCell> QuarroPushButton::makeCell() {
-    return make<QuarroPushButtonCell>();
-}
-
-void QuarroPushButton::didInit() {
-    NSButton::didInit();
-    if (auto c = std::dynamic_pointer_cast<QuarroPushButtonCell>(cell()))
-        c->highlightsBy = NSCellStyleMask::none;
-}
-
-bool QuarroPushButton::isSelected() const {
-    auto c = std::dynamic_pointer_cast<QuarroPushButtonCell>(cell());
-    return c && c->isSelected();
-}
-
-void QuarroPushButton::setSelected(bool value) {
-    Runtime::assertMainThread("QuarroPushButton.isSelected");
-    if (auto c = std::dynamic_pointer_cast<QuarroPushButtonCell>(cell()))
-        c->setSelected(value);
-    setNeedsDisplay();
-}
 
 CGSize QuarroPushButton::intrinsicContentSize() const {
     CGSize size = NSButton::intrinsicContentSize();
@@ -90,10 +68,4 @@ CGSize QuarroPushButton::intrinsicContentSize() const {
     if (fixedHeight)
         size.height = *fixedHeight;
     return size;
-}
-
-void QuarroPushButton::drawRect(CGRect dirtyRect) {
-    NSButton::drawRect(dirtyRect);
-    if (auto c = std::dynamic_pointer_cast<QuarroPushButtonCell>(cell()))
-        drawLibraryFocusRing(*this, focusRingMaskBounds(), c->styleFocusRingColor());
 }

@@ -25,8 +25,7 @@
 
 #include <optional>
 
-#include "AppKit/NSButton.h"
-#include "Styles/StyledControl.h"
+#include "Controls/StyledButton.h"
 
 class QuarroPushButtonCell
     : public StyledControl<QuarroPushButtonCell, ButtonCellStyle, NSButtonCell>,
@@ -66,27 +65,17 @@ class QuarroPushButtonCell
     bool selected = false;
 };
 
-class QuarroPushButton : public NSButton, public Selectable {
+class QuarroPushButton : public StyledPushButton<QuarroPushButton, QuarroPushButtonCell> {
   public:
     explicit QuarroPushButton(CGRect frame = {}, std::optional<CGFloat> fixedHeight = std::nullopt,
                               std::optional<CGFloat> fixedWidth = std::nullopt)
-        : NSButton(frame), fixedHeight(fixedHeight), fixedWidth(fixedWidth) {}
+        : StyledPushButton(frame), fixedHeight(fixedHeight), fixedWidth(fixedWidth) {}
+    static constexpr const char* selectedProperty = "QuarroPushButton.isSelected";
 
-    // The cell's mark (false for another cell class); writing redraws the button.
-    bool isSelected() const override;
-    void setSelected(bool selected) override;
     // Replace the intrinsic height and width when set; none at first.
     std::optional<CGFloat> fixedHeight;
     std::optional<CGFloat> fixedWidth;
 
     // The cell's size with fixedWidth and fixedHeight in place where set.
     CGSize intrinsicContentSize() const override;
-    CGRect focusRingMaskBounds() const override { return bounds(); }
-    void drawFocusRingMask() override {}
-    // The cell's drawing, then the library's focus ring in the cell style's colour.
-    void drawRect(CGRect dirtyRect) override;
-
-  protected:
-    void didInit() override;
-    std::shared_ptr<NSCell> makeCell() override;
 };

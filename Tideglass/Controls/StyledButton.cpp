@@ -24,15 +24,15 @@ namespace PushButtonRules {
 StyledControlState controlState(const NSButtonCell& cell, bool selected) {
     using StateValue = NSCell::StateValue;
     State s = State::default_;
-    if (cell.showsStateBy != NSCellStyleMask::none) {
-        if (cell.state == StateValue::mixed)
+    if (cell.showsStateBy() != NSCellStyleMask::none) {
+        if (cell.state() == StateValue::mixed)
             s |= State::mixed;
-        else if (cell.state == StateValue::on)
+        else if (cell.state() == StateValue::on)
             s |= State::on;
     }
-    if (!cell.isEnabled)
+    if (!cell.isEnabled())
         s |= State::disabled;
-    else if (cell.isHighlighted)
+    else if (cell.isHighlighted())
         s |= State::highlighted;
     if (selected)
         s |= State::selected;
@@ -50,7 +50,7 @@ CGRect insetBy(CGRect r, const NSEdgeInsets& e) {
 
 CGRect imageRect(const NSButtonCell& cell, CGRect bounds, const NSEdgeInsets& imageInsets) {
     const CGRect inset = insetBy(bounds, imageInsets);
-    if (cell.imagePosition == NSCellImagePosition::imageOnly)
+    if (cell.imagePosition() == NSCellImagePosition::imageOnly)
         return inset;
     return centredOn(cell.NSButtonCell::imageRectForBounds(inset), bounds);
 }
@@ -61,7 +61,7 @@ void drawImage(const NSButtonCell& cell, const std::shared_ptr<NSImage>& shown, 
         return;
     const CGSize s = shown->size();
     CGRect r;
-    switch (cell.imageScaling) {
+    switch (cell.imageScaling()) {
     case NSImageScaling::scaleAxesIndependently:
         r = frame;
         break;
@@ -80,7 +80,7 @@ void drawImage(const NSButtonCell& cell, const std::shared_ptr<NSImage>& shown, 
     default:
         fatalError("Unhandled image scaling value");
     }
-    const CGFloat fraction = cell.isHighlighted ? 0.5 : artFraction(cell.isEnabled);
+    const CGFloat fraction = cell.isHighlighted() ? 0.5 : artFraction(cell.isEnabled());
     drawUprightArt(shown, r, controlView, frame.height(), fraction);
 }
 
@@ -89,11 +89,11 @@ void drawImage(const NSButtonCell& cell, const std::shared_ptr<NSImage>& shown, 
 using PushButtonRules::insetBy;
 
 StyledButtonCell::StyledButtonCell(TextCell content) : StyledControl(std::move(content)) {
-    highlightsBy = NSCellStyleMask::none;
+    setHighlightsBy(NSCellStyleMask::none);
 }
 
 StyledButtonCell::StyledButtonCell(ImageCell content) : StyledControl(std::move(content)) {
-    highlightsBy = NSCellStyleMask::none;
+    setHighlightsBy(NSCellStyleMask::none);
 }
 
 StyledControlState StyledButtonCell::controlState() const {
@@ -108,11 +108,11 @@ NSAttributedString StyledButtonCell::attributedTitleString(const std::string& te
 }
 
 CGRect StyledButtonCell::focusRingMaskBounds(CGRect frame, NSView&) const {
-    return isBordered || isBezeled ? frame : drawingRectForBounds(frame);
+    return isBordered() || isBezeled() ? frame : drawingRectForBounds(frame);
 }
 
 CGRect StyledButtonCell::drawingRectForBounds(CGRect bounds) const {
-    return isBordered || isBezeled ? insetBy(bounds, style()->edgeInsets()) : bounds;
+    return isBordered() || isBezeled() ? insetBy(bounds, style()->edgeInsets()) : bounds;
 }
 
 CGRect StyledButtonCell::imageRectForBounds(CGRect bounds) const {
@@ -126,13 +126,13 @@ CGRect StyledButtonCell::titleRectForBounds(CGRect bounds) const {
 }
 
 void StyledButtonCell::drawBezel(CGRect frame, NSView& controlView) {
-    drawUprightArt(styleBezelImage(), frame, controlView, frame.height(), artFraction(isEnabled));
+    drawUprightArt(styleBezelImage(), frame, controlView, frame.height(), artFraction(isEnabled()));
 }
 
 CGRect StyledButtonCell::drawTitle(const NSAttributedString& title, CGRect frame,
                                    NSView& controlView) {
     return NSButtonCell::drawTitle(
-        attributedTitleString(title.string(), controlSize, styleTextColor()), frame, controlView);
+        attributedTitleString(title.string(), controlSize(), styleTextColor()), frame, controlView);
 }
 
 void StyledButtonCell::drawImage(const std::shared_ptr<NSImage>& shown, CGRect frame,
@@ -141,7 +141,7 @@ void StyledButtonCell::drawImage(const std::shared_ptr<NSImage>& shown, CGRect f
 }
 
 void StyledButtonCell::drawWithFrame(CGRect frame, NSView& controlView) {
-    if (isBordered || isBezeled)
+    if (isBordered() || isBezeled())
         drawBezel(frame, controlView);
     drawInteriorWithFrame(frame, controlView);
 }
@@ -154,34 +154,8 @@ bool isSecondaryClick(const NSEvent& event) {
     return event.type() == T::rightMouseDown || (event.type() == T::leftMouseDown && control);
 }
 
-std::shared_ptr<NSCell> StyledButton::makeCell() {
-    return make<StyledButtonCell>();
-}
-
-void StyledButton::didInit() {
-    NSButton::didInit();
-    setupButton();
-}
-
-void StyledButton::setupButton() {
-    if (auto c = std::dynamic_pointer_cast<StyledButtonCell>(cell()))
-        c->highlightsBy = NSCellStyleMask::none;
-}
-
-bool StyledButton::isSelected() const {
-    auto c = std::dynamic_pointer_cast<StyledButtonCell>(cell());
-    return c && c->isSelected();
-}
-
-void StyledButton::setSelected(bool value) {
-    Runtime::assertMainThread("StyledButton.isSelected");
-    if (auto c = std::dynamic_pointer_cast<StyledButtonCell>(cell()))
-        c->setSelected(value);
-    setNeedsDisplay();
-}
-
 NSEdgeInsets StyledButton::alignmentRectInsets() const {
-    if (std::dynamic_pointer_cast<StyledButtonCell>(cell()))
+    if (cell())
         return StyledButtonCell::classStyle()->alignmentRectInsets();
     return NSButton::alignmentRectInsets();
 }
@@ -190,14 +164,6 @@ CGSize StyledButton::intrinsicContentSize() const {
     CGSize size = NSButton::intrinsicContentSize();
     if (fixedWidth)
         size.width = *fixedWidth;
-    auto c = std::dynamic_pointer_cast<StyledButtonCell>(cell());
-    auto art = c && isBordered() ? c->styleBezelImage() : nullptr;
     // The art bounds the width from below also when a fixed width is set.
-    return sizeBoundedByArt(size, art, alignmentRectInsets());
-}
-
-void StyledButton::drawRect(CGRect dirtyRect) {
-    NSButton::drawRect(dirtyRect);
-    if (auto c = std::dynamic_pointer_cast<StyledButtonCell>(cell()))
-        drawLibraryFocusRing(*this, focusRingMaskBounds(), c->styleFocusRingColor());
+    return sizedByArt(size, alignmentRectInsets());
 }

@@ -31,7 +31,7 @@
 #include <string>
 
 #include "AppKit/NSButton.h"
-#include "Styles/StyledControl.h"
+#include "Styles/StyledCellControl.h"
 
 // A right-mouse-down, or a left one with Control held: what the tool and corner buttons
 // take as a secondary click.
@@ -102,19 +102,47 @@ class StyledButtonCell : public StyledControl<StyledButtonCell, ButtonCellStyle,
     bool selected = false;
 };
 
-class StyledButton : public NSButton, public Selectable {
+// What the library's two push buttons (this one and QuarroPushButton.h) share besides
+// the styled control's cell, focus ring and drawing: the cell's selected mark, and the
+// set-up every initialiser runs. Self names its main-thread check `selectedProperty`.
+template <class Self, class Cell>
+class StyledPushButton : public StyledCellControl<Cell, NSButton>, public Selectable {
   public:
-    explicit StyledButton(CGRect frame = {}, std::optional<CGFloat> fixedWidth = std::nullopt)
-        : NSButton(frame), fixedWidth(fixedWidth) {}
+    using StyledCellControl<Cell, NSButton>::StyledCellControl;
 
     // The cell's mark (false for another cell class); writing redraws the button.
-    bool isSelected() const override;
-    void setSelected(bool selected) override;
-    // A width the intrinsic size uses in place of the natural one; none at first.
-    std::optional<CGFloat> fixedWidth;
+    bool isSelected() const override {
+        auto c = this->cell();
+        return c && c->isSelected();
+    }
+    void setSelected(bool value) override {
+        Runtime::assertMainThread(Self::selectedProperty);
+        if (auto c = this->cell())
+            c->setSelected(value);
+        this->setNeedsDisplay();
+    }
 
     // Run by every initialiser: a styled cell's highlightsBy becomes empty.
-    virtual void setupButton();
+    virtual void setupButton() {
+        if (auto c = this->cell())
+            c->setHighlightsBy(NSCellStyleMask::none);
+    }
+
+  protected:
+    void didInit() override {
+        NSButton::didInit();
+        setupButton();
+    }
+};
+
+class StyledButton : public StyledPushButton<StyledButton, StyledButtonCell> {
+  public:
+    explicit StyledButton(CGRect frame = {}, std::optional<CGFloat> fixedWidth = std::nullopt)
+        : StyledPushButton(frame), fixedWidth(fixedWidth) {}
+    static constexpr const char* selectedProperty = "StyledButton.isSelected";
+
+    // A width the intrinsic size uses in place of the natural one; none at first.
+    std::optional<CGFloat> fixedWidth;
 
     // The push-button style's insets with a styled cell, else none.
     NSEdgeInsets alignmentRectInsets() const override;
@@ -122,12 +150,4 @@ class StyledButton : public NSButton, public Selectable {
     // cell whose style has bezel art for the state: width max(that, fixedWidth or the
     // art's width) − (left + right), height the art's height − (top + bottom).
     CGSize intrinsicContentSize() const override;
-    CGRect focusRingMaskBounds() const override { return bounds(); }
-    void drawFocusRingMask() override {}
-    // The cell's drawing, then the library's focus ring.
-    void drawRect(CGRect dirtyRect) override;
-
-  protected:
-    void didInit() override;
-    std::shared_ptr<NSCell> makeCell() override;
 };

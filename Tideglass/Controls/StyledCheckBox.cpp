@@ -8,8 +8,9 @@ namespace {
 // What a check box's cell starts with: the contents masks, and no bezel — a switch
 // button draws its box, not the push button's panel behind it.
 void setUpBox(StyledCheckBoxCell& cell) {
-    cell.highlightsBy = cell.showsStateBy = NSCellStyleMask::contents;
-    cell.isBordered = false;
+    cell.setHighlightsBy(NSCellStyleMask::contents);
+    cell.setShowsStateBy(NSCellStyleMask::contents);
+    cell.setBordered(false);
 }
 } // namespace
 
@@ -39,7 +40,7 @@ CGRect StyledCheckBoxCell::imageRectForBounds(CGRect bounds) const {
 
 CGRect StyledCheckBoxCell::titleRectForBounds(CGRect bounds) const {
     Runtime::assertMainThread("StyledCheckBoxCell.titleRect(forBounds:)");
-    const CGSize t = attributedTitleString(title, controlSize, nullptr).size();
+    const CGSize t = attributedTitleString(title(), controlSize(), nullptr).size();
     const CGFloat w = std::ceil(t.width), h = std::ceil(t.height);
     const CGFloat x = imageSize().width;
     if (!verticallyCenterTitle)
@@ -51,19 +52,19 @@ void StyledCheckBoxCell::drawImage(const std::shared_ptr<NSImage>&, CGRect frame
                                    NSView& controlView) {
     Runtime::assertMainThread("StyledCheckBoxCell.drawImage(_:withFrame:in:)");
     drawArtRespectingFlip(styleImage(), imageRectForBounds(frame), controlView,
-                          artFraction(isEnabled));
+                          artFraction(isEnabled()));
 }
 
 void StyledCheckBoxCell::drawInteriorWithFrame(CGRect frame, NSView& controlView) {
     Runtime::assertMainThread("StyledCheckBoxCell.drawInterior(withFrame:in:)");
     drawImage(imageToShow(), imageRectForBounds(frame), controlView);
-    if (!title.empty())
+    if (!title().empty())
         drawTitle(attributedTitle(), titleRectForBounds(frame), controlView);
 }
 
 NSCell::StateValue StyledCheckBoxCell::nextState() const {
     Runtime::assertMainThread("StyledCheckBoxCell.nextState");
-    return state == StateValue::on ? StateValue::off : StateValue::on;
+    return state() == StateValue::on ? StateValue::off : StateValue::on;
 }
 
 CGRect StyledCheckBox::focusRingMaskBounds() const {

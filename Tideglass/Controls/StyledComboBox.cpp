@@ -48,7 +48,7 @@ void StyledComboBoxCell::drawBezel(CGRect frame, NSView& controlView) {
     const CGSize end = right->size();
     const CGRect rightRect{frame.minX() + frame.width() - end.width, 0, end.width, end.height};
     // The body is the body art itself, stretched, whatever leftImage answers.
-    const CGFloat fraction = artFraction(isEnabled);
+    const CGFloat fraction = artFraction(isEnabled());
     drawUprightArt(art(bodyArt), leftFrame(frame), controlView, frame.height(), fraction);
     drawUprightArt(right, rightRect, controlView, frame.height(), fraction);
 }
@@ -69,7 +69,7 @@ CGRect StyledComboBoxCell::titleRectForBounds(CGRect bounds) const {
 
 void StyledComboBoxCell::drawWithFrame(CGRect frame, NSView& controlView) {
     Runtime::assertMainThread("StyledComboBoxCell.draw(withFrame:in:)");
-    if (isBordered || isBezeled)
+    if (isBordered() || isBezeled())
         drawBezel(frame, controlView);
     drawInteriorWithFrame(paddedTextRect(frame, style()->titleEdgeInsets()), controlView);
 }
@@ -92,23 +92,15 @@ StyledComboBox::~StyledComboBox() {
     NotificationCenter::defaultCenter().removeObserver(this);
 }
 
-std::shared_ptr<NSCell> StyledComboBox::makeCell() {
-    return make<StyledComboBoxCell>();
-}
-
-std::shared_ptr<StyledComboBoxCell> StyledComboBox::styledCell() const {
-    return std::dynamic_pointer_cast<StyledComboBoxCell>(cell());
-}
-
 void StyledComboBox::willPopUp(const Notification&) {
     Runtime::assertMainThread("StyledComboBox.willPopUp");
-    if (auto c = styledCell())
+    if (auto c = cell())
         c->isPopupOpen = true;
 }
 
 void StyledComboBox::willDismiss(const Notification&) {
     Runtime::assertMainThread("StyledComboBox.willDismiss");
-    if (auto c = styledCell())
+    if (auto c = cell())
         c->isPopupOpen = false;
 }
 
@@ -122,13 +114,13 @@ void StyledComboBox::selectionDidChange(const Notification&) {
     const NSComboBoxItem item = itemObjectValueAtIndex(index);
     if (const auto* number = std::get_if<double>(&item)) {
         setDoubleValue(*number);
-        sendAction(action(), cell()->target);
+        sendAction(action(), target());
     }
 }
 
 NSEdgeInsets StyledComboBox::alignmentRectInsets() const {
-    return styledCell() ? StyledComboBoxCell::classStyle()->alignmentRectInsets()
-                        : NSComboBox::alignmentRectInsets();
+    return cell() ? StyledComboBoxCell::classStyle()->alignmentRectInsets()
+                  : NSComboBox::alignmentRectInsets();
 }
 
 CGSize StyledComboBox::intrinsicContentSize() const {
@@ -141,12 +133,6 @@ CGSize StyledComboBox::intrinsicContentSize() const {
 }
 
 CGRect StyledComboBox::focusRingMaskBounds() const {
-    auto c = styledCell();
+    auto c = cell();
     return c ? c->leftFrame(bounds()) : NSComboBox::focusRingMaskBounds();
-}
-
-void StyledComboBox::drawRect(CGRect dirtyRect) {
-    NSComboBox::drawRect(dirtyRect);
-    if (auto c = styledCell())
-        drawLibraryFocusRing(*this, focusRingMaskBounds(), c->styleFocusRingColor());
 }

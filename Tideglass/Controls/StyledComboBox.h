@@ -30,7 +30,7 @@
 #include <memory>
 
 #include "AppKit/NSComboBox.h"
-#include "Styles/StyledControl.h"
+#include "Styles/StyledCellControl.h"
 
 class StyledComboBoxCell : public StyledControl<StyledComboBoxCell, ComboBoxStyle, NSComboBoxCell> {
   public:
@@ -54,9 +54,9 @@ class StyledComboBoxCell : public StyledControl<StyledComboBoxCell, ComboBoxStyl
     void didInit() override;
 };
 
-class StyledComboBox : public NSComboBox {
+class StyledComboBox : public StyledCellControl<StyledComboBoxCell, NSComboBox> {
   public:
-    explicit StyledComboBox(CGRect frame = {}) : NSComboBox(frame) {}
+    explicit StyledComboBox(CGRect frame = {}) : StyledCellControl(frame) {}
     // Stops hearing its list's notifications.
     ~StyledComboBox() override;
 
@@ -72,16 +72,10 @@ class StyledComboBox : public NSComboBox {
     // The style's insets with a styled cell.
     NSEdgeInsets alignmentRectInsets() const override;
     CGSize intrinsicContentSize() const override;
-    // The cell, then the library's focus ring.
-    void drawRect(CGRect dirtyRect) override;
     // The styled cell's left frame of the bounds.
     CGRect focusRingMaskBounds() const override;
 
   protected:
     // Makes the cell, then listens to the box's own three notifications.
     void didInit() override;
-    std::shared_ptr<NSCell> makeCell() override;
-
-  private:
-    std::shared_ptr<StyledComboBoxCell> styledCell() const;
 };

@@ -23,7 +23,7 @@ CGRect StyledPopDownButtonCell::titleRectForBounds(CGRect bounds) const {
 }
 
 void StyledPopDownButtonCell::drawBezel(CGRect frame, NSView& controlView) {
-    drawUprightArt(styleBezelImage(), frame, controlView, frame.height(), artFraction(isEnabled),
+    drawUprightArt(styleBezelImage(), frame, controlView, frame.height(), artFraction(isEnabled()),
                    style()->bezelImageCapInsets());
 }
 
@@ -42,28 +42,28 @@ StyledPopDownButton::StyledPopDownButton(CGRect, bool) {
 
 std::shared_ptr<NSCell> StyledPopDownButton::makeCell() {
     auto c = make<StyledPopDownButtonCell>();
-    c->font = NSFont::systemFont(11);
+    c->setFont(NSFont::systemFont(11));
     return c;
 }
 
 void StyledPopDownButton::setLabel(std::optional<std::string> label) {
     Runtime::assertMainThread("StyledPopDownButton.label");
     label_ = std::move(label);
-    if (auto c = styledCell()) {
+    if (auto c = cell()) {
         c->label = label_;
         setNeedsDisplay();
     }
 }
 
 std::string StyledPopDownButton::title() const {
-    auto c = styledCell();
+    auto c = cell();
     return c && c->menuItem() ? c->menuItem()->title : std::string();
 }
 
 void StyledPopDownButton::setTitle(std::string title) {
     Runtime::assertMainThread("StyledPopDownButton.title");
-    if (auto c = styledCell()) {
-        c->usesItemFromMenu = false;
+    if (auto c = cell()) {
+        c->setUsesItemFromMenu(false);
         c->setMenuItem(NSMenuItem::make(std::move(title)));
         invalidateIntrinsicContentSize();
         setNeedsDisplay();
@@ -71,22 +71,14 @@ void StyledPopDownButton::setTitle(std::string title) {
 }
 
 NSEdgeInsets StyledPopDownButton::alignmentRectInsets() const {
-    if (auto c = styledCell())
+    if (auto c = cell())
         return c->style()->alignmentRectInsets();
     return NSPopUpButton::alignmentRectInsets();
 }
 
 CGSize StyledPopDownButton::intrinsicContentSize() const {
     const CGSize size = NSPopUpButton::intrinsicContentSize();
-    auto c = styledCell();
-    auto art = c && isBordered() ? c->styleBezelImage() : nullptr;
-    return sizeBoundedByArt(size, art, alignmentRectInsets());
-}
-
-void StyledPopDownButton::drawRect(CGRect dirtyRect) {
-    NSPopUpButton::drawRect(dirtyRect);
-    if (auto c = styledCell())
-        drawLibraryFocusRing(*this, focusRingMaskBounds(), c->styleFocusRingColor());
+    return sizedByArt(size, alignmentRectInsets());
 }
 
 void StyledPopDownButton::mouseDown(const NSEvent&) {

@@ -36,10 +36,10 @@ class StyledPopDownButtonCell
         : StyledControl(std::move(content), pullsDown) {}
 };
 
-class StyledPopDownButton : public NSPopUpButton {
+class StyledPopDownButton : public StyledCellControl<StyledPopDownButtonCell, NSPopUpButton> {
   public:
     // A pop-up (not pull-down) button in the menu font of 11 points.
-    explicit StyledPopDownButton(CGRect frame = {}) : NSPopUpButton(frame, false) {}
+    explicit StyledPopDownButton(CGRect frame = {}) : StyledCellControl(frame, false) {}
     // Not offered: ends the program with the unimplemented-initialiser report.
     StyledPopDownButton(CGRect frame, bool pullsDown);
 
@@ -52,9 +52,6 @@ class StyledPopDownButton : public NSPopUpButton {
 
     NSEdgeInsets alignmentRectInsets() const override;
     CGSize intrinsicContentSize() const override;
-    CGRect focusRingMaskBounds() const override { return bounds(); }
-    void drawFocusRingMask() override {}
-    void drawRect(CGRect dirtyRect) override;
     // Highlights; no menu, no tracking loop.
     void mouseDown(const NSEvent& event) override;
     // Unhighlights and, released inside, sends the action to the target (nil: the
@@ -65,9 +62,6 @@ class StyledPopDownButton : public NSPopUpButton {
     std::shared_ptr<NSCell> makeCell() override;
 
   private:
-    std::shared_ptr<StyledPopDownButtonCell> styledCell() const {
-        return std::dynamic_pointer_cast<StyledPopDownButtonCell>(cell());
-    }
     std::optional<std::string> label_;
     bool pressed = false;
 };

@@ -29,21 +29,21 @@ NSAttributedString menuButtonTitle(const std::string& title, std::shared_ptr<NSC
 
 StyledPopUpButtonCell::StyledPopUpButtonCell(TextCell content, bool pullsDown)
     : StyledControl(std::move(content), pullsDown) {
-    highlightsBy = NSCellStyleMask::none;
+    setHighlightsBy(NSCellStyleMask::none);
 }
 
 StyledControlState StyledPopUpButtonCell::controlState() const {
     using State = StyledControlState;
     State s = State::default_;
-    if (showsStateBy != NSCellStyleMask::none) {
-        if (state == StateValue::on)
+    if (showsStateBy() != NSCellStyleMask::none) {
+        if (state() == StateValue::on)
             s |= State::on;
-        else if (state == StateValue::mixed)
+        else if (state() == StateValue::mixed)
             s |= State::mixed;
     }
-    if (!isEnabled)
+    if (!isEnabled())
         s |= State::disabled;
-    else if (isHighlighted)
+    else if (isHighlighted())
         s |= State::highlighted;
     return s;
 }
@@ -53,7 +53,7 @@ NSBackgroundStyle StyledPopUpButtonCell::interiorBackgroundStyle() const {
 }
 
 CGRect StyledPopUpButtonCell::titleRectForBounds(CGRect b) const {
-    if (imagePosition == NSCellImagePosition::imageOnly || title.empty())
+    if (imagePosition() == NSCellImagePosition::imageOnly || title().empty())
         return {};
     // The box ends 14 points short of the right edge; it starts at 10, or 4 points past
     // the item's image when one is drawn, so the image never covers the title.
@@ -66,7 +66,7 @@ CGRect StyledPopUpButtonCell::titleRectForBounds(CGRect b) const {
 
 bool StyledPopUpButtonCell::drawsItemImage() const {
     const auto item = menuItem();
-    return (!label || label->empty()) && imagePosition != NSCellImagePosition::noImage && item &&
+    return (!label || label->empty()) && imagePosition() != NSCellImagePosition::noImage && item &&
            item->image;
 }
 
@@ -76,12 +76,12 @@ void StyledPopUpButtonCell::drawImageWithFrame(CGRect frame, NSView& controlView
 }
 
 void StyledPopUpButtonCell::drawBezel(CGRect frame, NSView& controlView) {
-    drawUprightArt(styleBezelImage(), frame, controlView, frame.height(), artFraction(isEnabled),
+    drawUprightArt(styleBezelImage(), frame, controlView, frame.height(), artFraction(isEnabled()),
                    style()->bezelImageCapInsets());
 }
 
 CGRect StyledPopUpButtonCell::drawTitle(const NSAttributedString& title, CGRect frame, NSView&) {
-    if (imagePosition == NSCellImagePosition::imageOnly || title.string().empty() ||
+    if (imagePosition() == NSCellImagePosition::imageOnly || title.string().empty() ||
         !NSGraphicsContext::current())
         return {};
     menuButtonTitle(title.string(), styleTextColor(), label, NSColor::secondaryLabelColor())
@@ -91,7 +91,7 @@ CGRect StyledPopUpButtonCell::drawTitle(const NSAttributedString& title, CGRect 
 
 void StyledPopUpButtonCell::highlight(bool flag, CGRect frame, NSView& controlView) {
     NSPopUpButtonCell::highlight(flag, frame, controlView);
-    isHighlighted = flag;
+    setHighlighted(flag);
     controlView.setNeedsDisplay(true);
 }
 
@@ -99,7 +99,7 @@ void StyledPopUpButtonCell::highlight(bool flag, CGRect frame, NSView& controlVi
 
 StyledPopUpButton::StyledPopUpButton(CGRect frame, bool pullsDown,
                                      std::optional<CGFloat> fixedWidth)
-    : NSPopUpButton(frame, pullsDown), fixedWidth(fixedWidth) {}
+    : StyledCellControl(frame, pullsDown), fixedWidth(fixedWidth) {}
 
 StyledPopUpButton::StyledPopUpButton(CGRect, bool) {
     unimplementedInitializer("Tideglass.StyledPopUpButton", "init(frame:pullsDown:)");
@@ -107,14 +107,14 @@ StyledPopUpButton::StyledPopUpButton(CGRect, bool) {
 
 std::shared_ptr<NSCell> StyledPopUpButton::makeCell() {
     auto c = make<StyledPopUpButtonCell>(NSButtonCell::TextCell{}, pullsDown());
-    c->font = NSFont::systemFont(11);
+    c->setFont(NSFont::systemFont(11));
     return c;
 }
 
 void StyledPopUpButton::setLabel(std::optional<std::string> label) {
     Runtime::assertMainThread("StyledPopUpButton.label");
     label_ = std::move(label);
-    if (auto c = std::dynamic_pointer_cast<StyledPopUpButtonCell>(cell())) {
+    if (auto c = cell()) {
         c->label = label_;
         setNeedsDisplay();
     }
@@ -122,7 +122,7 @@ void StyledPopUpButton::setLabel(std::optional<std::string> label) {
 
 NSEdgeInsets StyledPopUpButton::alignmentRectInsets() const {
     // The cell's own style: a tool pop-up cell answers with the tool style's insets.
-    if (auto c = std::dynamic_pointer_cast<StyledPopUpButtonCell>(cell()))
+    if (auto c = cell())
         return c->style()->alignmentRectInsets();
     return NSPopUpButton::alignmentRectInsets();
 }
@@ -131,19 +131,11 @@ CGSize StyledPopUpButton::intrinsicContentSize() const {
     CGSize size = NSPopUpButton::intrinsicContentSize();
     if (fixedWidth)
         size.width = *fixedWidth;
-    auto c = std::dynamic_pointer_cast<StyledPopUpButtonCell>(cell());
-    auto art = c && isBordered() ? c->styleBezelImage() : nullptr;
-    return sizeBoundedByArt(size, art, alignmentRectInsets());
-}
-
-void StyledPopUpButton::drawRect(CGRect dirtyRect) {
-    NSPopUpButton::drawRect(dirtyRect);
-    if (auto c = std::dynamic_pointer_cast<StyledPopUpButtonCell>(cell()))
-        drawLibraryFocusRing(*this, focusRingMaskBounds(), c->styleFocusRingColor());
+    return sizedByArt(size, alignmentRectInsets());
 }
 
 std::shared_ptr<NSCell> ToolPopUpButton::makeCell() {
     auto c = make<ToolPopUpButtonCell>(NSButtonCell::TextCell{}, pullsDown());
-    c->font = NSFont::systemFont(11);
+    c->setFont(NSFont::systemFont(11));
     return c;
 }

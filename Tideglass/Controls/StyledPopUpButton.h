@@ -26,7 +26,7 @@
 #include <string>
 
 #include "AppKit/NSPopUpButton.h"
-#include "Styles/StyledControl.h"
+#include "Styles/StyledCellControl.h"
 
 // The title of the menu buttons: left aligned, truncated at the tail, the system font
 // of 10 points in `color`. With both a label and a label colour, two runs: the label in
@@ -61,7 +61,7 @@ class StyledPopUpButtonCell
     explicit StyledPopUpButtonCell(TextCell content = {}, bool pullsDown = false);
 };
 
-class StyledPopUpButton : public NSPopUpButton {
+class StyledPopUpButton : public StyledCellControl<StyledPopUpButtonCell, NSPopUpButton> {
   public:
     // The designated initialiser: the menu font of 11 points.
     StyledPopUpButton(CGRect frame, bool pullsDown, std::optional<CGFloat> fixedWidth);
@@ -81,9 +81,6 @@ class StyledPopUpButton : public NSPopUpButton {
     // cell whose style has art for the state: width max(that, art width) − (left +
     // right), height the art's height − (top + bottom).
     CGSize intrinsicContentSize() const override;
-    CGRect focusRingMaskBounds() const override { return bounds(); }
-    void drawFocusRingMask() override {}
-    void drawRect(CGRect dirtyRect) override;
 
   protected:
     std::shared_ptr<NSCell> makeCell() override;

@@ -15,22 +15,22 @@
 void StyledSearchFieldCell::didInit() {
     NSSearchFieldCell::didInit();
     Runtime::assertMainThread("StyledSearchFieldCell.init(textCell:)");
-    focusRingType = NSFocusRingType::none;
-    textColor = style()->textColor(controlState());
+    setFocusRingType(NSFocusRingType::none);
+    setTextColor(style()->textColor(controlState()));
     setBackgroundStyle(style()->backgroundStyle());
-    if (searchButtonCell)
-        searchButtonCell->imagePosition = NSCellImagePosition::imageOnly;
+    if (searchButtonCell())
+        searchButtonCell()->setImagePosition(NSCellImagePosition::imageOnly);
 }
 
 void StyledSearchFieldCell::setPlaceholder(std::optional<std::string> placeholder) {
     Runtime::assertMainThread("StyledSearchFieldCell.placeholderString");
     internalPlaceholderString = placeholder;
-    placeholderString = placeholder;
+    setPlaceholderString(placeholder);
     if (placeholder)
-        placeholderAttributedString =
-            attributedString(*placeholder, Styles::TextInput::placeholderTextColor());
+        setPlaceholderAttributedString(
+            attributedString(*placeholder, Styles::TextInput::placeholderTextColor()));
     else
-        placeholderAttributedString.reset(); // else the old one would still be drawn
+        setPlaceholderAttributedString(std::nullopt); // else the old one would still be drawn
 }
 
 std::shared_ptr<NSImage> StyledSearchFieldCell::styleBezelImage() const {
@@ -41,7 +41,7 @@ std::shared_ptr<NSImage> StyledSearchFieldCell::styleBezelImage() const {
 
 void StyledSearchFieldCell::setBackgroundStyle(NSBackgroundStyle backgroundStyle) {
     NSSearchFieldCell::setBackgroundStyle(backgroundStyle);
-    textColor = style()->textColor(controlState());
+    setTextColor(style()->textColor(controlState()));
 }
 
 NSBackgroundStyle StyledSearchFieldCell::interiorBackgroundStyle() const {
@@ -57,7 +57,7 @@ StyledSearchFieldCell::attributedString(const std::string& text,
 
 CGRect StyledSearchFieldCell::drawingRectForBounds(CGRect bounds) const {
     Runtime::assertMainThread("StyledSearchFieldCell.drawingRect(forBounds:)");
-    if (editing || selecting || !(isBezeled || isBordered))
+    if (editing || selecting || !(isBezeled() || isBordered()))
         return bounds;
     return paddedTextRect(bounds, style()->padding());
 }
@@ -88,7 +88,7 @@ void StyledSearchFieldCell::drawWithFrame(CGRect frame, NSView& view) {
             context->cgContext().translateBy(0, frame.height());
             context->cgContext().scaleBy(1, -1);
         }
-        if (auto art = styleBezelImage(); art && (isBezeled || isBordered))
+        if (auto art = styleBezelImage(); art && (isBezeled() || isBordered()))
             renderedIfTemplate(art, *NSColor::controlTextColor())
                 ->draw(frame, NSCompositingOperation::sourceOver, 1.0);
         NSGraphicsContext::restoreGraphicsState();
@@ -99,7 +99,7 @@ void StyledSearchFieldCell::drawWithFrame(CGRect frame, NSView& view) {
 void StyledSearchFieldCell::drawInteriorWithFrame(CGRect frame, NSView& view) {
     Runtime::assertMainThread("StyledSearchFieldCell.drawInterior(withFrame:in:)");
     const bool hasText = !stringValue().empty();
-    if (!(showsFirstResponder || editing || selecting)) {
+    if (!(showsFirstResponder() || editing || selecting)) {
         std::optional<NSAttributedString> text;
         if (hasText)
             text = attributedString(stringValue(), nullptr);
@@ -108,13 +108,13 @@ void StyledSearchFieldCell::drawInteriorWithFrame(CGRect frame, NSView& view) {
                                     Styles::TextInput::placeholderTextColor());
         if (text) {
             CGRect r = searchTextRectForBounds(frame);
-            if (isBezeled || isBordered)
+            if (isBezeled() || isBordered())
                 r = r.offsetBy(2, 1);
             text->draw(r, 1);
         }
     }
-    if (cancelButtonCell && hasText)
-        cancelButtonCell->drawWithFrame(cancelButtonRectForBounds(frame), view);
+    if (cancelButtonCell() && hasText)
+        cancelButtonCell()->drawWithFrame(cancelButtonRectForBounds(frame), view);
 }
 
 namespace {
@@ -168,14 +168,6 @@ void StyledSearchField::didInit() {
     focusRingClearingWorkaround(*this);
 }
 
-std::shared_ptr<NSCell> StyledSearchField::makeCell() {
-    return make<StyledSearchFieldCell>();
-}
-
-std::shared_ptr<StyledSearchFieldCell> StyledSearchField::styledCell() const {
-    return std::dynamic_pointer_cast<StyledSearchFieldCell>(cell());
-}
-
 void StyledSearchField::setCell(std::shared_ptr<NSCell> newCell) {
     Runtime::assertMainThread("StyledSearchField.cell");
     if (newCell && !dynamic_cast<StyledSearchFieldCell*>(newCell.get()))
@@ -186,13 +178,13 @@ void StyledSearchField::setCell(std::shared_ptr<NSCell> newCell) {
 void StyledSearchField::setVerticallyCenter(bool value) {
     Runtime::assertMainThread("StyledSearchField.verticallyCenter");
     center = value;
-    if (auto c = styledCell())
+    if (auto c = cell())
         c->verticallyCenter = value;
     setNeedsDisplay();
 }
 
 void StyledSearchField::setPlaceholderString(std::optional<std::string> placeholder) {
-    if (auto c = styledCell())
+    if (auto c = cell())
         c->setPlaceholder(std::move(placeholder));
     else
         NSSearchField::setPlaceholderString(std::move(placeholder));
@@ -200,14 +192,14 @@ void StyledSearchField::setPlaceholderString(std::optional<std::string> placehol
 }
 
 NSEdgeInsets StyledSearchField::alignmentRectInsets() const {
-    return styledCell() ? StyledSearchFieldCell::classStyle()->alignmentRectInsets()
-                        : NSSearchField::alignmentRectInsets();
+    return cell() ? StyledSearchFieldCell::classStyle()->alignmentRectInsets()
+                  : NSSearchField::alignmentRectInsets();
 }
 
 CGSize StyledSearchField::intrinsicContentSize() const {
     Runtime::assertMainThread("StyledSearchField.intrinsicContentSize");
     CGSize size = NSSearchField::intrinsicContentSize();
-    auto c = styledCell();
+    auto c = cell();
     auto art = c ? c->styleBezelImage() : nullptr;
     if (!isBezeled() || !art)
         return size;
@@ -218,7 +210,7 @@ CGSize StyledSearchField::intrinsicContentSize() const {
 
 void StyledSearchField::drawRect(CGRect dirtyRect) {
     NSSearchField::drawRect(dirtyRect);
-    if (auto c = styledCell())
+    if (auto c = cell())
         drawLibraryFocusRing(
             *this, focusRingMaskBounds(),
             StyledSearchFieldCell::classStyle()->focusRingColor(c->controlState()));

@@ -27,7 +27,7 @@
 #include <string>
 
 #include "AppKit/NSSearchField.h"
-#include "Styles/StyledControl.h"
+#include "Styles/StyledCellControl.h"
 
 class StyledSearchFieldCell
     : public StyledControl<StyledSearchFieldCell, SearchFieldCellStyle, NSSearchFieldCell> {
@@ -84,9 +84,9 @@ class StyledSearchFieldCell
     bool selecting = false;
 };
 
-class StyledSearchField : public NSSearchField {
+class StyledSearchField : public StyledCellControl<StyledSearchFieldCell, NSSearchField> {
   public:
-    explicit StyledSearchField(CGRect frame = {}) : NSSearchField(frame) {}
+    explicit StyledSearchField(CGRect frame = {}) : StyledCellControl(frame) {}
 
     bool verticallyCenter() const { return center; }
     // Stores the value, copies it into a styled cell (skipped without one) and redisplays.
@@ -102,18 +102,14 @@ class StyledSearchField : public NSSearchField {
     NSEdgeInsets alignmentRectInsets() const override;
     // Bezeled with bezel art: at least the art's size, less the alignment insets.
     CGSize intrinsicContentSize() const override;
-    // The system ring is never drawn; the library's goes around the bounds.
-    CGRect focusRingMaskBounds() const { return bounds(); }
-    void drawFocusRingMask() {}
+    // The library's ring around the bounds in the colour of the cell class's own style.
     void drawRect(CGRect dirtyRect) override;
 
   protected:
     // Makes the cell, then rotates the new field by −1 and +1 degree (it ends unrotated,
     // its area marked for drawing).
     void didInit() override;
-    std::shared_ptr<NSCell> makeCell() override;
 
   private:
-    std::shared_ptr<StyledSearchFieldCell> styledCell() const;
     bool center = true;
 };

@@ -27,7 +27,7 @@ std::shared_ptr<NSImage> tinted(const std::shared_ptr<NSImage>& image) {
 StyledControlState StyledSegmentedCell::segmentState(int segment) const {
     Runtime::assertMainThread("StyledSegmentedCell.segmentState");
     State state = State::default_;
-    if (!isEnabled)
+    if (!isEnabled())
         state |= State::disabled;
     if (isPressedHighlight(segmentHighlightState(segment)))
         state |= State::highlighted;
@@ -60,9 +60,9 @@ NSBackgroundStyle StyledSegmentedCell::interiorBackgroundStyle() const {
 void StyledSegmentedCell::setWidth(CGFloat width, int segment) {
     Runtime::assertMainThread("StyledSegmentedCell.setWidth");
     auto text = label(segment);
-    if (text && font) {
+    if (text && font()) {
         const NSEdgeInsets p = style()->segmentPadding();
-        width = NSStringSize(*text, {.font = font}).width + p.left + p.right;
+        width = NSStringSize(*text, {.font = font()}).width + p.left + p.right;
     }
     NSSegmentedCell::setWidth(width, segment);
 }
@@ -116,13 +116,13 @@ void StyledSegmentedCell::drawFocusRing(CGRect segmentRect, NSView& view) const 
 
 bool StyledSegmentedControl::hideSelection() const {
     Runtime::assertMainThread("StyledSegmentedControl.hideSelection");
-    auto styled = std::dynamic_pointer_cast<StyledSegmentedCell>(cell());
+    auto styled = cell();
     return styled && styled->hideSelection;
 }
 
 void StyledSegmentedControl::setHideSelection(bool hide) {
     Runtime::assertMainThread("StyledSegmentedControl.setHideSelection");
-    if (auto styled = std::dynamic_pointer_cast<StyledSegmentedCell>(cell()))
+    if (auto styled = cell())
         styled->hideSelection = hide;
     setNeedsDisplay();
 }
@@ -130,7 +130,7 @@ void StyledSegmentedControl::setHideSelection(bool hide) {
 CGSize StyledSegmentedControl::intrinsicContentSize() const {
     Runtime::assertMainThread("StyledSegmentedControl.intrinsicContentSize");
     CGSize size = NSSegmentedControl::intrinsicContentSize();
-    auto styled = std::dynamic_pointer_cast<StyledSegmentedCell>(cell());
+    auto styled = cell();
     if (auto art = styled ? styled->styleBezelImage() : nullptr) {
         size.width = std::max(size.width, art->size().width);
         size.height = std::max(size.height, art->size().height);

@@ -16,7 +16,7 @@
 #include <map>
 
 #include "AppKit/NSSegmentedControl.h"
-#include "Styles/StyledControl.h"
+#include "Styles/StyledCellControl.h"
 
 class StyledSegmentedCell
     : public StyledControl<StyledSegmentedCell, SegmentedCellStyle, NSSegmentedCell> {
@@ -63,9 +63,9 @@ class StyledSegmentedCell
     std::map<int, CGRect> frames;
 };
 
-class StyledSegmentedControl : public NSSegmentedControl {
+class StyledSegmentedControl : public StyledCellOf<StyledSegmentedCell, NSSegmentedControl> {
   public:
-    using NSSegmentedControl::NSSegmentedControl;
+    using StyledCellOf::StyledCellOf;
 
     // Kept in a styled cell: false with a cell of another kind, where writes are
     // ignored; every write redraws.
@@ -74,7 +74,4 @@ class StyledSegmentedControl : public NSSegmentedControl {
 
     // The inherited size, grown to the art of the cell's whole-cell state.
     CGSize intrinsicContentSize() const override;
-
-  protected:
-    std::shared_ptr<NSCell> makeCell() override { return make<StyledSegmentedCell>(); }
 };

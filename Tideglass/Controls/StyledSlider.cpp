@@ -30,16 +30,16 @@ std::shared_ptr<SliderCellStyle> StyledSliderCell::makeStyle() {
 StyledControlState StyledSliderCell::controlState() const {
     Runtime::assertMainThread("StyledSliderCell.controlState");
     State state = State::default_;
-    if (!isEnabled)
+    if (!isEnabled())
         state |= State::disabled;
-    else if (isHighlighted)
+    else if (isHighlighted())
         state |= State::highlighted;
     return state;
 }
 
 CGRect StyledSliderCell::focusRingMaskBounds(CGRect frame, NSView&) const {
     Runtime::assertMainThread("StyledSliderCell.focusRingMaskBounds(forFrame:in:)");
-    return isBezeled || isBordered ? frame : drawingRectForBounds(frame);
+    return isBezeled() || isBordered() ? frame : drawingRectForBounds(frame);
 }
 
 CGFloat StyledSliderCell::knobThickness() const {

@@ -58,7 +58,7 @@ class StyledSliderCell : public StyledControl<StyledSliderCell, SliderCellStyle,
     NSBackgroundStyle interiorBackgroundStyle() const override;
 
   private:
-    CGFloat artFraction() const { return isEnabled ? 1.0 : 0.5; }
+    CGFloat artFraction() const { return isEnabled() ? 1.0 : 0.5; }
 };
 
 class StyledSlider : public NSSlider {

@@ -21,7 +21,7 @@ std::shared_ptr<StyledTableHeaderCell> StyledTableHeaderCell::withTextCell(const
 }
 
 StyledControlState StyledTableHeaderCell::controlState() const {
-    return enabledHighlightedState(isEnabled, isHighlighted);
+    return enabledHighlightedState(isEnabled(), isHighlighted());
 }
 
 void StyledTableHeaderCell::drawWithFrame(CGRect frame, NSView& controlView) {
@@ -41,7 +41,7 @@ void StyledTableHeaderCell::colorfulDraw(CGRect f, NSView&, bool) {
         NSBezierPath::fillRect(f);
     }
     // Centred on the font's line: floor((height − (ascender − descender)) × 0.5).
-    const CGFloat line = font ? font->ascender() - font->descender() : 0;
+    const CGFloat line = font() ? font()->ascender() - font()->descender() : 0;
     const CGFloat dy = std::floor((f.height() - line) * 0.5);
     const CGFloat dx = f.minX() < 5 ? 4 : 1;
     attributedStringValue().draw(f.insetBy(dx, dy), 1);

@@ -60,11 +60,11 @@ void StyledTableView::setHeaderStyle(const std::shared_ptr<NSColor>& textColor,
         auto old = column->headerCell();
         const std::string title = old ? old->stringValue() : std::string();
         auto cell = StyledTableHeaderCell::withText(title, old ? old->image() : nullptr);
-        cell->drawsBackground = true;
-        cell->backgroundColor = NSColor::clear();
+        cell->setDrawsBackground(true);
+        cell->setBackgroundColor(NSColor::clear());
         cell->setBackgroundStyle(NSBackgroundStyle::raised);
         cell->tintColor = bgColor;
-        cell->textColor = textColor;
+        cell->setTextColor(textColor);
         NSStringAttributes attributes;
         attributes.color = textColor;
         attributes.font = font;

@@ -14,23 +14,23 @@
 void StyledTextFieldCell::didInit() {
     NSTextFieldCell::didInit();
     Runtime::assertMainThread("StyledTextFieldCell.init(textCell:)");
-    focusRingType = NSFocusRingType::none;
+    setFocusRingType(NSFocusRingType::none);
     applyStyle();
 }
 
 void StyledTextFieldCell::applyStyle() {
     Runtime::assertMainThread("StyledTextFieldCell.applyStyle");
     const auto style = this->style();
-    font = style->font();
-    textColor = style->textColor(controlState());
-    backgroundColor = style->textBackgroundColor(controlState());
+    setFont(style->font());
+    setTextColor(style->textColor(controlState()));
+    setBackgroundColor(style->textBackgroundColor(controlState()));
     setBackgroundStyle(style->backgroundStyle());
 }
 
 void StyledTextFieldCell::setBackgroundStyle(NSBackgroundStyle backgroundStyle) {
     Runtime::assertMainThread("StyledTextFieldCell.backgroundStyle");
     NSTextFieldCell::setBackgroundStyle(backgroundStyle);
-    textColor = styleTextColor();
+    setTextColor(styleTextColor());
 }
 
 NSBackgroundStyle StyledTextFieldCell::interiorBackgroundStyle() const {
@@ -49,8 +49,8 @@ NSAttributedString styledCellText(const NSCell& cell, const std::string& text,
     NSStringAttributes attributes;
     attributes.font = std::move(font);
     attributes.color = std::move(color);
-    attributes.alignment = cell.alignment;
-    attributes.lineBreakMode = cell.lineBreakMode;
+    attributes.alignment = cell.alignment();
+    attributes.lineBreakMode = cell.lineBreakMode();
     attributes.allowsDefaultTighteningForTruncation = false;
     return NSAttributedString(text, attributes);
 }
@@ -58,13 +58,13 @@ NSAttributedString styledCellText(const NSCell& cell, const std::string& text,
 NSAttributedString
 StyledTextFieldCell::attributedString(const std::string& text,
                                       const std::shared_ptr<NSColor>& color) const {
-    return styledCellText(*this, text, font ? font : style()->font(),
+    return styledCellText(*this, text, font() ? font() : style()->font(),
                           color ? color : styleTextColor());
 }
 
 CGRect StyledTextFieldCell::drawingRectForBounds(CGRect bounds) const {
     Runtime::assertMainThread("StyledTextFieldCell.drawingRect(forBounds:)");
-    if (editing || selecting || !(isBezeled || isBordered))
+    if (editing || selecting || !(isBezeled() || isBordered()))
         return bounds;
     return paddedTextRect(bounds, style()->padding());
 }
@@ -86,7 +86,7 @@ void StyledTextFieldCell::drawWithFrame(CGRect frame, NSView& controlView) {
     auto current = NSGraphicsContext::current();
     if (!current)
         return;
-    if (drawsBackground) {
+    if (drawsBackground()) {
         CGContext& context = current->cgContext();
         context.saveGState();
         // Upright artwork in a flipped control.
@@ -95,13 +95,13 @@ void StyledTextFieldCell::drawWithFrame(CGRect frame, NSView& controlView) {
             context.scaleBy(1, -1);
         }
         const auto image = styleBezelImage();
-        if ((isBezeled || isBordered) && image) {
+        if ((isBezeled() || isBordered()) && image) {
             const auto art = renderedIfTemplate(image, *NSColor::controlTextColor());
             NSColor::clear()->setFill();
             NSBezierPath::fillRect(frame.insetBy(-2, 0));
             art->draw(frame, NSCompositingOperation::sourceOver, 1.0);
-        } else if (backgroundColor) {
-            backgroundColor->setFill();
+        } else if (backgroundColor()) {
+            backgroundColor()->setFill();
             NSBezierPath::fillRect(frame);
         }
         context.restoreGState();
@@ -116,21 +116,21 @@ void StyledTextFieldCell::drawWithFrame(CGRect frame, NSView& controlView) {
 
 void StyledTextFieldCell::drawInteriorWithFrame(CGRect frame, NSView& controlView) {
     Runtime::assertMainThread("StyledTextFieldCell.drawInterior(withFrame:in:)");
-    if (showsFirstResponder || editing || selecting)
+    if (showsFirstResponder() || editing || selecting)
         return; // the field editor draws the text
     const std::string value = stringValue();
     NSAttributedString text;
     if (!value.empty())
         text = attributedString(value, nullptr);
-    else if (placeholderString)
-        text = attributedString(*placeholderString, Styles::TextInput::placeholderTextColor());
+    else if (placeholderString())
+        text = attributedString(*placeholderString(), Styles::TextInput::placeholderTextColor());
     else
         return;
     CGRect r = titleRectForBounds(frame);
     const auto window = controlView.window();
     const CGFloat scale = window ? window->backingScaleFactor() : 1;
-    r.origin.x += isBezeled || isBordered ? 2 : -1 / scale;
-    text.draw(r, wraps ? maximumNumberOfLines : 1);
+    r.origin.x += isBezeled() || isBordered() ? 2 : -1 / scale;
+    text.draw(r, wraps() ? maximumNumberOfLines() : 1);
 }
 
 void StyledTextFieldCell::selectWithFrame(CGRect frame, NSView& controlView, NSText& editor,
@@ -184,14 +184,6 @@ void StyledTextField::didInit() {
     focusRingClearingWorkaround(*this);
 }
 
-std::shared_ptr<NSCell> StyledTextField::makeCell() {
-    return make<StyledTextFieldCell>();
-}
-
-std::shared_ptr<StyledTextFieldCell> StyledTextField::styledCell() const {
-    return std::dynamic_pointer_cast<StyledTextFieldCell>(cell());
-}
-
 bool StyledTextField::acceptsCell(const NSCell& cell) const {
     return dynamic_cast<const StyledTextFieldCell*>(&cell) != nullptr;
 }
@@ -207,19 +199,19 @@ void StyledTextField::setCell(std::shared_ptr<NSCell> newCell) {
 void StyledTextField::setVerticallyCenter(bool value) {
     Runtime::assertMainThread("StyledTextField.verticallyCenter");
     center = value;
-    if (auto c = styledCell())
+    if (auto c = cell())
         c->verticallyCenter = value;
     setNeedsDisplay(true);
 }
 
 bool StyledTextField::isSelected() const {
-    auto c = styledCell();
+    auto c = cell();
     return c && c->isSelected();
 }
 
 void StyledTextField::setSelected(bool selected) {
     Runtime::assertMainThread("StyledTextField.isSelected");
-    if (auto c = styledCell())
+    if (auto c = cell())
         c->setSelected(selected);
 }
 
@@ -230,7 +222,7 @@ NSEdgeInsets StyledTextField::alignmentRectInsets() const {
 }
 
 CGFloat StyledTextField::firstBaselineOffsetFromTop() const {
-    auto c = styledCell();
+    auto c = cell();
     if (!c)
         return FirstResponderAwareTextField::firstBaselineOffsetFromTop();
     const CGRect b = bounds();
@@ -240,7 +232,7 @@ CGFloat StyledTextField::firstBaselineOffsetFromTop() const {
 }
 
 CGFloat StyledTextField::lastBaselineOffsetFromBottom() const {
-    auto c = styledCell();
+    auto c = cell();
     if (!c)
         return FirstResponderAwareTextField::lastBaselineOffsetFromBottom();
     const CGRect b = bounds();
@@ -251,7 +243,7 @@ CGFloat StyledTextField::lastBaselineOffsetFromBottom() const {
 
 CGSize StyledTextField::intrinsicContentSize() const {
     CGSize size = FirstResponderAwareTextField::intrinsicContentSize();
-    auto c = styledCell();
+    auto c = cell();
     if (!c || !(isBezeled() || isBordered()))
         return size;
     if (auto image = c->styleBezelImage()) {

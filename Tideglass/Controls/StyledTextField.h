@@ -34,7 +34,7 @@
 
 #include "AppKit/NSTextField.h"
 #include "Controls/FirstResponderAwareTextField.h"
-#include "Styles/StyledControl.h"
+#include "Styles/StyledCellControl.h"
 
 // The bounds less a style's padding: x + left, y + bottom, width − (left + right),
 // height − (top + bottom), made integral.
@@ -87,9 +87,10 @@ class StyledTextFieldCell
     bool selecting = false;
 };
 
-class StyledTextField : public FirstResponderAwareTextField, public Selectable {
+class StyledTextField : public StyledCellOf<StyledTextFieldCell, FirstResponderAwareTextField>,
+                        public Selectable {
   public:
-    explicit StyledTextField(CGRect frame = {}) : FirstResponderAwareTextField(frame) {}
+    explicit StyledTextField(CGRect frame = {}) : StyledCellOf(frame) {}
     // A field with `verticalPadding` as its top and bottom alignment inset.
     static std::shared_ptr<StyledTextField> withVerticalPadding(CGRect frame,
                                                                 CGFloat verticalPadding);
@@ -117,11 +118,9 @@ class StyledTextField : public FirstResponderAwareTextField, public Selectable {
     // Makes the cell, then rotates the new field by −1 and +1 degree (it ends unrotated,
     // its area marked for drawing).
     void didInit() override;
-    std::shared_ptr<NSCell> makeCell() override;
     // Whether the field takes this cell; the name used in the refusal.
     virtual bool acceptsCell(const NSCell& cell) const;
     virtual const char* cellClassName() const { return "StyledTextFieldCell"; }
-    std::shared_ptr<StyledTextFieldCell> styledCell() const;
 
   private:
     bool center = true;

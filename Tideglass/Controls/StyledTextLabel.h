@@ -67,18 +67,18 @@ class StyledTableGroupRowLabelCell
 };
 
 // A field of class Base whose cell is a Cell, with the label rules above.
-template <class Base, class Cell> class LabelField : public Base {
+template <class Base, class Cell> class LabelField : public StyledCellOf<Cell, Base> {
   public:
-    using Base::Base;
+    using StyledCellOf<Cell, Base>::StyledCellOf;
 
     NSEdgeInsets alignmentRectInsets() const override {
-        if (std::dynamic_pointer_cast<Cell>(this->cell()))
+        if (this->cell())
             return Cell::classStyle()->alignmentRectInsets();
         return Base::alignmentRectInsets();
     }
     CGSize intrinsicContentSize() const override {
         CGSize s = Base::intrinsicContentSize();
-        auto c = std::dynamic_pointer_cast<Cell>(this->cell());
+        auto c = this->cell();
         if (!this->isBezeled() || !c)
             return s;
         auto image = c->styleBezelImage();
@@ -90,7 +90,6 @@ template <class Base, class Cell> class LabelField : public Base {
     }
 
   protected:
-    std::shared_ptr<NSCell> makeCell() override { return make<Cell>(); }
     bool acceptsCell(const NSCell& cell) const override {
         return dynamic_cast<const Cell*>(&cell) != nullptr;
     }

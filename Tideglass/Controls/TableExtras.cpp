@@ -142,5 +142,5 @@ void KeyboardActionTableView::keyUp(const NSEvent& event) {
         return;
     if (std::find(keyboardActionTriggers.begin(), keyboardActionTriggers.end(), *key) !=
         keyboardActionTriggers.end())
-        sendAction(keyboardAction, cell()->target);
+        sendAction(keyboardAction, cell()->target());
 }

@@ -17,14 +17,10 @@ ToolButton::ToolButton(CGRect, std::optional<CGFloat>) {
     unimplementedInitializer("Tideglass.ToolButton", "init(frame:fixedWidth:)");
 }
 
-std::shared_ptr<NSCell> ToolButton::makeCell() {
-    return make<ToolButtonCell>();
-}
-
 void ToolButton::setShowMoreIcon(bool show) {
     Runtime::assertMainThread("ToolButton.showMoreIcon");
     moreIcon = show;
-    if (auto c = std::dynamic_pointer_cast<ToolButtonCell>(cell())) {
+    if (auto c = cell()) {
         c->showMoreIcon = show;
         setNeedsDisplay();
     }
@@ -36,13 +32,12 @@ void ToolButton::setupButton() {
     setImagePosition(NSCellImagePosition::imageOnly);
     setImageScaling(NSImageScaling::scaleNone);
     // After the type, which sets the masks: the art alone shows a press.
-    if (auto c = std::dynamic_pointer_cast<StyledButtonCell>(cell()))
-        c->highlightsBy = NSCellStyleMask::none;
+    StyledButton::setupButton();
 }
 
 CGSize ToolButton::intrinsicContentSize() const {
     CGSize size = StyledButton::intrinsicContentSize();
-    auto c = std::dynamic_pointer_cast<ToolButtonCell>(cell());
+    auto c = cell();
     auto art =
         c && isBordered() ? ToolButtonCell::classStyle()->bezelImage(c->controlState()) : nullptr;
     return sizeBoundedByArt(size, art, {});

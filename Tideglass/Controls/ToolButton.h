@@ -23,9 +23,9 @@ class ToolButtonCell : public StyledControl<ToolButtonCell, ToolButtonCellStyle,
     using StyledControl::StyledControl;
 };
 
-class ToolButton : public StyledButton {
+class ToolButton : public StyledCellOf<ToolButtonCell, StyledButton> {
   public:
-    explicit ToolButton(CGRect frame = {}) : StyledButton(frame) {}
+    explicit ToolButton(CGRect frame = {}) : StyledCellOf(frame) {}
     // Not offered: ends the program with the unimplemented-initialiser report.
     ToolButton(CGRect frame, std::optional<CGFloat> fixedWidth);
 
@@ -50,9 +50,6 @@ class ToolButton : public StyledButton {
     void mouseDown(const NSEvent& event) override;
     // A secondary click: never the contextual menu.
     void rightMouseDown(const NSEvent& event) override;
-
-  protected:
-    std::shared_ptr<NSCell> makeCell() override;
 
   private:
     // A right-mouse-down, or a left one with Control: flashes the highlight around

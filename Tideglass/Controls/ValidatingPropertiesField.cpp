@@ -23,7 +23,7 @@ class PropertiesTextCell : public NSTextFieldCell {
     CGRect titleRectForBounds(CGRect bounds) const override {
         CGRect r = NSTextFieldCell::titleRectForBounds(bounds);
         NSStringAttributes line;
-        line.font = font;
+        line.font = font();
         const CGFloat h = NSAttributedString("0", line).size().height;
         if (h < r.height()) {
             r.origin.y += (r.height() - h) * 0.5;
@@ -89,7 +89,8 @@ std::shared_ptr<ValidatingPropertiesField> ValidatingPropertiesField::fromArchiv
 void ValidatingPropertiesField::setUpTextField() {
     // The new cell edits and selects, as the one a field made in code comes with.
     auto cell = ::make<PropertiesTextCell>();
-    cell->isEditable = cell->isSelectable = true;
+    cell->setEditable(true);
+    cell->setSelectable(true);
     field->setCell(cell);
     // The view draws the bezel: a field made in code has one of its own, which would
     // show inside it.

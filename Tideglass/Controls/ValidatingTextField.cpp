@@ -3,7 +3,7 @@
 void ValidatingTextField::setValid(bool value) {
     Runtime::assertMainThread("ValidatingTextField.isValid");
     valid = value;
-    if (auto c = std::dynamic_pointer_cast<ValidatingTextFieldCell>(cell()))
+    if (auto c = cell())
         c->setValid(value);
     setNeedsDisplay(true);
 }
@@ -19,10 +19,6 @@ void ValidatingTextField::setToolTip(std::optional<std::string> toolTip) {
 std::shared_ptr<FirstResponderAwareTextField> ValidatingTextField::textField() const {
     return std::dynamic_pointer_cast<FirstResponderAwareTextField>(
         std::const_pointer_cast<NSObject>(shared_from_this()));
-}
-
-std::shared_ptr<NSCell> ValidatingTextField::makeCell() {
-    return make<ValidatingTextFieldCell>();
 }
 
 bool ValidatingTextField::acceptsCell(const NSCell& cell) const {

@@ -32,9 +32,10 @@ class ValidatingTextFieldCell : public StyledTextFieldCell, public Validating {
     bool valid = true;
 };
 
-class ValidatingTextField : public StyledTextField, public ValidatingField {
+class ValidatingTextField : public StyledCellOf<ValidatingTextFieldCell, StyledTextField>,
+                            public ValidatingField {
   public:
-    explicit ValidatingTextField(CGRect frame = {}) : StyledTextField(frame) {}
+    explicit ValidatingTextField(CGRect frame = {}) : StyledCellOf(frame) {}
 
     bool isValid() const override { return valid; }
     // Stores the flag, copies it into the cell and redisplays; the pop-over is left
@@ -58,7 +59,6 @@ class ValidatingTextField : public StyledTextField, public ValidatingField {
 
   protected:
     void handleResponderStatusChanged(bool newStatus) override;
-    std::shared_ptr<NSCell> makeCell() override;
     bool acceptsCell(const NSCell& cell) const override;
     const char* cellClassName() const override { return "ValidatingTextFieldCell"; }
 

@@ -5,13 +5,13 @@
 
 StyledControlState cellControlState(const NSCell& cell) {
     StyledControlState state = StyledControlState::default_;
-    if (cell.state == NSCell::StateValue::mixed)
+    if (cell.state() == NSCell::StateValue::mixed)
         state.insert(StyledControlState::mixed);
-    else if (cell.state == NSCell::StateValue::on)
+    else if (cell.state() == NSCell::StateValue::on)
         state.insert(StyledControlState::on);
-    if (!cell.isEnabled)
+    if (!cell.isEnabled())
         state.insert(StyledControlState::disabled);
-    if (cell.isHighlighted && cell.isEnabled)
+    if (cell.isHighlighted() && cell.isEnabled())
         state.insert(StyledControlState::highlighted);
     if (auto selectable = dynamic_cast<const Selectable*>(&cell);
         selectable && selectable->isSelected())

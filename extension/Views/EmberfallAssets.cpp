@@ -9,7 +9,7 @@
 
 using namespace SwiftUI;
 
-const std::shared_ptr<Bundle>& ResourceBundleClass::bundle() {
+const std::shared_ptr<Bundle>& EmberfallExtension::ResourceBundleClass::bundle() {
     static const std::shared_ptr<Bundle> found =
         findResourceBundle("EmberfallExtension_EmberfallExtension",
                            reinterpret_cast<const void*>(&ResourceBundleClass::bundle));
@@ -20,7 +20,7 @@ namespace EmberfallAssets {
 
 namespace {
 template <class Resource> Resource make(const char* name) {
-    return Resource{name, ResourceBundleClass::bundle()};
+    return Resource{name, EmberfallExtension::ResourceBundleClass::bundle()};
 }
 } // namespace
 

@@ -15,10 +15,13 @@ class Bundle;
 
 // Finds the bundle of the extension's code and resources ("EmberfallExtension_EmberfallExtension"
 // by the shared resource-bundle lookup), once for the process; fatal when missing.
+// The extension's own, apart from the application's class of the same name.
+namespace EmberfallExtension {
 class ResourceBundleClass {
   public:
     static const std::shared_ptr<Bundle>& bundle();
 };
+} // namespace EmberfallExtension
 
 namespace EmberfallAssets {
 // Colours.

@@ -6,7 +6,7 @@ std::shared_ptr<NSCell> NSButton::makeCell() {
 
 void NSButton::setTitle(std::string title) {
     Runtime::assertMainThread("NSButton.setTitle");
-    cell()->title = std::move(title);
+    cell()->setTitle(std::move(title));
     invalidateIntrinsicContentSize();
     setNeedsDisplay();
 }
@@ -14,7 +14,7 @@ void NSButton::setTitle(std::string title) {
 NSAttributedString NSButton::attributedTitle() const {
     if (auto c = buttonCell())
         return c->attributedTitle();
-    return NSAttributedString(cell()->title, cell()->textAttributes());
+    return NSAttributedString(cell()->title(), cell()->textAttributes());
 }
 
 void NSButton::setAttributedTitle(NSAttributedString title) {
@@ -22,7 +22,7 @@ void NSButton::setAttributedTitle(NSAttributedString title) {
     if (auto c = buttonCell())
         c->setAttributedTitle(std::move(title));
     else
-        cell()->title = title.string();
+        cell()->setTitle(title.string());
     invalidateIntrinsicContentSize();
     setNeedsDisplay();
 }
@@ -30,9 +30,10 @@ void NSButton::setAttributedTitle(NSAttributedString title) {
 void NSButton::setImage(std::shared_ptr<NSImage> image) {
     Runtime::assertMainThread("NSButton.setImage");
     cell()->setImage(std::move(image));
-    if (auto c = buttonCell(); c && c->image() && c->imagePosition == NSCellImagePosition::noImage)
-        c->imagePosition =
-            c->title.empty() ? NSCellImagePosition::imageOnly : NSCellImagePosition::imageLeading;
+    if (auto c = buttonCell();
+        c && c->image() && c->imagePosition() == NSCellImagePosition::noImage)
+        c->setImagePosition(c->title().empty() ? NSCellImagePosition::imageOnly
+                                               : NSCellImagePosition::imageLeading);
     invalidateIntrinsicContentSize();
     setNeedsDisplay();
 }
@@ -61,40 +62,40 @@ void NSButton::setButtonType(NSButtonType type) {
 
 NSBezelStyle NSButton::bezelStyle() const {
     auto c = buttonCell();
-    return c ? c->bezelStyle : NSBezelStyle::rounded;
+    return c ? c->bezelStyle() : NSBezelStyle::rounded;
 }
 
 void NSButton::setBezelStyle(NSBezelStyle style) {
     if (auto c = buttonCell())
-        c->bezelStyle = style;
+        c->setBezelStyle(style);
     setNeedsDisplay();
 }
 
 NSCellImagePosition NSButton::imagePosition() const {
     auto c = buttonCell();
-    return c ? c->imagePosition : NSCellImagePosition::imageOverlaps;
+    return c ? c->imagePosition() : NSCellImagePosition::imageOverlaps;
 }
 
 void NSButton::setImagePosition(NSCellImagePosition position) {
     if (auto c = buttonCell())
-        c->imagePosition = position;
+        c->setImagePosition(position);
     invalidateIntrinsicContentSize();
     setNeedsDisplay();
 }
 
 NSImageScaling NSButton::imageScaling() const {
     auto c = buttonCell();
-    return c ? c->imageScaling : NSImageScaling::scaleProportionallyDown;
+    return c ? c->imageScaling() : NSImageScaling::scaleProportionallyDown;
 }
 
 void NSButton::setImageScaling(NSImageScaling scaling) {
     if (auto c = buttonCell())
-        c->imageScaling = scaling;
+        c->setImageScaling(scaling);
     setNeedsDisplay();
 }
 
 void NSButton::setBordered(bool bordered) {
-    cell()->isBordered = bordered;
+    cell()->setBordered(bordered);
     invalidateIntrinsicContentSize();
     setNeedsDisplay();
 }

@@ -28,7 +28,7 @@ class NSButton : public NSControl {
         return std::dynamic_pointer_cast<NSButtonCell>(cell());
     }
 
-    virtual std::string title() const { return cell()->title; }
+    virtual std::string title() const { return cell()->title(); }
     virtual void setTitle(std::string title);
     NSAttributedString attributedTitle() const;
     void setAttributedTitle(NSAttributedString title);
@@ -46,10 +46,10 @@ class NSButton : public NSControl {
     void setImagePosition(NSCellImagePosition position);
     NSImageScaling imageScaling() const;
     void setImageScaling(NSImageScaling scaling);
-    bool isBordered() const { return cell()->isBordered; }
+    bool isBordered() const { return cell()->isBordered(); }
     void setBordered(bool bordered);
-    bool allowsMixedState() const { return cell()->allowsMixedState; }
-    void setAllowsMixedState(bool allows) { cell()->allowsMixedState = allows; }
+    bool allowsMixedState() const { return cell()->allowsMixedState(); }
+    void setAllowsMixedState(bool allows) { cell()->setAllowsMixedState(allows); }
 
     // As a click: state advanced (when the cell shows its state), then the action sent.
     void performClick(NSObject* sender = nullptr);

@@ -34,98 +34,100 @@ bool topIsLowY(const NSCell& cell) {
 
 NSButtonCell::NSButtonCell(ImageCell content) {
     setImage(std::move(content.image));
-    isBordered = true;
-    imagePosition = NSCellImagePosition::imageOnly;
+    setBordered(true);
+    setImagePosition(NSCellImagePosition::imageOnly);
 }
 
 void NSButtonCell::setButtonType(NSButtonType newType) {
     type = newType;
     switch (newType) {
     case NSButtonType::momentaryLight:
-        highlightsBy = Mask::changeBackground | Mask::changeGray;
-        showsStateBy = Mask::none;
+        setHighlightsBy(Mask::changeBackground | Mask::changeGray);
+        setShowsStateBy(Mask::none);
         break;
     case NSButtonType::pushOnPushOff:
-        highlightsBy = Mask::pushIn | Mask::changeGray;
-        showsStateBy = Mask::changeBackground | Mask::changeGray;
+        setHighlightsBy(Mask::pushIn | Mask::changeGray);
+        setShowsStateBy(Mask::changeBackground | Mask::changeGray);
         break;
     case NSButtonType::toggle:
-        highlightsBy = Mask::pushIn | Mask::contents;
-        showsStateBy = Mask::contents;
+        setHighlightsBy(Mask::pushIn | Mask::contents);
+        setShowsStateBy(Mask::contents);
         break;
     case NSButtonType::switchButton:
     case NSButtonType::radio:
-        highlightsBy = Mask::contents;
-        showsStateBy = Mask::contents;
+        setHighlightsBy(Mask::contents);
+        setShowsStateBy(Mask::contents);
         break;
     case NSButtonType::momentaryChange:
-        highlightsBy = Mask::contents;
-        showsStateBy = Mask::none;
+        setHighlightsBy(Mask::contents);
+        setShowsStateBy(Mask::none);
         break;
     case NSButtonType::onOff:
-        highlightsBy = Mask::changeBackground;
-        showsStateBy = Mask::changeBackground;
+        setHighlightsBy(Mask::changeBackground);
+        setShowsStateBy(Mask::changeBackground);
         break;
     case NSButtonType::momentaryPushIn:
-        highlightsBy = Mask::pushIn | Mask::changeGray;
-        showsStateBy = Mask::none;
+        setHighlightsBy(Mask::pushIn | Mask::changeGray);
+        setShowsStateBy(Mask::none);
         break;
     }
 }
 
 std::shared_ptr<NSImage> NSButtonCell::imageToShow() const {
     auto other = alternateImage();
-    const bool pressed = isHighlighted && (highlightsBy & Mask::contents);
-    const bool on = state == StateValue::on && (showsStateBy & Mask::contents);
+    const bool pressed = isHighlighted() && (highlightsBy() & Mask::contents);
+    const bool on = state() == StateValue::on && (showsStateBy() & Mask::contents);
     return other && (pressed || on) ? other : image();
 }
 
 NSAttributedString NSButtonCell::attributedTitle() const {
-    if (attributed && attributed->string() == title)
+    if (attributed && attributed->string() == title())
         return *attributed;
     return NSAttributedString(
-        title, {font, isEnabled ? NSColor::controlTextColor() : NSColor::disabledControlTextColor(),
-                NSTextAlignment::center, NSLineBreakMode::byTruncatingTail});
+        title(),
+        {font(), isEnabled() ? NSColor::controlTextColor() : NSColor::disabledControlTextColor(),
+         NSTextAlignment::center, NSLineBreakMode::byTruncatingTail});
 }
 
 void NSButtonCell::setAttributedTitle(NSAttributedString value) {
-    title = value.string();
+    setTitle(value.string());
     attributed = std::move(value);
 }
 
 CGRect NSButtonCell::drawingRectForBounds(CGRect bounds) const {
-    return isBordered || isBezeled ? bounds.insetBy(drawingInset, drawingInset) : bounds;
+    return isBordered() || isBezeled() ? bounds.insetBy(drawingInset, drawingInset) : bounds;
 }
 
 CGRect NSButtonCell::imageRectForBounds(CGRect bounds) const {
-    if (!image() || imagePosition == Position::noImage)
+    if (!image() || imagePosition() == Position::noImage)
         return {};
     const CGRect d = drawingRectForBounds(bounds);
     const CGSize s = image()->size();
     CGFloat x = d.midX() - s.width / 2, y = d.midY() - s.height / 2;
-    if (beside(imagePosition)) {
-        const CGFloat margin = isBordered || isBezeled ? besideMargin : 0;
-        x = atLeft(imagePosition) ? d.minX() + margin : d.maxX() - margin - s.width;
+    if (beside(imagePosition())) {
+        const CGFloat margin = isBordered() || isBezeled() ? besideMargin : 0;
+        x = atLeft(imagePosition()) ? d.minX() + margin : d.maxX() - margin - s.width;
     }
-    if (stacked(imagePosition)) {
-        const bool above = imagePosition == Position::imageAbove;
+    if (stacked(imagePosition())) {
+        const bool above = imagePosition() == Position::imageAbove;
         y = above == topIsLowY(*this) ? d.minY() : d.maxY() - s.height;
     }
     return {x, y, s.width, s.height};
 }
 
 CGRect NSButtonCell::titleRectForBounds(CGRect bounds) const {
-    if (imagePosition == Position::imageOnly)
+    if (imagePosition() == Position::imageOnly)
         return {};
     CGRect d = drawingRectForBounds(bounds);
     const CGRect i = imageRectForBounds(bounds);
-    if (!i.isEmpty() && beside(imagePosition)) {
-        const CGFloat taken = i.width() + imageGap + (isBordered || isBezeled ? besideMargin : 0);
-        if (atLeft(imagePosition))
+    if (!i.isEmpty() && beside(imagePosition())) {
+        const CGFloat taken =
+            i.width() + imageGap + (isBordered() || isBezeled() ? besideMargin : 0);
+        if (atLeft(imagePosition()))
             d.origin.x += taken;
         d.size.width = std::max<CGFloat>(0, d.width() - taken);
     }
-    if (!i.isEmpty() && stacked(imagePosition)) {
+    if (!i.isEmpty() && stacked(imagePosition())) {
         const CGFloat taken = i.height() + imageGap;
         if (i.minY() <= d.minY())
             d.origin.y += taken;
@@ -136,18 +138,18 @@ CGRect NSButtonCell::titleRectForBounds(CGRect bounds) const {
 }
 
 CGSize NSButtonCell::cellSize() const {
-    CGSize t = title.empty() || imagePosition == Position::imageOnly ? CGSize{0, 0}
-                                                                     : attributedTitle().size();
-    CGSize i = image() && imagePosition != Position::noImage ? image()->size() : CGSize{0, 0};
+    CGSize t = title().empty() || imagePosition() == Position::imageOnly ? CGSize{0, 0}
+                                                                         : attributedTitle().size();
+    CGSize i = image() && imagePosition() != Position::noImage ? image()->size() : CGSize{0, 0};
     const bool both = t.width > 0 && i.width > 0;
     CGSize size;
-    if (beside(imagePosition))
+    if (beside(imagePosition()))
         size = {t.width + i.width + (both ? imageGap : 0), std::max(t.height, i.height)};
-    else if (stacked(imagePosition))
+    else if (stacked(imagePosition()))
         size = {std::max(t.width, i.width), t.height + i.height + (both ? imageGap : 0)};
     else
         size = {std::max(t.width, i.width), std::max(t.height, i.height)};
-    if (isBordered || isBezeled) {
+    if (isBordered() || isBezeled()) {
         size.width += borderWidth;
         size.height += borderHeight;
     }
@@ -155,24 +157,25 @@ CGSize NSButtonCell::cellSize() const {
 }
 
 void NSButtonCell::drawWithFrame(CGRect frame, NSView& controlView) {
-    if (isBordered || isBezeled)
+    if (isBordered() || isBezeled())
         drawBezel(frame, controlView);
     drawInteriorWithFrame(frame, controlView);
 }
 
 void NSButtonCell::drawInteriorWithFrame(CGRect frame, NSView& controlView) {
-    if (auto shown = imageToShow(); shown && imagePosition != Position::noImage)
+    if (auto shown = imageToShow(); shown && imagePosition() != Position::noImage)
         drawImage(shown, imageRectForBounds(frame), controlView);
-    if (!title.empty() && imagePosition != Position::imageOnly)
+    if (!title().empty() && imagePosition() != Position::imageOnly)
         drawTitle(attributedTitle(), titleRectForBounds(frame), controlView);
 }
 
 void NSButtonCell::drawBezel(CGRect frame, NSView&) {
     if (!NSGraphicsContext::current())
         return;
-    const bool pushed = isHighlighted &&
-                        (highlightsBy & (Mask::pushIn | Mask::changeGray | Mask::changeBackground));
-    const bool on = state == StateValue::on && (showsStateBy & Mask::changeBackground);
+    const bool pushed =
+        isHighlighted() &&
+        (highlightsBy() & (Mask::pushIn | Mask::changeGray | Mask::changeBackground));
+    const bool on = state() == StateValue::on && (showsStateBy() & Mask::changeBackground);
     auto panel = NSBezierPath::roundedRect(frame.insetBy(0.5, 0.5), 4, 4);
     (on       ? NSColor::controlAccentColor()
      : pushed ? NSColor::selectedContentBackgroundColor()
@@ -186,7 +189,7 @@ void NSButtonCell::drawBezel(CGRect frame, NSView&) {
 void NSButtonCell::drawImage(const std::shared_ptr<NSImage>& shown, CGRect frame, NSView&) {
     if (!shown || !NSGraphicsContext::current())
         return;
-    const CGFloat fraction = isEnabled ? 1 : 0.5;
+    const CGFloat fraction = isEnabled() ? 1 : 0.5;
     if (shown->isTemplate)
         shown->drawTinted(frame, *NSColor::controlTextColor(), fraction);
     else

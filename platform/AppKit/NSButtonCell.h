@@ -103,15 +103,20 @@ class NSButtonCell : public NSCell {
     NSButtonType buttonType() const { return type; }
     // Sets the type and the two masks that go with it (table above).
     virtual void setButtonType(NSButtonType type);
-    unsigned highlightsBy = NSCellStyleMask::pushIn | NSCellStyleMask::changeGray;
-    unsigned showsStateBy = NSCellStyleMask::none;
+    virtual unsigned highlightsBy() const { return highlightsBy_; }
+    void setHighlightsBy(unsigned mask) { store(highlightsBy_, mask); }
+    virtual unsigned showsStateBy() const { return showsStateBy_; }
+    void setShowsStateBy(unsigned mask) { store(showsStateBy_, mask); }
 
-    NSBezelStyle bezelStyle = NSBezelStyle::rounded;
+    virtual NSBezelStyle bezelStyle() const { return bezelStyle_; }
+    void setBezelStyle(NSBezelStyle style) { store(bezelStyle_, style); }
     // Where the image goes: a text cell starts with noImage, an image cell with
     // imageOnly. A button given an image while at noImage moves it to imageLeading (or
     // imageOnly without a title).
-    NSCellImagePosition imagePosition = NSCellImagePosition::noImage;
-    NSImageScaling imageScaling = NSImageScaling::scaleProportionallyDown;
+    virtual NSCellImagePosition imagePosition() const { return imagePosition_; }
+    void setImagePosition(NSCellImagePosition position) { store(imagePosition_, position); }
+    virtual NSImageScaling imageScaling() const { return imageScaling_; }
+    void setImageScaling(NSImageScaling scaling) { store(imageScaling_, scaling); }
 
     virtual std::shared_ptr<NSImage> alternateImage() const { return alternate; }
     virtual void setAlternateImage(std::shared_ptr<NSImage> image) { alternate = std::move(image); }
@@ -126,7 +131,7 @@ class NSButtonCell : public NSCell {
     virtual void setAttributedTitle(NSAttributedString title);
 
     // Whether a click advances the state.
-    bool showsState() const { return showsStateBy != NSCellStyleMask::none; }
+    bool showsState() const { return showsStateBy() != NSCellStyleMask::none; }
 
     CGRect drawingRectForBounds(CGRect bounds) const override;
     virtual CGRect imageRectForBounds(CGRect bounds) const override;
@@ -155,12 +160,17 @@ class NSButtonCell : public NSCell {
   protected:
     // A new button cell is bordered, as a new button is.
     explicit NSButtonCell(TextCell content = {}) {
-        title = std::move(content.text);
-        isBordered = true;
+        setTitle(std::move(content.text));
+        setBordered(true);
     }
     explicit NSButtonCell(ImageCell content);
 
   private:
+    unsigned highlightsBy_ = NSCellStyleMask::pushIn | NSCellStyleMask::changeGray;
+    unsigned showsStateBy_ = NSCellStyleMask::none;
+    NSBezelStyle bezelStyle_ = NSBezelStyle::rounded;
+    NSCellImagePosition imagePosition_ = NSCellImagePosition::noImage;
+    NSImageScaling imageScaling_ = NSImageScaling::scaleProportionallyDown;
     NSButtonType type = NSButtonType::momentaryPushIn;
     std::shared_ptr<NSImage> alternate;
     std::optional<NSAttributedString> attributed;

@@ -114,7 +114,7 @@ void NSComboBoxCell::drawWithFrame(CGRect frame, NSView& controlView) {
     chevron->line({x, y + down});
     chevron->line({x + 3, y - down});
     chevron->lineWidth = 1.5;
-    (isEnabled ? NSColor::controlTextColor() : NSColor::disabledControlTextColor())->setStroke();
+    (isEnabled() ? NSColor::controlTextColor() : NSColor::disabledControlTextColor())->setStroke();
     chevron->stroke();
 }
 
@@ -134,22 +134,22 @@ std::shared_ptr<NSComboBoxCell> NSComboBox::comboBoxCell() const {
 
 bool NSComboBox::usesDataSource() const {
     auto c = comboBoxCell();
-    return c && c->usesDataSource;
+    return c && c->usesDataSource();
 }
 
 void NSComboBox::setUsesDataSource(bool uses) {
     if (auto c = comboBoxCell())
-        c->usesDataSource = uses;
+        c->setUsesDataSource(uses);
 }
 
 std::shared_ptr<NSObject> NSComboBox::dataSource() const {
     auto c = comboBoxCell();
-    return c ? c->dataSource.lock() : nullptr;
+    return c ? c->dataSource() : nullptr;
 }
 
 void NSComboBox::setDataSource(std::weak_ptr<NSObject> source) {
     if (auto c = comboBoxCell())
-        c->dataSource = std::move(source);
+        c->setDataSource(std::move(source));
 }
 
 std::vector<NSComboBoxItem> NSComboBox::objectValues() const {
@@ -204,9 +204,9 @@ long NSComboBox::numberOfItems() const {
     auto c = comboBoxCell();
     if (!c)
         return 0;
-    if (!c->usesDataSource)
+    if (!c->usesDataSource())
         return long(c->objectValues().size());
-    auto source = lockAs<NSComboBoxDataSource>(c->dataSource);
+    auto source = lockAs<NSComboBoxDataSource>(c->dataSource());
     return source ? std::max(0L, source->numberOfItemsInComboBox(const_cast<NSComboBox&>(*this)))
                   : 0;
 }
@@ -215,9 +215,9 @@ std::optional<NSComboBoxItem> NSComboBox::listItem(long index) const {
     auto c = comboBoxCell();
     if (!c || index < 0 || index >= numberOfItems())
         return std::nullopt;
-    if (!c->usesDataSource)
+    if (!c->usesDataSource())
         return c->objectValues()[std::size_t(index)];
-    auto source = lockAs<NSComboBoxDataSource>(c->dataSource);
+    auto source = lockAs<NSComboBoxDataSource>(c->dataSource());
     if (!source)
         return std::nullopt;
     return source->comboBoxObjectValueForItemAtIndex(const_cast<NSComboBox&>(*this), index);

@@ -65,8 +65,11 @@ class NSComboBoxDataSource {
 class NSComboBoxCell : public NSTextFieldCell {
   public:
     // The items: the data source's when set (then the list below stays empty).
-    bool usesDataSource = false;
-    std::weak_ptr<NSObject> dataSource;
+    // Neither shows in the cell itself, so neither redraws.
+    bool usesDataSource() const { return usesDataSource_; }
+    void setUsesDataSource(bool uses) { usesDataSource_ = uses; }
+    std::shared_ptr<NSObject> dataSource() const { return dataSource_.lock(); }
+    void setDataSource(std::weak_ptr<NSObject> source) { dataSource_ = std::move(source); }
     const std::vector<NSComboBoxItem>& objectValues() const { return items; }
     void addItemWithObjectValue(NSComboBoxItem item);
     void addItemsWithObjectValues(std::vector<NSComboBoxItem> more);
@@ -86,7 +89,8 @@ class NSComboBoxCell : public NSTextFieldCell {
     long indexOfSelectedItem() const { return selected; }
 
     // Whether the button shows a border (carried; the plain arrow key is drawn).
-    bool isButtonBordered = true;
+    virtual bool isButtonBordered() const { return buttonBordered_; }
+    void setButtonBordered(bool bordered) { store(buttonBordered_, bordered); }
     static constexpr CGFloat buttonWidth = 20;
     virtual CGRect buttonRectForBounds(CGRect bounds) const;
     CGRect titleRectForBounds(CGRect bounds) const override;
@@ -98,6 +102,9 @@ class NSComboBoxCell : public NSTextFieldCell {
     NSComboBoxCell() = default;
 
   private:
+    bool usesDataSource_ = false;
+    std::weak_ptr<NSObject> dataSource_;
+    bool buttonBordered_ = true;
     friend class NSComboBox;
     // The drawing rectangle of `bounds` less the button.
     CGRect textRectForBounds(CGRect bounds) const;

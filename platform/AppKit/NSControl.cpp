@@ -40,20 +40,38 @@ void NSCell::setAttributedStringValue(NSAttributedString value) {
 
 NSStringAttributes NSCell::textAttributes() const {
     NSStringAttributes attributes;
-    attributes.font = font;
+    attributes.font = font();
     attributes.color =
-        isEnabled ? NSColor::controlTextColor() : NSColor::disabledControlTextColor();
-    attributes.alignment = alignment;
-    attributes.lineBreakMode = lineBreakMode;
+        isEnabled() ? NSColor::controlTextColor() : NSColor::disabledControlTextColor();
+    attributes.alignment = alignment();
+    attributes.lineBreakMode = lineBreakMode();
     return attributes;
 }
 
+void NSCell::setState(StateValue value) {
+    const int raw = int(value);
+    store(state_, raw == 0                        ? StateValue::off
+                  : raw < 0 && allowsMixedState() ? StateValue::mixed
+                                                  : StateValue::on);
+}
+
+void NSCell::setAllowsMixedState(bool allows) {
+    allowsMixedState_ = allows;
+    if (!allows && state_ == StateValue::mixed)
+        setState(StateValue::on);
+}
+
+void NSCell::redrawControlView() {
+    if (auto v = view.lock())
+        v->setNeedsDisplay(true);
+}
+
 NSCell::StateValue NSCell::nextState() const {
-    switch (state) {
+    switch (state()) {
     case StateValue::off:
         return StateValue::on;
     case StateValue::on:
-        return allowsMixedState ? StateValue::mixed : StateValue::off;
+        return allowsMixedState() ? StateValue::mixed : StateValue::off;
     case StateValue::mixed:
         return StateValue::off;
     }
@@ -70,7 +88,7 @@ CGRect NSCell::imageRectForBounds(CGRect bounds) const {
 }
 
 void NSCell::highlight(bool flag, CGRect, NSView& controlView) {
-    isHighlighted = flag;
+    setHighlighted(flag);
     controlView.setNeedsDisplay(true);
 }
 
@@ -79,9 +97,9 @@ void NSCell::drawFocusRingMask(CGRect frame, NSView& controlView) {
 }
 
 CGSize NSCell::cellSize() const {
-    if (title.empty() || !font)
+    if (title().empty() || !font())
         return {};
-    return CGTextMeasure(title, font->cgFont());
+    return CGTextMeasure(title(), font()->cgFont());
 }
 
 void NSCell::drawInteriorWithFrame(CGRect frame, NSView&) {
@@ -89,14 +107,15 @@ void NSCell::drawInteriorWithFrame(CGRect frame, NSView&) {
         CGSize size = image->size();
         image->draw(CGRect{frame.midX() - size.width / 2, frame.midY() - size.height / 2,
                            size.width, size.height},
-                    NSCompositingOperation::sourceOver, isEnabled ? 1.0 : 0.5);
+                    NSCompositingOperation::sourceOver, isEnabled() ? 1.0 : 0.5);
     }
-    std::string text = title.empty() ? stringValue() : title;
+    std::string text = title().empty() ? stringValue() : title();
     if (text.empty())
         return;
+    const auto& font = this->font();
     NSStringAttributes attributes{
-        font, isEnabled ? NSColor::controlTextColor() : NSColor::disabledControlTextColor(),
-        alignment, lineBreakMode};
+        font, isEnabled() ? NSColor::controlTextColor() : NSColor::disabledControlTextColor(),
+        alignment(), lineBreakMode()};
     CGFloat height = CGTextMeasure(text, font ? font->cgFont() : CGFont::system(12)).height;
     NSStringDraw(text, CGRect{frame.minX(), frame.midY() - height / 2, frame.width(), height},
                  attributes);
@@ -139,27 +158,27 @@ void NSControl::setStringValue(std::string v) {
 }
 
 void NSControl::setState(NSCell::StateValue state) {
-    cell_->state = state;
+    cell_->setState(state);
     setNeedsDisplay(true);
 }
 
 void NSControl::setEnabled(bool enabled) {
-    cell_->isEnabled = enabled;
+    cell_->setEnabled(enabled);
     setNeedsDisplay(true);
 }
 
 void NSControl::setHighlighted(bool highlighted) {
-    cell_->isHighlighted = highlighted;
+    cell_->setHighlighted(highlighted);
     setNeedsDisplay(true);
 }
 
 void NSControl::setFont(std::shared_ptr<NSFont> font) {
-    cell_->font = std::move(font);
+    cell_->setFont(std::move(font));
     setNeedsDisplay(true);
 }
 
 void NSControl::setControlSize(NSControlSize size) {
-    cell_->controlSize = size;
+    cell_->setControlSize(size);
     setNeedsDisplay(true);
 }
 
@@ -216,7 +235,7 @@ void NSControl::trackMouse(const NSEvent& event, std::function<void()> then) {
     lastPoint = p;
     highlight(true);
     afterTracking = std::move(then);
-    if (cell_->isContinuous)
+    if (cell_->isContinuous())
         sendAction();
     if (!tracking)
         endTracking();
@@ -237,7 +256,7 @@ void NSControl::mouseDragged(const NSEvent& event) {
         highlight(inside);
     tracking = cell_->continueTracking(lastPoint, p, *this);
     lastPoint = p;
-    if (cell_->isContinuous)
+    if (cell_->isContinuous())
         sendAction();
 }
 

@@ -63,6 +63,9 @@ class NSAction {
     std::function<bool(NSObject&, NSObject*)> call;
 };
 
+// A cell keeps its state behind accessors: a setter of something the cell shows asks
+// its control view to redraw when the value changes; the getters are virtual, so a
+// subclass may answer with a value of its own.
 class NSCell : public NSObject {
   public:
     enum class StateValue : int { mixed = -1, off = 0, on = 1 };
@@ -82,32 +85,55 @@ class NSCell : public NSObject {
     void setStringValue(std::string value) { setValue(std::move(value)); }
     bool hasValue() const { return !std::holds_alternative<std::monostate>(value); }
 
-    StateValue state = StateValue::off;
-    bool allowsMixedState = false;
+    // The state. Stored as the platform stores it: off stays off; on, and mixed when the
+    // cell does not allow it, are on; any other value (a raw value outside the three)
+    // is on when positive and mixed (or on) when negative.
+    virtual StateValue state() const { return state_; }
+    void setState(StateValue value);
+    // Whether a click may lead to the mixed state. Disallowing it leaves a mixed state on.
+    virtual bool allowsMixedState() const { return allowsMixedState_; }
+    void setAllowsMixedState(bool allows);
     // off → on → (mixed →) off, as a button's click advances it.
     virtual StateValue nextState() const;
-    void setNextState() { state = nextState(); }
+    void setNextState() { setState(nextState()); }
 
-    bool isEnabled = true;
-    bool isHighlighted = false;
-    bool isContinuous = false;
-    bool isBordered = false;
-    bool isBezeled = false;
-    bool isEditable = false;
-    bool isSelectable = false;
-    long tag = 0;
-    std::string title;
+    virtual bool isEnabled() const { return enabled_; }
+    void setEnabled(bool enabled) { store(enabled_, enabled); }
+    virtual bool isHighlighted() const { return highlighted_; }
+    void setHighlighted(bool highlighted) { store(highlighted_, highlighted); }
+    virtual bool isContinuous() const { return continuous_; }
+    void setContinuous(bool continuous) { continuous_ = continuous; }
+    virtual bool isBordered() const { return bordered_; }
+    void setBordered(bool bordered) { store(bordered_, bordered); }
+    virtual bool isBezeled() const { return bezeled_; }
+    void setBezeled(bool bezeled) { store(bezeled_, bezeled); }
+    virtual bool isEditable() const { return editable_; }
+    void setEditable(bool editable) { store(editable_, editable); }
+    virtual bool isSelectable() const { return selectable_; }
+    void setSelectable(bool selectable) { store(selectable_, selectable); }
+    virtual long tag() const { return tag_; }
+    void setTag(long tag) { tag_ = tag; }
+    virtual const std::string& title() const { return title_; }
+    void setTitle(std::string title) { store(title_, std::move(title)); }
     // The cell's image. A subclass may answer with an image of its own and drop what is
     // set (the library's star check box does).
     virtual std::shared_ptr<NSImage> image() const { return image_; }
     virtual void setImage(std::shared_ptr<NSImage> image) { image_ = std::move(image); }
-    std::shared_ptr<NSFont> font = NSFont::systemFont(13);
-    NSTextAlignment alignment = NSTextAlignment::natural;
-    NSLineBreakMode lineBreakMode = NSLineBreakMode::byTruncatingTail;
-    NSControlSize controlSize = NSControlSize::regular;
+    virtual const std::shared_ptr<NSFont>& font() const { return font_; }
+    void setFont(std::shared_ptr<NSFont> font) { store(font_, std::move(font)); }
+    virtual NSTextAlignment alignment() const { return alignment_; }
+    void setAlignment(NSTextAlignment alignment) { store(alignment_, alignment); }
+    virtual NSLineBreakMode lineBreakMode() const { return lineBreakMode_; }
+    void setLineBreakMode(NSLineBreakMode mode) { store(lineBreakMode_, mode); }
+    virtual NSControlSize controlSize() const { return controlSize_; }
+    void setControlSize(NSControlSize size) { store(controlSize_, size); }
 
-    std::weak_ptr<NSObject> target;
-    NSAction action;
+    // The action's receiver (held weakly) and message; neither shows, so neither redraws.
+    std::shared_ptr<NSObject> target() const { return target_.lock(); }
+    const std::weak_ptr<NSObject>& weakTarget() const { return target_; }
+    void setTarget(std::weak_ptr<NSObject> target) { target_ = std::move(target); }
+    const NSAction& action() const { return action_; }
+    void setAction(NSAction action) { action_ = std::move(action); }
 
     std::shared_ptr<NSView> controlView() const { return view.lock(); }
     void setControlView(std::weak_ptr<NSView> v) { view = std::move(v); }
@@ -127,8 +153,10 @@ class NSCell : public NSObject {
     virtual NSBackgroundStyle interiorBackgroundStyle() const { return backgroundStyle(); }
     // True while the control has keyboard focus (for a text cell: while its field
     // editor edits it), which the cell may show.
-    bool showsFirstResponder = false;
-    NSFocusRingType focusRingType = NSFocusRingType::defaultType;
+    virtual bool showsFirstResponder() const { return showsFirstResponder_; }
+    void setShowsFirstResponder(bool shows) { store(showsFirstResponder_, shows); }
+    virtual NSFocusRingType focusRingType() const { return focusRingType_; }
+    void setFocusRingType(NSFocusRingType type) { store(focusRingType_, type); }
 
     // Geometry in the control's coordinates, which tests call without drawing: where
     // the cell draws within `bounds` (all of it here), where its title goes (the
@@ -172,11 +200,39 @@ class NSCell : public NSObject {
   protected:
     NSCell() = default;
 
+    // Stores a shown property; a change asks the control view to redraw.
+    template <class T> void store(T& field, T value) {
+        if (field == value)
+            return;
+        field = std::move(value);
+        redrawControlView();
+    }
+
   private:
     void setValue(std::variant<std::monostate, double, std::string> v) {
         value = std::move(v);
         valueAttributes.reset();
     }
+    void redrawControlView();
+    StateValue state_ = StateValue::off;
+    bool allowsMixedState_ = false;
+    bool enabled_ = true;
+    bool highlighted_ = false;
+    bool continuous_ = false;
+    bool bordered_ = false;
+    bool bezeled_ = false;
+    bool editable_ = false;
+    bool selectable_ = false;
+    bool showsFirstResponder_ = false;
+    long tag_ = 0;
+    std::string title_;
+    std::shared_ptr<NSFont> font_ = NSFont::systemFont(13);
+    NSTextAlignment alignment_ = NSTextAlignment::natural;
+    NSLineBreakMode lineBreakMode_ = NSLineBreakMode::byTruncatingTail;
+    NSControlSize controlSize_ = NSControlSize::regular;
+    NSFocusRingType focusRingType_ = NSFocusRingType::defaultType;
+    std::weak_ptr<NSObject> target_;
+    NSAction action_;
     std::variant<std::monostate, double, std::string> value;
     std::optional<NSStringAttributes> valueAttributes;
     NSBackgroundStyle background = NSBackgroundStyle::normal;
@@ -205,34 +261,34 @@ class NSControl : public NSView {
     virtual void setIntegerValue(long v);
     void setStringValue(std::string v);
 
-    NSCell::StateValue state() const { return cell_->state; }
+    NSCell::StateValue state() const { return cell_->state(); }
     void setState(NSCell::StateValue state);
-    bool isEnabled() const { return cell_->isEnabled; }
+    bool isEnabled() const { return cell_->isEnabled(); }
     // Overridable, as the platform's property: a control may show the change its way.
     virtual void setEnabled(bool enabled);
-    bool isHighlighted() const { return cell_->isHighlighted; }
+    bool isHighlighted() const { return cell_->isHighlighted(); }
     void setHighlighted(bool highlighted);
     // Whether the control sends its action while it is being changed, not only at the end.
-    bool isContinuous() const { return cell_->isContinuous; }
-    void setContinuous(bool continuous) { cell_->isContinuous = continuous; }
+    bool isContinuous() const { return cell_->isContinuous(); }
+    void setContinuous(bool continuous) { cell_->setContinuous(continuous); }
     // highlight(_:): through the cell's highlight(_:withFrame:in:) on the bounds.
     void highlight(bool flag) { cell_->highlight(flag, bounds(), *this); }
-    const std::shared_ptr<NSFont>& font() const { return cell_->font; }
+    const std::shared_ptr<NSFont>& font() const { return cell_->font(); }
     void setFont(std::shared_ptr<NSFont> font);
-    NSControlSize controlSize() const { return cell_->controlSize; }
+    NSControlSize controlSize() const { return cell_->controlSize(); }
     void setControlSize(NSControlSize size);
-    long tag() const { return cell_->tag; }
-    void setTag(long t) { cell_->tag = t; }
+    long tag() const { return cell_->tag(); }
+    void setTag(long t) { cell_->setTag(t); }
 
-    std::shared_ptr<NSObject> target() const { return cell_->target.lock(); }
-    void setTarget(std::weak_ptr<NSObject> target) { cell_->target = std::move(target); }
-    const NSAction& action() const { return cell_->action; }
-    void setAction(NSAction action) { cell_->action = std::move(action); }
+    std::shared_ptr<NSObject> target() const { return cell_->target(); }
+    void setTarget(std::weak_ptr<NSObject> target) { cell_->setTarget(std::move(target)); }
+    const NSAction& action() const { return cell_->action(); }
+    void setAction(NSAction action) { cell_->setAction(std::move(action)); }
 
     // Sends `action` to `target`, or along the responder chain when the target is
     // absent or released; false when nobody handled it.
     virtual bool sendAction(const NSAction& action, const std::weak_ptr<NSObject>& target);
-    bool sendAction() { return sendAction(cell_->action, cell_->target); }
+    bool sendAction() { return sendAction(cell_->action(), cell_->weakTarget()); }
 
     // The field editor editing this control's text: the window's first responder
     // when it is a text object whose delegate is this control; nullptr otherwise.

@@ -6,11 +6,11 @@
 
 void NSPopUpButtonCell::setMenuItem(std::shared_ptr<NSMenuItem> item) {
     shown = std::move(item);
-    title = shown ? shown->title : std::string();
+    setTitle(shown ? shown->title : std::string());
 }
 
 CGRect NSPopUpButtonCell::drawingRectForBounds(CGRect bounds) const {
-    if (!isBordered && !isBezeled)
+    if (!isBordered() && !isBezeled())
         return bounds;
     constexpr CGFloat left = 8, right = 18, vertical = 2;
     return {bounds.minX() + left, bounds.minY() + vertical,
@@ -20,7 +20,7 @@ CGRect NSPopUpButtonCell::drawingRectForBounds(CGRect bounds) const {
 
 CGRect NSPopUpButtonCell::imageRectForBounds(CGRect bounds) const {
     auto picture = shown ? shown->image : nullptr;
-    if (!picture || imagePosition == NSCellImagePosition::noImage)
+    if (!picture || imagePosition() == NSCellImagePosition::noImage)
         return {};
     const CGRect d = drawingRectForBounds(bounds);
     const CGSize s = picture->size();
@@ -29,7 +29,7 @@ CGRect NSPopUpButtonCell::imageRectForBounds(CGRect bounds) const {
 
 void NSPopUpButtonCell::drawInteriorWithFrame(CGRect frame, NSView& controlView) {
     drawImageWithFrame(frame, controlView);
-    if (!title.empty() && imagePosition != NSCellImagePosition::imageOnly)
+    if (!title().empty() && imagePosition() != NSCellImagePosition::imageOnly)
         drawTitle(attributedTitle(), titleRectForBounds(frame), controlView);
 }
 
@@ -49,12 +49,12 @@ void NSPopUpButton::didInit() {
 
 bool NSPopUpButton::pullsDown() const {
     auto c = popUpCell();
-    return c ? c->pullsDown : initialPullsDown;
+    return c ? c->pullsDown() : initialPullsDown;
 }
 
 void NSPopUpButton::setPullsDown(bool pulls) {
     if (auto c = popUpCell())
-        c->pullsDown = pulls;
+        c->setPullsDown(pulls);
     initialPullsDown = pulls;
     setNeedsDisplay();
 }
@@ -94,7 +94,7 @@ void NSPopUpButton::menuChanged() {
         return;
     selected.reset();
     if (pullsDown() || numberOfItems() == 0) {
-        if (auto c = popUpCell(); c && c->usesItemFromMenu && !pullsDown())
+        if (auto c = popUpCell(); c && c->usesItemFromMenu() && !pullsDown())
             c->setMenuItem(nullptr);
         setNeedsDisplay();
         return;
@@ -137,10 +137,10 @@ void NSPopUpButton::selectItem(const std::shared_ptr<NSMenuItem>& item) {
     selected = item;
     if (!pullsDown()) {
         item->state = NSCell::StateValue::on;
-        if (auto c = popUpCell(); c && c->usesItemFromMenu)
+        if (auto c = popUpCell(); c && c->usesItemFromMenu())
             c->setMenuItem(item);
         else if (!c)
-            cell()->title = item->title;
+            cell()->setTitle(item->title);
     }
     setNeedsDisplay();
 }

@@ -23,8 +23,11 @@
 
 class NSPopUpButtonCell : public NSButtonCell {
   public:
-    bool pullsDown = false;
-    bool usesItemFromMenu = true;
+    virtual bool pullsDown() const { return pullsDown_; }
+    void setPullsDown(bool pulls) { store(pullsDown_, pulls); }
+    // Whether the cell shows the selected item of its menu (else an item of its own).
+    virtual bool usesItemFromMenu() const { return usesItemFromMenu_; }
+    void setUsesItemFromMenu(bool uses) { store(usesItemFromMenu_, uses); }
     // The item the cell shows; setting it shows its title.
     std::shared_ptr<NSMenuItem> menuItem() const { return shown; }
     void setMenuItem(std::shared_ptr<NSMenuItem> item);
@@ -43,12 +46,14 @@ class NSPopUpButtonCell : public NSButtonCell {
   protected:
     // init(textCell:pullsDown:).
     explicit NSPopUpButtonCell(TextCell content = {}, bool pullsDown = false)
-        : NSButtonCell(std::move(content)), pullsDown(pullsDown) {
+        : NSButtonCell(std::move(content)), pullsDown_(pullsDown) {
         // The shown item's image stands before its title.
-        imagePosition = NSCellImagePosition::imageLeading;
+        setImagePosition(NSCellImagePosition::imageLeading);
     }
 
   private:
+    bool pullsDown_ = false;
+    bool usesItemFromMenu_ = true;
     std::shared_ptr<NSMenuItem> shown;
 };
 

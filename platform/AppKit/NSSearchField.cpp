@@ -47,8 +47,8 @@ std::shared_ptr<NSImage> cancelImage() {
 std::shared_ptr<NSButtonCell> buttonCell(std::shared_ptr<NSImage> image) {
     auto cell = make<NSButtonCell>();
     cell->setImage(std::move(image));
-    cell->imagePosition = NSCellImagePosition::imageOnly;
-    cell->isBordered = false;
+    cell->setImagePosition(NSCellImagePosition::imageOnly);
+    cell->setBordered(false);
     return cell;
 }
 
@@ -58,41 +58,43 @@ std::shared_ptr<NSButtonCell> buttonCell(std::shared_ptr<NSImage> image) {
 
 void NSSearchFieldCell::didInit() {
     NSTextFieldCell::didInit();
-    isEditable = isSelectable = isBezeled = true;
+    setEditable(true);
+    setSelectable(true);
+    setBezeled(true);
     resetSearchButtonCell();
     resetCancelButtonCell();
 }
 
 void NSSearchFieldCell::resetSearchButtonCell() {
-    searchButtonCell = buttonCell(magnifierImage());
+    setSearchButtonCell(buttonCell(magnifierImage()));
 }
 
 void NSSearchFieldCell::resetCancelButtonCell() {
-    cancelButtonCell = buttonCell(cancelImage());
+    setCancelButtonCell(buttonCell(cancelImage()));
 }
 
 CGRect NSSearchFieldCell::searchButtonRectForBounds(CGRect b) const {
-    return searchButtonCell ? CGRect{b.minX(), b.minY(), 26, b.height()} : CGRect{};
+    return searchButtonCell() ? CGRect{b.minX(), b.minY(), 26, b.height()} : CGRect{};
 }
 
 CGRect NSSearchFieldCell::cancelButtonRectForBounds(CGRect b) const {
-    return cancelButtonCell ? CGRect{b.maxX() - 22, b.minY(), 22, b.height()} : CGRect{};
+    return cancelButtonCell() ? CGRect{b.maxX() - 22, b.minY(), 22, b.height()} : CGRect{};
 }
 
 CGRect NSSearchFieldCell::searchTextRectForBounds(CGRect b) const {
-    const CGFloat from = searchButtonCell ? searchButtonRectForBounds(b).maxX() : b.minX();
-    const CGFloat to = cancelButtonCell ? cancelButtonRectForBounds(b).minX() : b.maxX();
-    const CGFloat line = std::min(b.height(), font ? font->cgFont().lineHeight() : b.height());
+    const CGFloat from = searchButtonCell() ? searchButtonRectForBounds(b).maxX() : b.minX();
+    const CGFloat to = cancelButtonCell() ? cancelButtonRectForBounds(b).minX() : b.maxX();
+    const CGFloat line = std::min(b.height(), font() ? font()->cgFont().lineHeight() : b.height());
     return {from, b.minY() + std::floor((b.height() - line) / 2), std::max<CGFloat>(to - from, 0),
             line};
 }
 
 void NSSearchFieldCell::drawInteriorWithFrame(CGRect frame, NSView& view) {
-    if (searchButtonCell)
-        searchButtonCell->drawInteriorWithFrame(searchButtonRectForBounds(frame), view);
+    if (searchButtonCell())
+        searchButtonCell()->drawInteriorWithFrame(searchButtonRectForBounds(frame), view);
     NSTextFieldCell::drawInteriorWithFrame(searchTextRectForBounds(frame), view);
-    if (cancelButtonCell && !stringValue().empty())
-        cancelButtonCell->drawInteriorWithFrame(cancelButtonRectForBounds(frame), view);
+    if (cancelButtonCell() && !stringValue().empty())
+        cancelButtonCell()->drawInteriorWithFrame(cancelButtonRectForBounds(frame), view);
 }
 
 // ---- The field
@@ -136,9 +138,9 @@ void NSSearchField::mouseDown(const NSEvent& event) {
 void NSSearchField::textDidChange(const Notification& notification) {
     NSTextField::textDidChange(notification);
     auto c = searchFieldCell();
-    if (!c || c->sendsWholeSearchString)
+    if (!c || c->sendsWholeSearchString())
         return;
-    if (c->sendsSearchStringImmediately) {
+    if (c->sendsSearchStringImmediately()) {
         sendSearch();
         return;
     }

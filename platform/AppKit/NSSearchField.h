@@ -35,10 +35,19 @@ class NSSearchFieldCell : public NSTextFieldCell {
   public:
     // The two buttons' cells, each a plain button cell with the platform's image; set
     // to null for no button.
-    std::shared_ptr<NSButtonCell> searchButtonCell;
-    std::shared_ptr<NSButtonCell> cancelButtonCell;
-    bool sendsSearchStringImmediately = false;
-    bool sendsWholeSearchString = false;
+    virtual const std::shared_ptr<NSButtonCell>& searchButtonCell() const { return searchButton_; }
+    void setSearchButtonCell(std::shared_ptr<NSButtonCell> cell) {
+        store(searchButton_, std::move(cell));
+    }
+    virtual const std::shared_ptr<NSButtonCell>& cancelButtonCell() const { return cancelButton_; }
+    void setCancelButtonCell(std::shared_ptr<NSButtonCell> cell) {
+        store(cancelButton_, std::move(cell));
+    }
+    // When the action is sent; neither shows, so neither redraws.
+    bool sendsSearchStringImmediately() const { return sendsImmediately_; }
+    void setSendsSearchStringImmediately(bool sends) { sendsImmediately_ = sends; }
+    bool sendsWholeSearchString() const { return sendsWhole_; }
+    void setSendsWholeSearchString(bool sends) { sendsWhole_ = sends; }
 
     // Puts back a new button cell of the platform's kind.
     void resetSearchButtonCell();
@@ -53,6 +62,12 @@ class NSSearchFieldCell : public NSTextFieldCell {
   protected:
     NSSearchFieldCell() = default;
     void didInit() override;
+
+  private:
+    std::shared_ptr<NSButtonCell> searchButton_;
+    std::shared_ptr<NSButtonCell> cancelButton_;
+    bool sendsImmediately_ = false;
+    bool sendsWhole_ = false;
 };
 
 class NSSearchField : public NSTextField {

@@ -49,7 +49,7 @@ CGFloat NSSegmentedCell::effectiveWidth(int segment) const {
         return 0;
     if (s->width > 0)
         return s->width;
-    const CGFloat text = s->label ? NSStringSize(*s->label, {.font = font}).width : 0;
+    const CGFloat text = s->label ? NSStringSize(*s->label, {.font = font()}).width : 0;
     return std::ceil(text) + 16;
 }
 
@@ -104,13 +104,13 @@ void NSSegmentedCell::drawInteriorWithFrame(CGRect cellFrame, NSView& controlVie
 }
 
 void NSSegmentedCell::drawSegment(int segment, CGRect frame, NSView&) {
-    const auto& colour = isEnabled && isEnabledForSegment(segment)
+    const auto& colour = isEnabled() && isEnabledForSegment(segment)
                              ? NSColor::controlTextColor()
                              : NSColor::disabledControlTextColor();
     colour->setStroke();
     NSBezierPath::strokeRect(frame.insetBy(0.5, 0.5));
     if (auto text = label(segment)) {
-        NSStringAttributes attributes{.font = font, .color = colour};
+        NSStringAttributes attributes{.font = font(), .color = colour};
         attributes.alignment = NSTextAlignment::center;
         const CGFloat h = NSStringSize(*text, attributes).height;
         NSStringDraw(*text, CGRect{frame.minX(), frame.midY() - h / 2, frame.width(), h},
@@ -122,9 +122,9 @@ CGSize NSSegmentedCell::cellSize() const {
     CGFloat w = 0;
     for (int i = 0; i < segmentCount(); ++i)
         w += effectiveWidth(i);
-    const CGFloat h = controlSize == NSControlSize::small  ? 20
-                      : controlSize == NSControlSize::mini ? 16
-                                                           : 24;
+    const CGFloat h = controlSize() == NSControlSize::small  ? 20
+                      : controlSize() == NSControlSize::mini ? 16
+                                                             : 24;
     return {w, h};
 }
 

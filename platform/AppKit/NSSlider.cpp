@@ -35,7 +35,7 @@ void NSSliderCell::setDoubleValue(double value) {
 }
 
 CGFloat NSSliderCell::knobThickness() const {
-    switch (controlSize) {
+    switch (controlSize()) {
     case NSControlSize::small:
         return 16;
     case NSControlSize::mini:
@@ -105,7 +105,7 @@ void NSSliderCell::drawWithFrame(CGRect, NSView& controlView) {
 }
 
 void NSSliderCell::drawBar(CGRect inside, bool flipped) {
-    const CGFloat alpha = isEnabled ? 1 : 0.5;
+    const CGFloat alpha = isEnabled() ? 1 : 0.5;
     NSColor::white(0.2, alpha)->setFill();
     NSBezierPath::roundedRect(inside, 2, 2)->fill();
     // The part of the bar below the value, filled in the accent colour.
@@ -125,9 +125,9 @@ void NSSliderCell::drawBar(CGRect inside, bool flipped) {
 }
 
 void NSSliderCell::drawKnob(CGRect knob) {
-    const CGFloat alpha = isEnabled ? 1 : 0.5;
+    const CGFloat alpha = isEnabled() ? 1 : 0.5;
     auto disc = NSBezierPath::ovalIn(knob.insetBy(1, 1));
-    NSColor::white(isHighlighted ? 0.7 : 0.85, alpha)->setFill();
+    NSColor::white(isHighlighted() ? 0.7 : 0.85, alpha)->setFill();
     disc->fill();
     NSColor::white(0, 0.5 * alpha)->setStroke();
     disc->stroke();
@@ -216,10 +216,10 @@ void NSSlider::mouseDown(const NSEvent& event) {
     CGPoint p = convertFromView(event.locationInWindow(), nullptr);
     tracking = true;
     lastPoint = p;
-    cell()->isHighlighted = true;
+    cell()->setHighlighted(true);
     cell()->startTracking(p, *this);
     setNeedsDisplay(true);
-    if (cell()->isContinuous)
+    if (cell()->isContinuous())
         sendAction();
 }
 
@@ -230,7 +230,7 @@ void NSSlider::mouseDragged(const NSEvent& event) {
     cell()->continueTracking(lastPoint, p, *this);
     lastPoint = p;
     setNeedsDisplay(true);
-    if (cell()->isContinuous)
+    if (cell()->isContinuous())
         sendAction();
 }
 
@@ -240,7 +240,7 @@ void NSSlider::mouseUp(const NSEvent& event) {
     tracking = false;
     CGPoint p = convertFromView(event.locationInWindow(), nullptr);
     cell()->stopTracking(lastPoint, p, *this, true);
-    cell()->isHighlighted = false;
+    cell()->setHighlighted(false);
     setNeedsDisplay(true);
     sendAction();
 }

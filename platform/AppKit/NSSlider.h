@@ -46,7 +46,8 @@ class NSSliderCell : public NSCell {
     virtual void setVertical(bool v) { vertical = v; }
     // The knob's length along the bar (20 points; 16 small, 12 mini).
     virtual CGFloat knobThickness() const;
-    int numberOfTickMarks = 0;
+    virtual int numberOfTickMarks() const { return tickMarks_; }
+    void setNumberOfTickMarks(int count) { store(tickMarks_, count); }
 
     // The rectangle bar and knob are laid out in: the drawing rectangle of the control
     // view's bounds (empty without a control view).
@@ -71,12 +72,13 @@ class NSSliderCell : public NSCell {
     bool continueTracking(CGPoint last, CGPoint current, NSView& controlView) override;
 
   protected:
-    NSSliderCell() { isContinuous = true; }
+    NSSliderCell() { setContinuous(true); }
     bool controlViewIsFlipped() const;
 
   private:
     double fraction() const;
     double minimum = 0, maximum = 1;
+    int tickMarks_ = 0;
     NSSliderType type = NSSliderType::linear;
     bool vertical = false;
     // Where the knob was grabbed, from its centre along the bar.

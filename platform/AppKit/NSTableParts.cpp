@@ -26,12 +26,12 @@ void NSTableHeaderCell::highlight(bool, CGRect frame, NSView& controlView) {
 void NSTableHeaderCell::copySettings(NSTableHeaderCell& into) const {
     into.setAttributedStringValue(attributedStringValue());
     into.setImage(image());
-    into.font = font;
-    into.alignment = alignment;
-    into.lineBreakMode = lineBreakMode;
-    into.textColor = textColor;
-    into.backgroundColor = backgroundColor;
-    into.drawsBackground = drawsBackground;
+    into.setFont(font());
+    into.setAlignment(alignment());
+    into.setLineBreakMode(lineBreakMode());
+    into.setTextColor(textColor());
+    into.setBackgroundColor(backgroundColor());
+    into.setDrawsBackground(drawsBackground());
     into.setBackgroundStyle(backgroundStyle());
 }
 

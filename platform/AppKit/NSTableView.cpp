@@ -336,7 +336,7 @@ void NSTableView::mouseDown(const NSEvent& event) {
         changeSelection({}, -1);
     }
     if (event.clickCount() >= 2 && doubleAction)
-        sendAction(doubleAction, cell()->target);
+        sendAction(doubleAction, cell()->target());
     else
         sendAction();
 }

@@ -17,13 +17,13 @@ constexpr const char* fieldEditorKey = "NSFieldEditor";
 
 NSStringAttributes NSTextFieldCell::textAttributes() const {
     NSStringAttributes attributes = NSCell::textAttributes();
-    attributes.color = isEnabled ? textColor : NSColor::disabledControlTextColor();
-    attributes.allowsDefaultTighteningForTruncation = allowsDefaultTighteningForTruncation;
+    attributes.color = isEnabled() ? textColor() : NSColor::disabledControlTextColor();
+    attributes.allowsDefaultTighteningForTruncation = allowsDefaultTighteningForTruncation();
     return attributes;
 }
 
 CGRect NSTextFieldCell::drawingRectForBounds(CGRect bounds) const {
-    return isBezeled || isBordered ? bounds.insetBy(2, 2) : bounds;
+    return isBezeled() || isBordered() ? bounds.insetBy(2, 2) : bounds;
 }
 
 namespace {
@@ -32,12 +32,12 @@ NSAttributedString shownString(const NSTextFieldCell& cell) {
     NSAttributedString value = cell.attributedStringValue();
     if (!value.string().empty())
         return value;
-    if (cell.placeholderAttributedString)
-        return *cell.placeholderAttributedString;
-    if (cell.placeholderString) {
+    if (cell.placeholderAttributedString())
+        return *cell.placeholderAttributedString();
+    if (cell.placeholderString()) {
         NSStringAttributes attributes = cell.textAttributes();
         attributes.color = NSColor::placeholderTextColor();
-        return NSAttributedString(*cell.placeholderString, attributes);
+        return NSAttributedString(*cell.placeholderString(), attributes);
     }
     return value;
 }
@@ -52,8 +52,8 @@ CGSize NSTextFieldCell::cellSizeForBounds(CGRect bounds) const {
     const CGFloat down = reference.height() - inner.height();
     const NSAttributedString shown = shownString(*this);
     const CGFloat room = bounds.width() - across;
-    const CGSize text = wraps ? shown.boundingSize({room, unbounded}, maximumNumberOfLines)
-                              : shown.boundingSize({unbounded, unbounded}, 1);
+    const CGSize text = wraps() ? shown.boundingSize({room, unbounded}, maximumNumberOfLines())
+                                : shown.boundingSize({unbounded, unbounded}, 1);
     return {text.width + across, text.height + down};
 }
 
@@ -64,11 +64,11 @@ CGSize NSTextFieldCell::cellSize() const {
 void NSTextFieldCell::drawWithFrame(CGRect frame, NSView& controlView) {
     if (!NSGraphicsContext::current())
         return;
-    if (drawsBackground && backgroundColor) {
-        backgroundColor->setFill();
+    if (drawsBackground() && backgroundColor()) {
+        backgroundColor()->setFill();
         NSBezierPath::fillRect(frame);
     }
-    if (isBezeled || isBordered) {
+    if (isBezeled() || isBordered()) {
         auto line = NSBezierPath::rect(frame.insetBy(0.5, 0.5));
         NSColor::separatorColor()->setStroke();
         line->stroke();
@@ -81,22 +81,22 @@ void NSTextFieldCell::drawInteriorWithFrame(CGRect frame, NSView&) {
 }
 
 void NSTextFieldCell::drawTextInRect(CGRect titleRect) {
-    if (showsFirstResponder || !NSGraphicsContext::current())
+    if (showsFirstResponder() || !NSGraphicsContext::current())
         return;
     const NSAttributedString shown = shownString(*this);
     if (shown.string().empty())
         return;
-    shown.draw(titleRect.insetBy(padding, 0), wraps ? maximumNumberOfLines : 1);
+    shown.draw(titleRect.insetBy(padding, 0), wraps() ? maximumNumberOfLines() : 1);
 }
 
 NSText& NSTextFieldCell::setUpFieldEditorAttributes(NSText& editor) {
-    editor.font = font;
-    editor.alignment = alignment;
-    editor.textColor = textColor;
-    editor.backgroundColor = backgroundColor;
-    editor.drawsBackground = drawsBackground;
-    editor.isEditable = isEditable;
-    editor.isSelectable = isSelectable || isEditable;
+    editor.font = font();
+    editor.alignment = alignment();
+    editor.textColor = textColor();
+    editor.backgroundColor = backgroundColor();
+    editor.drawsBackground = drawsBackground();
+    editor.isEditable = isEditable();
+    editor.isSelectable = isSelectable() || isEditable();
     editor.isFieldEditor = true;
     return editor;
 }
@@ -108,7 +108,7 @@ void NSTextFieldCell::startEditing(CGRect frame, NSView& controlView, NSText& ed
     controlView.addSubview(editor.sharedAs<NSView>());
     editor.setString(stringValue());
     editor.setDelegate(std::move(delegate));
-    showsFirstResponder = true;
+    setShowsFirstResponder(true);
     controlView.setNeedsDisplay(true);
 }
 
@@ -138,7 +138,7 @@ void NSTextFieldCell::editWithFrame(CGRect frame, NSView& controlView, NSText& e
 void NSTextFieldCell::endEditing(NSText& editor) {
     editor.setDelegate({});
     editor.removeFromSuperview();
-    showsFirstResponder = false;
+    setShowsFirstResponder(false);
     if (auto view = controlView())
         view->setNeedsDisplay(true);
 }
@@ -153,9 +153,11 @@ void NSTextField::didInit() {
     NSControl::didInit();
     // A field made in code edits, selects, has a bezel and a background, whatever its
     // cell class.
-    cell()->isEditable = cell()->isSelectable = cell()->isBezeled = true;
+    cell()->setEditable(true);
+    cell()->setSelectable(true);
+    cell()->setBezeled(true);
     if (auto c = textFieldCell())
-        c->drawsBackground = true;
+        c->setDrawsBackground(true);
 }
 
 std::shared_ptr<NSTextField> NSTextField::textFieldWithString(const std::string& string) {
@@ -182,53 +184,51 @@ std::shared_ptr<NSTextFieldCell> NSTextField::textFieldCell() const {
 }
 
 // Reads and writes of a text-field cell's setting, with a default for other cells.
-#define CELL_SETTING(Type, getter, setter, member, fallback)                                       \
+#define CELL_SETTING(Type, getter, setter, fallback)                                               \
     Type NSTextField::getter() const {                                                             \
         auto c = textFieldCell();                                                                  \
-        return c ? c->member : fallback;                                                           \
+        return c ? c->getter() : fallback;                                                         \
     }                                                                                              \
     void NSTextField::setter(Type value) {                                                         \
         if (auto c = textFieldCell())                                                              \
-            c->member = std::move(value);                                                          \
+            c->setter(std::move(value));                                                           \
         setNeedsDisplay(true);                                                                     \
     }
-CELL_SETTING(std::optional<std::string>, placeholderString, setPlaceholderString, placeholderString,
-             std::nullopt)
+CELL_SETTING(std::optional<std::string>, placeholderString, setPlaceholderString, std::nullopt)
 CELL_SETTING(std::optional<NSAttributedString>, placeholderAttributedString,
-             setPlaceholderAttributedString, placeholderAttributedString, std::nullopt)
-CELL_SETTING(std::shared_ptr<NSColor>, textColor, setTextColor, textColor, nullptr)
-CELL_SETTING(std::shared_ptr<NSColor>, backgroundColor, setBackgroundColor, backgroundColor,
-             nullptr)
-CELL_SETTING(bool, drawsBackground, setDrawsBackground, drawsBackground, false)
-CELL_SETTING(int, maximumNumberOfLines, setMaximumNumberOfLines, maximumNumberOfLines, 1)
+             setPlaceholderAttributedString, std::nullopt)
+CELL_SETTING(std::shared_ptr<NSColor>, textColor, setTextColor, nullptr)
+CELL_SETTING(std::shared_ptr<NSColor>, backgroundColor, setBackgroundColor, nullptr)
+CELL_SETTING(bool, drawsBackground, setDrawsBackground, false)
+CELL_SETTING(int, maximumNumberOfLines, setMaximumNumberOfLines, 1)
 CELL_SETTING(bool, allowsDefaultTighteningForTruncation, setAllowsDefaultTighteningForTruncation,
-             allowsDefaultTighteningForTruncation, false)
+             false)
 #undef CELL_SETTING
 
 void NSTextField::setEditable(bool editable) {
-    cell()->isEditable = editable;
+    cell()->setEditable(editable);
     setNeedsDisplay(true);
 }
 void NSTextField::setSelectable(bool selectable) {
-    cell()->isSelectable = selectable;
+    cell()->setSelectable(selectable);
     setNeedsDisplay(true);
 }
 void NSTextField::setBezeled(bool bezeled) {
-    cell()->isBezeled = bezeled;
+    cell()->setBezeled(bezeled);
     invalidateIntrinsicContentSize();
     setNeedsDisplay(true);
 }
 void NSTextField::setBordered(bool bordered) {
-    cell()->isBordered = bordered;
+    cell()->setBordered(bordered);
     invalidateIntrinsicContentSize();
     setNeedsDisplay(true);
 }
 void NSTextField::setAlignment(NSTextAlignment alignment) {
-    cell()->alignment = alignment;
+    cell()->setAlignment(alignment);
     setNeedsDisplay(true);
 }
 void NSTextField::setLineBreakMode(NSLineBreakMode mode) {
-    cell()->lineBreakMode = mode;
+    cell()->setLineBreakMode(mode);
     setNeedsDisplay(true);
 }
 void NSTextField::setAttributedStringValue(NSAttributedString value) {
@@ -367,7 +367,7 @@ void NSTextField::textDidEndEditing(const Notification& notification) {
     tell(textDidEndEditingNotification, notification,
          [](NSTextFieldDelegate& d, const Notification& n) { d.controlTextDidEndEditing(n); });
     auto c = textFieldCell();
-    if (movement == NSTextMovement::return_ || (c && c->sendsActionOnEndEditing))
+    if (movement == NSTextMovement::return_ || (c && c->sendsActionOnEndEditing()))
         sendAction();
     auto w = window();
     switch (movement) {

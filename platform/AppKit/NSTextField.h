@@ -45,16 +45,32 @@ class NSTextField;
 class NSTextFieldCell : public NSCell {
   public:
     // The text shown while the value is empty; the attributed one wins.
-    std::optional<std::string> placeholderString;
-    std::optional<NSAttributedString> placeholderAttributedString;
-    std::shared_ptr<NSColor> textColor = NSColor::controlTextColor();
-    std::shared_ptr<NSColor> backgroundColor = NSColor::textBackgroundColor();
-    bool drawsBackground = false;
+    virtual const std::optional<std::string>& placeholderString() const { return placeholder_; }
+    void setPlaceholderString(std::optional<std::string> s) { store(placeholder_, std::move(s)); }
+    virtual const std::optional<NSAttributedString>& placeholderAttributedString() const {
+        return attributedPlaceholder_;
+    }
+    void setPlaceholderAttributedString(std::optional<NSAttributedString> s) {
+        store(attributedPlaceholder_, std::move(s));
+    }
+    virtual const std::shared_ptr<NSColor>& textColor() const { return textColor_; }
+    void setTextColor(std::shared_ptr<NSColor> color) { store(textColor_, std::move(color)); }
+    virtual const std::shared_ptr<NSColor>& backgroundColor() const { return backgroundColor_; }
+    void setBackgroundColor(std::shared_ptr<NSColor> color) {
+        store(backgroundColor_, std::move(color));
+    }
+    virtual bool drawsBackground() const { return drawsBackground_; }
+    void setDrawsBackground(bool draws) { store(drawsBackground_, draws); }
     // Several lines only when the cell wraps; at most this many (0: any).
-    bool wraps = false;
-    int maximumNumberOfLines = 1;
-    bool allowsDefaultTighteningForTruncation = false;
-    bool sendsActionOnEndEditing = false;
+    virtual bool wraps() const { return wraps_; }
+    void setWraps(bool wraps) { store(wraps_, wraps); }
+    virtual int maximumNumberOfLines() const { return maximumNumberOfLines_; }
+    void setMaximumNumberOfLines(int lines) { store(maximumNumberOfLines_, lines); }
+    virtual bool allowsDefaultTighteningForTruncation() const { return tightening_; }
+    void setAllowsDefaultTighteningForTruncation(bool allows) { store(tightening_, allows); }
+    // Not shown, so setting it redraws nothing.
+    virtual bool sendsActionOnEndEditing() const { return sendsActionOnEndEditing_; }
+    void setSendsActionOnEndEditing(bool sends) { sendsActionOnEndEditing_ = sends; }
 
     // The cell's own text attributes: its font, text colour (the disabled control-text
     // colour when not enabled), alignment and line breaking.
@@ -92,6 +108,15 @@ class NSTextFieldCell : public NSCell {
     void drawTextInRect(CGRect titleRect);
 
   private:
+    std::optional<std::string> placeholder_;
+    std::optional<NSAttributedString> attributedPlaceholder_;
+    std::shared_ptr<NSColor> textColor_ = NSColor::controlTextColor();
+    std::shared_ptr<NSColor> backgroundColor_ = NSColor::textBackgroundColor();
+    bool drawsBackground_ = false;
+    bool wraps_ = false;
+    int maximumNumberOfLines_ = 1;
+    bool tightening_ = false;
+    bool sendsActionOnEndEditing_ = false;
     void startEditing(CGRect frame, NSView& controlView, NSText& editor,
                       std::weak_ptr<NSObject> delegate);
 };
@@ -150,17 +175,17 @@ class NSTextField : public NSControl, public NSTextViewDelegate {
     void setMaximumNumberOfLines(int lines);
     bool allowsDefaultTighteningForTruncation() const;
     void setAllowsDefaultTighteningForTruncation(bool allows);
-    bool isEditable() const { return cell()->isEditable; }
+    bool isEditable() const { return cell()->isEditable(); }
     void setEditable(bool editable);
-    bool isSelectable() const { return cell()->isSelectable || cell()->isEditable; }
+    bool isSelectable() const { return cell()->isSelectable() || cell()->isEditable(); }
     void setSelectable(bool selectable);
-    bool isBezeled() const { return cell()->isBezeled; }
+    bool isBezeled() const { return cell()->isBezeled(); }
     void setBezeled(bool bezeled);
-    bool isBordered() const { return cell()->isBordered; }
+    bool isBordered() const { return cell()->isBordered(); }
     void setBordered(bool bordered);
-    NSTextAlignment alignment() const { return cell()->alignment; }
+    NSTextAlignment alignment() const { return cell()->alignment(); }
     void setAlignment(NSTextAlignment alignment);
-    NSLineBreakMode lineBreakMode() const { return cell()->lineBreakMode; }
+    NSLineBreakMode lineBreakMode() const { return cell()->lineBreakMode(); }
     void setLineBreakMode(NSLineBreakMode mode);
     NSAttributedString attributedStringValue() const { return cell()->attributedStringValue(); }
     void setAttributedStringValue(NSAttributedString value);
@@ -170,8 +195,8 @@ class NSTextField : public NSControl, public NSTextViewDelegate {
     enum class BezelStyle : int { square = 0, rounded = 1 };
     BezelStyle bezelStyle = BezelStyle::square;
 
-    NSFocusRingType focusRingType() const override { return cell()->focusRingType; }
-    void setFocusRingType(NSFocusRingType type) override { cell()->focusRingType = type; }
+    NSFocusRingType focusRingType() const override { return cell()->focusRingType(); }
+    void setFocusRingType(NSFocusRingType type) override { cell()->setFocusRingType(type); }
 
     CGSize intrinsicContentSize() const override;
     bool acceptsFirstResponder() const override { return isSelectable() && isEnabled(); }

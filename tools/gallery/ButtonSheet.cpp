@@ -47,6 +47,7 @@ std::function<std::shared_ptr<NSView>()> box(const char* title, S state, bool en
     return [=] {
         auto b = make<Box>(CGRect{10, 12, 110, 20});
         b->setTitle(title);
+        b->setAllowsMixedState(state == S::mixed);
         b->setState(state);
         b->setEnabled(enabled);
         logsActions(*b);
@@ -225,7 +226,7 @@ std::function<std::shared_ptr<NSView>()> small(S state = S::off, bool enabled = 
 // cycling button's image, "cycle-next": the cursor's turning arrows without its pointer.
 std::shared_ptr<NSView> cursorButton(bool enabled = true) {
     auto b = make<CursorButton>(CGRect{6, 10, 50, 24});
-    b->cell()->font = NSFont::systemFont(11);
+    b->cell()->setFont(NSFont::systemFont(11));
     b->setTitle("Go");
     b->setEnabled(enabled);
     logsActions(*b);
@@ -240,7 +241,7 @@ std::shared_ptr<NSView> cycling(bool enabled = true) {
     popUp->identifier = "cycled pop-up";
     logsActions(*popUp);
     auto next = make<PopUpCyclingButton>(CGRect{92, 11, 56, 22});
-    next->cell()->font = NSFont::systemFont(11);
+    next->cell()->setFont(NSFont::systemFont(11));
     next->setTitle("Next");
     next->setImage(NSImage::named("cycle-next")); // after the title, trailing it
     next->setTarget(popUp);

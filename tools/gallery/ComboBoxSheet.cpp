@@ -34,7 +34,7 @@ std::shared_ptr<NSView> disabled() {
 // The look while the list shows (the list itself is a window of its own).
 void listOpen(ControlHarness& h) {
     auto box = std::dynamic_pointer_cast<StyledComboBox>(heldControl(h));
-    if (auto cell = box ? std::dynamic_pointer_cast<StyledComboBoxCell>(box->cell()) : nullptr)
+    if (auto cell = box ? box->cell() : nullptr)
         cell->isPopupOpen = true;
     box->setNeedsDisplay(true);
 }

@@ -32,7 +32,7 @@ std::shared_ptr<StyledSegmentedControl> tabs(bool showSelection, bool enabled = 
 // The mouse held on the last segment.
 void pressedLastSegment(ControlHarness& h) {
     auto control = std::dynamic_pointer_cast<StyledSegmentedControl>(heldControl(h));
-    auto cell = std::dynamic_pointer_cast<StyledSegmentedCell>(control->cell());
+    auto cell = control->cell();
     const CGRect f = cell->frameOfSegment(2, control->bounds());
     const CGRect at = h.rectOf(*control);
     h.press({at.minX() + f.midX(), at.minY() + f.midY()});
@@ -185,7 +185,7 @@ std::shared_ptr<StyledSearchField> searchField(const char* text, bool enabled = 
     field->setPlaceholderString("Find presets");
     field->setStringValue(text);
     field->setEnabled(enabled);
-    std::dynamic_pointer_cast<StyledSearchFieldCell>(field->cell())->showsSearchIcon = icon;
+    field->cell()->showsSearchIcon = icon;
     logsActions(*field);
     return field;
 }

@@ -66,15 +66,16 @@ TEST(StyledButtonCell, StateKeysFollowTheMasksAndFlags) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto cell = c.make();
-        cell->state = c.state;
-        cell->isEnabled = c.enabled;
-        cell->isHighlighted = c.highlighted;
+        cell->setAllowsMixedState(true);
+        cell->setState(c.state);
+        cell->setEnabled(c.enabled);
+        cell->setHighlighted(c.highlighted);
         cell->setSelected(c.selected);
         EXPECT_EQ(cell->controlState(), c.expected);
     }
     // No highlight of the platform's own: only the art shows a press.
-    EXPECT_EQ(make<StyledButtonCell>()->highlightsBy, NSCellStyleMask::none);
-    EXPECT_EQ(make<StyledButton>()->buttonCell()->highlightsBy, NSCellStyleMask::none);
+    EXPECT_EQ(make<StyledButtonCell>()->highlightsBy(), NSCellStyleMask::none);
+    EXPECT_EQ(make<StyledButton>()->buttonCell()->highlightsBy(), NSCellStyleMask::none);
 }
 
 // A control of its own kind at (10, 10) in a 160 × 60 key window.
@@ -102,6 +103,7 @@ std::shared_ptr<QuarroPushButton> fixedSizeButton(CGRect frame = {10, 10, 100, 3
 std::shared_ptr<StyledButton> checkBox(S state = S::off) {
     auto b = make<StyledCheckBox>(CGRect{10, 10, 120, 20});
     b->setTitle("Sync");
+    b->setAllowsMixedState(true);
     b->setState(state);
     return b;
 }
@@ -267,7 +269,7 @@ class TitleInsetCell : public StyledControl<TitleInsetCell, ButtonCellStyle, Sty
 
 TEST(StyledButtonCell, TitleAndImageAreCentredOnTheBoundsOrKeepTheirPlaceInTheInsetRectangle) {
     auto cell = make<RaisedTitleCell>();
-    cell->title = "Apply";
+    cell->setTitle("Apply");
     const CGRect bounds{0, 0, 100, 30};
     // The inherited rectangle lies in the bounds less the title insets: (0, 10, 100, 20).
     const CGRect inherited = cell->NSButtonCell::titleRectForBounds({0, 10, 100, 20});
@@ -281,23 +283,24 @@ TEST(StyledButtonCell, TitleAndImageAreCentredOnTheBoundsOrKeepTheirPlaceInTheIn
     // The image is placed in the bounds less the image insets, then centred on the whole
     // bounds again; only an image-only button keeps the inset rectangle as it is.
     cell->setImage(NSImage::blank({8, 8}));
-    cell->imagePosition = NSCellImagePosition::imageLeft;
+    cell->setImagePosition(NSCellImagePosition::imageLeft);
     const CGRect placed = cell->NSButtonCell::imageRectForBounds({0, 10, 100, 20});
     EXPECT_EQ(cell->imageRectForBounds(bounds), (CGRect{placed.minX(), 11, 8, 8}));
     // An odd height centres on a half point, rounded away from zero: 15 − 4.5 → 11.
     cell->setImage(NSImage::blank({8, 9}));
     EXPECT_EQ(cell->imageRectForBounds(bounds).minY(), 11);
-    cell->imagePosition = NSCellImagePosition::imageOnly;
+    cell->setImagePosition(NSCellImagePosition::imageOnly);
     EXPECT_EQ(cell->imageRectForBounds(bounds), (CGRect{0, 10, 100, 20}));
 
     // A bordered cell draws inside the edge insets and masks its focus ring on the whole
     // frame; a borderless one draws in, and masks, the bounds.
     auto button = pushButton();
     button->setCell(cell);
-    cell->isBordered = true;
+    cell->setBordered(true);
     EXPECT_EQ(cell->drawingRectForBounds(bounds), (CGRect{3, 4, 92, 24}));
     EXPECT_EQ(cell->focusRingMaskBounds(bounds, *button), bounds);
-    cell->isBordered = cell->isBezeled = false;
+    cell->setBordered(false);
+    cell->setBezeled(false);
     EXPECT_EQ(cell->drawingRectForBounds(bounds), bounds);
     EXPECT_EQ(cell->focusRingMaskBounds(bounds, *button), bounds);
     // The button's alignment insets stay the push button's own, whatever its cell's style.
@@ -381,13 +384,13 @@ TEST(StyledCheckBox, TheBoxSitsAtTheLeftAndTheTitleBesideIt) {
     EXPECT_EQ(title.minX(), 16);
     EXPECT_EQ(title.midY(), 15);
     // The title's own size, rounded up to whole points.
-    const CGSize text = cell->attributedTitleString("Sync", cell->controlSize, nullptr).size();
+    const CGSize text = cell->attributedTitleString("Sync", cell->controlSize(), nullptr).size();
     EXPECT_EQ(title.size, (CGSize{std::ceil(text.width), std::ceil(text.height)}));
     // The state shows in the contents (the mask of value 1), so the on and mixed states
     // key the art; the cell highlights by its contents too until the button empties that.
-    EXPECT_EQ(cell->showsStateBy, 1u);
-    EXPECT_EQ(make<StyledCheckBoxCell>()->highlightsBy, 1u);
-    EXPECT_EQ(cell->highlightsBy, NSCellStyleMask::none);
+    EXPECT_EQ(cell->showsStateBy(), 1u);
+    EXPECT_EQ(make<StyledCheckBoxCell>()->highlightsBy(), 1u);
+    EXPECT_EQ(cell->highlightsBy(), NSCellStyleMask::none);
     cell->verticallyCenterTitle = false;
     EXPECT_EQ(cell->titleRectForBounds(bounds).minY(), 0);
 
@@ -395,7 +398,7 @@ TEST(StyledCheckBox, TheBoxSitsAtTheLeftAndTheTitleBesideIt) {
         CGSize imageSize() const override { return {24, 24}; }
     };
     auto bigger = make<Bigger>();
-    bigger->title = "Sync";
+    bigger->setTitle("Sync");
     EXPECT_EQ(bigger->imageRectForBounds(bounds).size, (CGSize{24, 24}));
     EXPECT_EQ(bigger->titleRectForBounds(bounds).minX(), 24);
 }
@@ -502,6 +505,13 @@ TEST(StyledButton, TheLibrarysRingShowsOnlyWithFocusInTheKeyWindow) {
         ASSERT_FALSE(fills.empty());
         EXPECT_DOUBLE_EQ(fills.back().color->alpha(), 0.3);
     }
+    // Holding a cell of another kind, the button still keeps the system's ring (a
+    // 3-point line) away.
+    Scene s(pushButton());
+    s.control->setCell(make<NSButtonCell>());
+    ASSERT_TRUE(s.h.focus(s.control));
+    for (const auto& stroke : s.h.items(Kind::stroke))
+        EXPECT_NE(stroke.lineWidth, 3);
 }
 
 TEST(QuarroPushButton, TheBezelOfARoundedButtonAndTheTitleKeepTheirFixedMargins) {
@@ -595,7 +605,7 @@ TEST(QuarroPushButton, TheBezelOfARoundedButtonAndTheTitleKeepTheirFixedMargins)
     b->setImage(NSImage::blank({8, 8}));
     b->setImagePosition(NSCellImagePosition::imageOnly);
     EXPECT_EQ(cell->imageRectForBounds(bounds), bounds);
-    EXPECT_EQ(cell->highlightsBy, NSCellStyleMask::none);
+    EXPECT_EQ(cell->highlightsBy(), NSCellStyleMask::none);
 }
 
 TEST(QuarroPushButton, SizesTakeTheFixedHeightAndWidthAndTheArtPlaysNoPart) {

@@ -39,9 +39,9 @@ TEST(BackButton, FadingOutHidesItAndAnyPositiveAlphaShowsItAgain) {
     auto corner = make<CornerButton>();
     auto cornerCell = std::dynamic_pointer_cast<NSButtonCell>(corner->cell());
     ASSERT_TRUE(backCell && cornerCell);
-    EXPECT_EQ(backCell->bezelStyle, NSBezelStyle::shadowlessSquare);
+    EXPECT_EQ(backCell->bezelStyle(), NSBezelStyle::shadowlessSquare);
     EXPECT_EQ(backCell->buttonType(), NSButtonType::toggle);
-    EXPECT_EQ(cornerCell->bezelStyle, NSBezelStyle::shadowlessSquare);
+    EXPECT_EQ(cornerCell->bezelStyle(), NSBezelStyle::shadowlessSquare);
     EXPECT_EQ(cornerCell->buttonType(), NSButtonType::momentaryChange);
     // The corner button's art fills it: no edge insets, so its drawing rectangle is its
     // bounds.
@@ -150,7 +150,7 @@ TEST(DarkHighlightButton, ItsImageDarkensWhilePressedOrDisabledAndItsCursorCover
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         button->setEnabled(c.enabled);
-        button->cell()->isHighlighted = c.pressed;
+        button->cell()->setHighlighted(c.pressed);
         button->setNeedsDisplay();
         EXPECT_DOUBLE_EQ(h.image("organiser-icon-star")->alpha, c.alpha);
     }

@@ -192,7 +192,7 @@ TEST(PopUpCyclingButtonCell, ItsImageDimsOnlyWhilePressed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         button->setEnabled(c.enabled);
-        button->cell()->isHighlighted = c.highlighted;
+        button->cell()->setHighlighted(c.highlighted);
         button->setNeedsDisplay();
         auto image = h.image("cursor-cycle");
         ASSERT_TRUE(image);

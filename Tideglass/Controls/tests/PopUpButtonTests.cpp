@@ -61,22 +61,23 @@ TEST(StyledPopUpButtonCell, TheTitleBoxIsFixedAndTheStateKeysIgnoreAnEmptyStateM
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->titleRectForBounds({0, 0, 120, 22}), (CGRect{10, 4, 96, 14}));
     EXPECT_EQ(cell->titleRectForBounds({50, 30, 120, 22}), (CGRect{10, 34, 96, 14}));
-    cell->imagePosition = NSCellImagePosition::imageOnly;
+    cell->setImagePosition(NSCellImagePosition::imageOnly);
     EXPECT_EQ(cell->titleRectForBounds({0, 0, 120, 22}), CGRect{});
-    cell->imagePosition = NSCellImagePosition::noImage;
-    cell->title.clear();
+    cell->setImagePosition(NSCellImagePosition::noImage);
+    cell->setTitle("");
     EXPECT_EQ(cell->titleRectForBounds({0, 0, 120, 22}), CGRect{});
 
-    cell->state = NSCell::StateValue::on;
+    cell->setState(NSCell::StateValue::on);
     EXPECT_EQ(cell->controlState(), State::default_);
-    cell->showsStateBy = NSCellStyleMask::contents;
-    cell->isEnabled = false;
-    cell->isHighlighted = true;
+    cell->setShowsStateBy(NSCellStyleMask::contents);
+    cell->setEnabled(false);
+    cell->setHighlighted(true);
     EXPECT_EQ(cell->controlState(), State::default_ | State::on | State::disabled);
-    cell->state = NSCell::StateValue::mixed;
-    cell->isEnabled = true;
+    cell->setAllowsMixedState(true);
+    cell->setState(NSCell::StateValue::mixed);
+    cell->setEnabled(true);
     EXPECT_EQ(cell->controlState(), State::default_ | State::mixed | State::highlighted);
-    EXPECT_EQ(cell->highlightsBy, NSCellStyleMask::none);
+    EXPECT_EQ(cell->highlightsBy(), NSCellStyleMask::none);
     // Both menu-button cells draw their interiors on the style's emphasized background.
     EXPECT_EQ(cell->interiorBackgroundStyle(), NSBackgroundStyle::emphasized);
     EXPECT_EQ(make<StyledPopDownButtonCell>()->interiorBackgroundStyle(),
@@ -97,8 +98,8 @@ TEST(MenuButtons, TheirFontTitleBoxAndRedrawOnAPress) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         // The system menu font of 11 points, whatever the 10-point title drawn.
-        ASSERT_TRUE(c.button->cell()->font);
-        EXPECT_EQ(c.button->cell()->font->pointSize(), 11);
+        ASSERT_TRUE(c.button->cell()->font());
+        EXPECT_EQ(c.button->cell()->font()->pointSize(), 11);
         // Centred on the bounds' mid-line: y = round(midY − height / 2).
         const CGRect title = c.button->cell()->titleRectForBounds({0, 0, 120, 22});
         EXPECT_EQ(title.minY(), std::round(11 - title.height() / 2));
@@ -110,7 +111,7 @@ TEST(MenuButtons, TheirFontTitleBoxAndRedrawOnAPress) {
             h.drawn(); // drawing clears the marks
             EXPECT_FALSE(c.button->needsDisplay());
             cell->highlight(true, c.button->bounds(), *c.button);
-            EXPECT_TRUE(cell->isHighlighted);
+            EXPECT_TRUE(cell->isHighlighted());
             EXPECT_TRUE(c.button->needsDisplay());
         }
     }
@@ -439,7 +440,7 @@ TEST(StyledPopUpButtonCell, DrawsItsTitleIntoTheFrameItIsGivenAndAnswersWithIt) 
     const CGRect frame{10, 4, 96, 14};
     EXPECT_EQ(cell->drawTitle(NSAttributedString("Name"), frame, *b), frame);
     EXPECT_EQ(cell->drawTitle(NSAttributedString(""), frame, *b), CGRect{});
-    cell->imagePosition = NSCellImagePosition::imageOnly;
+    cell->setImagePosition(NSCellImagePosition::imageOnly);
     EXPECT_EQ(cell->drawTitle(NSAttributedString("Name"), frame, *b), CGRect{});
     const auto texts = context->displayItems(CGDisplayItem::Kind::text);
     ASSERT_EQ(texts.size(), 1u);

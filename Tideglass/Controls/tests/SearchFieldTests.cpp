@@ -60,7 +60,7 @@ TEST(StyledSearchFieldCell, TheDrawingRectIsPaddedExceptWhileTheEditorIsPlaced) 
     EXPECT_EQ(editor->frame(), s.cell()->searchTextRectForBounds(b));
     EXPECT_FALSE(editor->drawsBackground);
     s.field->abortEditing();
-    s.cell()->isBezeled = false;
+    s.cell()->setBezeled(false);
     EXPECT_EQ(s.cell()->drawingRectForBounds(b), b);
 }
 
@@ -74,7 +74,7 @@ TEST(StyledSearchFieldCell, TheSearchTextLiesBetweenIconAndCancelButton) {
         {"after the icon, up to the cancel button", [](auto&) {}, {16, 11, 164, 0}},
         {"no icon: from x 4", [](auto& c) { c.showsSearchIcon = false; }, {4, 11, 176, 0}},
         {"no cancel button: the base width",
-         [](auto& c) { c.cancelButtonCell = nullptr; },
+         [](auto& c) { c.setCancelButtonCell(nullptr); },
          {16, 11, 174, 0}},
         {"not centred: the base's y and height",
          [](auto& c) { c.verticallyCenter = false; },
@@ -140,7 +140,7 @@ TEST(StyledSearchField, DrawsArtPlaceholderTextAndCancelButtonByState) {
         {"showing the first responder: no text of its own",
          [](SearchScene& s) {
              s.field->setStringValue("tape");
-             s.cell()->showsFirstResponder = true;
+             s.cell()->setShowsFirstResponder(true);
          },
          "tgui-searchfield", "", false, true},
     };
@@ -202,11 +202,11 @@ TEST(StyledSearchField, WhileEditedTheEditorShowsTheTextInTheStylesColoursWithTh
 TEST(StyledSearchFieldCell, ABackgroundStyleSetRecoloursTheTextForTheState) {
     SearchScene s;
     const SearchFieldCellStyle style;
-    s.cell()->isEnabled = false;
+    s.cell()->setEnabled(false);
     s.cell()->setBackgroundStyle(NSBackgroundStyle::normal);
     EXPECT_EQ(s.cell()->backgroundStyle(), NSBackgroundStyle::normal);
     EXPECT_EQ(
-        s.cell()->textColor->cgColor(),
+        s.cell()->textColor()->cgColor(),
         style.textColor(StyledControlState::default_ | StyledControlState::disabled)->cgColor());
     EXPECT_EQ(s.cell()->interiorBackgroundStyle(), NSBackgroundStyle::emphasized);
 }
@@ -234,7 +234,7 @@ TEST(StyledSearchFieldCell, ThePlaceholderIsKeptAndGivenThePlaceholderColour) {
     SearchScene s;
     s.field->setPlaceholderString("Find presets");
     EXPECT_EQ(s.cell()->placeholder(), "Find presets");
-    const auto& attributed = s.cell()->placeholderAttributedString;
+    const auto& attributed = s.cell()->placeholderAttributedString();
     ASSERT_TRUE(attributed);
     EXPECT_EQ(attributed->string(), "Find presets");
     ASSERT_TRUE(attributed->attributes().color);
@@ -243,7 +243,7 @@ TEST(StyledSearchFieldCell, ThePlaceholderIsKeptAndGivenThePlaceholderColour) {
     EXPECT_EQ(attributed->attributes().font, SearchFieldCellStyle().font());
     s.field->setPlaceholderString(std::nullopt);
     EXPECT_EQ(s.cell()->placeholder(), std::nullopt);
-    EXPECT_FALSE(s.cell()->placeholderAttributedString);
+    EXPECT_FALSE(s.cell()->placeholderAttributedString());
 }
 
 TEST(NSSearchField, TypingSendsTheActionAfterAPauseReturnAtOnceCancelClears) {

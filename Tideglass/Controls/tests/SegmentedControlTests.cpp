@@ -58,7 +58,7 @@ template <class Control = StyledSegmentedControl> struct SegmentScene {
 
 TEST(StyledSegmentedControl, LabelledSegmentsTakeTheirLabelsWidthPlusThePadding) {
     SegmentScene<> s;
-    auto font = s.cell()->font;
+    auto font = s.cell()->font();
     const NSEdgeInsets p = SegmentedCellStyle().segmentPadding();
     EXPECT_EQ(p.left + p.right, 42);
     s.control->setSegmentCount(4); // the fourth has no label
@@ -142,7 +142,7 @@ TEST(StyledSegmentedCell, OnlyHighlightStatesTwoThreeAndFiveCountAsPressed) {
     }
     cell->reported = 2;
     cell->hideSelection = false;
-    cell->isEnabled = false;
+    cell->setEnabled(false);
     EXPECT_EQ(cell->segmentState(0),
               State::default_ | State::disabled | State::highlighted | State::selected);
     EXPECT_EQ(cell->segmentState(1), State::default_ | State::disabled);

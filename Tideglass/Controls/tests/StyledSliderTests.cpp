@@ -239,8 +239,8 @@ TEST(StyledSliderCell, KeysOnlyDisabledAndAHighlightWhileEnabledOnAClearBackgrou
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto cell = make<StyledSliderCell>();
-        cell->isEnabled = c.enabled;
-        cell->isHighlighted = c.highlighted;
+        cell->setEnabled(c.enabled);
+        cell->setHighlighted(c.highlighted);
         EXPECT_EQ(cell->controlState(), c.expected);
         EXPECT_EQ(cell->interiorBackgroundStyle(), NSBackgroundStyle::emphasized);
     }

@@ -295,9 +295,9 @@ TEST(StyledTableView, HeaderRestylingSkipsHiddenColumnsAndTheColumnsImageWins) {
         EXPECT_EQ(cell->tintColor, tint);
         EXPECT_EQ(cell->attributedStringValue().attributes().color, text);
         EXPECT_EQ(cell->attributedStringValue().attributes().font, font);
-        EXPECT_TRUE(cell->drawsBackground);
-        EXPECT_EQ(cell->backgroundColor, NSColor::clear());
-        EXPECT_EQ(cell->textColor, text);
+        EXPECT_TRUE(cell->drawsBackground());
+        EXPECT_EQ(cell->backgroundColor(), NSColor::clear());
+        EXPECT_EQ(cell->textColor(), text);
         EXPECT_EQ(cell->backgroundStyle(), NSBackgroundStyle::raised);
     }
     EXPECT_EQ(columns[1]->headerCell(), keptCell);
@@ -333,7 +333,7 @@ TEST(StyledTableHeaderCell, FillsWithItsTintAndPlacesTitleAndImage) {
     s.table->setHeaderStyle(NSColor::whiteColor(), NSColor::black(), NSFont::systemFont(11));
     const CGRect header = s.h.rectOf(*s.table->headerView());
     // Centred on the line of the cell's own font.
-    const auto cellFont = s.table->tableColumns()[0]->headerCell()->font;
+    const auto cellFont = s.table->tableColumns()[0]->headerCell()->font();
     const CGFloat line = cellFont->ascender() - cellFont->descender();
     const CGFloat dy = std::floor((23 - line) * 0.5);
     struct Case {

@@ -113,28 +113,28 @@ TEST(StyledTextField, TheCellTakesItsStyleAndFillsBehindItsBezelOrInItsBackgroun
     auto field = make<StyledTextField>(CGRect{20, 10, 160, 22});
     auto cell = std::dynamic_pointer_cast<StyledTextFieldCell>(field->cell());
     ASSERT_TRUE(cell);
-    EXPECT_EQ(cell->focusRingType, NSFocusRingType::none);
-    EXPECT_EQ(cell->backgroundColor, style->textBackgroundColor(cell->controlState()));
+    EXPECT_EQ(cell->focusRingType(), NSFocusRingType::none);
+    EXPECT_EQ(cell->backgroundColor(), style->textBackgroundColor(cell->controlState()));
     EXPECT_EQ(cell->backgroundStyle(), style->backgroundStyle());
     EXPECT_EQ(cell->interiorBackgroundStyle(), style->interiorBackgroundStyle());
-    cell->textColor = NSColor::black();
+    cell->setTextColor(NSColor::black());
     cell->setBackgroundStyle(NSBackgroundStyle::normal);
-    EXPECT_EQ(cell->textColor, style->textColor()); // a new background style recolours
+    EXPECT_EQ(cell->textColor(), style->textColor()); // a new background style recolours
 
     // The text's attributes follow the cell's paragraph settings, never tightened, in
     // the style's font when the cell has none.
-    cell->alignment = NSTextAlignment::center;
-    cell->lineBreakMode = NSLineBreakMode::byTruncatingMiddle;
-    cell->font = nullptr;
+    cell->setAlignment(NSTextAlignment::center);
+    cell->setLineBreakMode(NSLineBreakMode::byTruncatingMiddle);
+    cell->setFont(nullptr);
     const auto attributes = cell->attributedString("x", nullptr).attributes();
     EXPECT_EQ(attributes.alignment, NSTextAlignment::center);
     EXPECT_EQ(attributes.lineBreakMode, NSLineBreakMode::byTruncatingMiddle);
     EXPECT_FALSE(attributes.allowsDefaultTighteningForTruncation);
     EXPECT_EQ(attributes.font, style->font());
     const auto ownFont = NSFont::systemFont(17);
-    cell->font = ownFont;
+    cell->setFont(ownFont);
     EXPECT_EQ(cell->attributedString("x", nullptr).attributes().font, ownFont);
-    cell->font = style->font();
+    cell->setFont(style->font());
 
     // Setting what the cell draws by redraws the field.
     auto validating = make<ValidatingTextField>(CGRect{0, 0, 160, 22});
@@ -165,7 +165,7 @@ TEST(StyledTextField, TheCellTakesItsStyleAndFillsBehindItsBezelOrInItsBackgroun
     };
     const Fill fills[] = {
         {"bezeled", true, {-2, 0, 164, 22}, NSColor::clear()},
-        {"not bezeled", false, {0, 0, 160, 22}, cell->backgroundColor},
+        {"not bezeled", false, {0, 0, 160, 22}, cell->backgroundColor()},
     };
     for (const auto& f : fills) {
         SCOPED_TRACE(f.what);
@@ -304,7 +304,7 @@ TEST(WidthResizingTextField, GrowsWithItsTextMeasuredAtAnUnboundedWidth) {
         EXPECT_EQ(size, field->cell()->cellSizeForBounds({0, 0, huge, 22}));
     }
     // A wrapping field is measured on one line too, not wrapped at its present width.
-    std::dynamic_pointer_cast<NSTextFieldCell>(field->cell())->wraps = true;
+    std::dynamic_pointer_cast<NSTextFieldCell>(field->cell())->setWraps(true);
     const std::string longer = "a value that would wrap in forty points";
     field->setStringValue(longer);
     EXPECT_NEAR(field->intrinsicContentSize().width, CGTextMeasure(longer, font).width + 4 + 12,
@@ -337,7 +337,7 @@ TEST(StyledTextLabel, LabelsDrawTheirOwnFontsAndColoursWithoutBezelOrPadding) {
         auto text = h.text("0.5 s");
         ASSERT_TRUE(text);
         EXPECT_EQ(text->fontSize, c.font->pointSize());
-        EXPECT_EQ(cell->font, c.font); // the row label's digits are of equal width
+        EXPECT_EQ(cell->font(), c.font); // the row label's digits are of equal width
         EXPECT_EQ(text->color, c.color->cgColor());
         // The style's insets; bordered or bezeled, no image to subtract them from.
         EXPECT_EQ(c.field->alignmentRectInsets(), (NSEdgeInsets{2, 2, 2, 2}));

@@ -165,7 +165,7 @@ TEST(ToolButton, SetUpAsAnImageOnlyToggleWithTheMoreMarkOnItsArt) {
     ToolScene s;
     auto cell = std::dynamic_pointer_cast<ToolButtonCell>(s.button->cell());
     ASSERT_TRUE(cell);
-    EXPECT_EQ(cell->highlightsBy, NSCellStyleMask::none);
+    EXPECT_EQ(cell->highlightsBy(), NSCellStyleMask::none);
     EXPECT_EQ(s.button->bezelStyle(), NSBezelStyle::regularSquare);
     EXPECT_EQ(s.button->buttonType(), NSButtonType::toggle);
     EXPECT_EQ(s.button->imagePosition(), NSCellImagePosition::imageOnly);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -109,6 +110,9 @@ struct ValidatingCell : NSCell, Validating {
 struct SelectableValidatingCell : SelectableCell, Validating {
     bool valid = true;
     bool isValid() const override { return valid; }
+    // A state the setter would not store, as a subclass may answer.
+    std::optional<StateValue> answered;
+    StateValue state() const override { return answered ? *answered : NSCell::state(); }
 };
 
 TEST(CellControlState, ComesFromTheCellsStateFlagsAndProtocols) {
@@ -132,9 +136,12 @@ TEST(CellControlState, ComesFromTheCellsStateFlagsAndProtocols) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto cell = make<SelectableValidatingCell>();
-        cell->state = c.value;
-        cell->isEnabled = c.enabled;
-        cell->isHighlighted = c.highlighted;
+        cell->setAllowsMixedState(true);
+        cell->setState(c.value);
+        if (cell->state() != c.value)
+            cell->answered = c.value;
+        cell->setEnabled(c.enabled);
+        cell->setHighlighted(c.highlighted);
         cell->selected = c.selected;
         cell->valid = c.valid;
         EXPECT_EQ(cellControlState(*cell).rawValue, c.expected);

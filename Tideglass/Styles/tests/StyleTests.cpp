@@ -676,10 +676,10 @@ TEST(SharedStyles, GettersAnswerForTheCurrentControlState) {
     const auto style = ButtonLikeCell::classStyle();
     EXPECT_EQ(cell->controlState(), State::default_);
     EXPECT_EQ(nameOf(cell->styleBezelImage()), "tgui-button");
-    cell->state = NSCell::StateValue::on;
+    cell->setState(NSCell::StateValue::on);
     EXPECT_EQ(nameOf(cell->styleBezelImage()), "tgui-button-selected");
     EXPECT_EQ(cell->styleTextColor(), style->highlightedTextColor());
-    cell->isEnabled = false;
+    cell->setEnabled(false);
     EXPECT_EQ(cell->styleTextColor(), style->disabledTextColor());
     cell->selected = true;
     EXPECT_EQ(cell->controlState().rawValue, 1 + 2 + 4 + 32);
@@ -687,12 +687,13 @@ TEST(SharedStyles, GettersAnswerForTheCurrentControlState) {
     EXPECT_EQ(cell->styleFocusRingColor(), style->focusRingColor());
 
     auto slider = make<SliderLikeCell>();
-    slider->isHighlighted = true;
+    slider->setHighlighted(true);
     EXPECT_EQ(nameOf(slider->styleKnobImage()), "tgui-slider-handle-down");
     EXPECT_EQ(nameOf(slider->styleBarImage()), "tgui-slider");
 
     auto check = make<CheckLikeCell>();
-    check->state = NSCell::StateValue::mixed;
+    check->setAllowsMixedState(true);
+    check->setState(NSCell::StateValue::mixed);
     EXPECT_EQ(nameOf(check->styleImage()), "tgui-checkbox-mixed");
 
     auto row = make<RowLikeView>();

@@ -85,14 +85,16 @@ TEST(StyledClasses, ADerivedCellReachesItsOwnStyleAndItsImages) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        c.cell.state = c.state;
+        c.cell.setAllowsMixedState(true);
+        c.cell.setState(c.state);
         EXPECT_EQ(nameOf(c.image()), c.expected);
     }
 
     // The step the check box inherits from the push button reads the check box's
     // style: checked, its title keeps the plain text colour, not the button's
     // highlighted one.
-    push->state = check->state = NSCell::StateValue::on;
+    push->setState(NSCell::StateValue::on);
+    check->setState(NSCell::StateValue::on);
     EXPECT_EQ(push->titleColour(), PushCell::classStyle()->highlightedTextColor());
     EXPECT_EQ(check->titleColour(), CheckCell::classStyle()->textColor());
     EXPECT_NE(check->titleColour(), push->titleColour());
@@ -112,7 +114,8 @@ TEST(StyledClasses, ImageGettersServeEveryStyleOfTheirFamily) {
     const SliderCell& asSlider = *tinted;
     EXPECT_NE(tinted->styleAs<TintedSliderStyle>(), nullptr);
     EXPECT_EQ(asSlider.style(), TintedSliderCell::classStyle());
-    tinted->isHighlighted = loose->isHighlighted = true;
+    tinted->setHighlighted(true);
+    loose->setHighlighted(true);
     EXPECT_EQ(nameOf(tinted->styleKnobImage()), "tgui-slider-handle-down");
     EXPECT_EQ(nameOf(loose->styleBarImage()), "tgui-slider");
     EXPECT_EQ(nameOf(asSlider.styleBarImage()), "tgui-slider");

@@ -28,7 +28,9 @@ using Segment = MeterView::SegmentColor;
 
 // A colour of the extension's catalogue, found by its name.
 CGColor catalogueColor(const char* name) {
-    return SwiftUI::Color(SwiftUI::ColorResource{name, ResourceBundleClass::bundle()}).resolve();
+    return SwiftUI::Color(
+               SwiftUI::ColorResource{name, EmberfallExtension::ResourceBundleClass::bundle()})
+        .resolve();
 }
 
 // The colours of a 42-segment meter, bottom (r = 0) first, as one letter each:
@@ -88,7 +90,7 @@ TEST(EmberfallAssets, EachAssetIsAskedForByItsNameInTheExtensionsBundle) {
         {nullptr, &morphNote(), "morph-note"},
         {nullptr, &morphMs(), "morph-ms"},
     };
-    const auto bundle = ResourceBundleClass::bundle();
+    const auto bundle = EmberfallExtension::ResourceBundleClass::bundle();
     ASSERT_TRUE(bundle);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

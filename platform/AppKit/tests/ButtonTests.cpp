@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "RedrawCases.h"
+
+#include <functional>
+
 namespace {
 
 namespace Mask = NSCellStyleMask;
@@ -62,8 +66,8 @@ TEST(Buttons, TypesSetTheMasksThatDecideStateAndTheAlternateImage) {
         auto cell = s.button->buttonCell();
         ASSERT_TRUE(cell);
         EXPECT_EQ(s.button->buttonType(), c.type);
-        EXPECT_EQ(cell->highlightsBy, c.highlightsBy);
-        EXPECT_EQ(cell->showsStateBy, c.showsStateBy);
+        EXPECT_EQ(cell->highlightsBy(), c.highlightsBy);
+        EXPECT_EQ(cell->showsStateBy(), c.showsStateBy);
         s.click({20, 20});
         EXPECT_EQ(s.button->state(), c.afterClick);
         EXPECT_EQ(s.receiver->calls, 1);
@@ -72,12 +76,31 @@ TEST(Buttons, TypesSetTheMasksThatDecideStateAndTheAlternateImage) {
         auto plain = NSImage::blank({8, 8}), other = NSImage::blank({8, 8});
         s.button->setImage(plain);
         s.button->setAlternateImage(other);
-        cell->isHighlighted = true;
+        cell->setHighlighted(true);
         EXPECT_EQ(cell->imageToShow() == other, (c.highlightsBy & Mask::contents) != 0);
-        cell->isHighlighted = false;
-        cell->state = S::on;
+        cell->setHighlighted(false);
+        cell->setState(S::on);
         EXPECT_EQ(cell->imageToShow() == other, (c.showsStateBy & Mask::contents) != 0);
     }
+}
+
+TEST(Buttons, ChangingWhatAButtonCellShowsRedrawsTheButton) {
+    auto button = make<NSButton>(CGRect{0, 0, 80, 24});
+    auto cell = button->buttonCell();
+    ASSERT_TRUE(cell);
+    const RedrawCase cases[] = {
+        {"highlights by", [&] { cell->setHighlightsBy(Mask::contents); },
+         [&] { return cell->highlightsBy() == Mask::contents; }},
+        {"shows state by", [&] { cell->setShowsStateBy(Mask::changeBackground); },
+         [&] { return cell->showsStateBy() == Mask::changeBackground; }},
+        {"bezel style", [&] { cell->setBezelStyle(NSBezelStyle::regularSquare); },
+         [&] { return cell->bezelStyle() == NSBezelStyle::regularSquare; }},
+        {"image position", [&] { cell->setImagePosition(NSCellImagePosition::imageAbove); },
+         [&] { return cell->imagePosition() == NSCellImagePosition::imageAbove; }},
+        {"image scaling", [&] { cell->setImageScaling(NSImageScaling::scaleNone); },
+         [&] { return cell->imageScaling() == NSImageScaling::scaleNone; }},
+    };
+    expectEachRedrawsOnChange(*button, cases);
 }
 
 TEST(Buttons, AKeyEquivalentClicksTheButtonForItsKeyAndModifiersOnly) {
@@ -333,7 +356,7 @@ TEST(PopUpButtons, TheSelectionFollowsTheItemsBeingReplaced) {
 
     // A pull-down keeps its own title and selects nothing when its items change.
     auto pullDown = make<NSPopUpButton>(CGRect{0, 0, 80, 20}, true);
-    pullDown->popUpCell()->usesItemFromMenu = false;
+    pullDown->popUpCell()->setUsesItemFromMenu(false);
     pullDown->popUpCell()->setMenuItem(NSMenuItem::make("Sort"));
     pullDown->addItem("Name");
     EXPECT_EQ(pullDown->selectedItem(), nullptr);

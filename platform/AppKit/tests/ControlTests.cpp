@@ -1,8 +1,16 @@
+#include "AppKit/NSComboBox.h"
 #include "AppKit/NSControl.h"
+#include "AppKit/NSPopUpButton.h"
+#include "AppKit/NSSearchField.h"
+#include "AppKit/NSSlider.h"
 #include "AppKit/NSText.h"
 #include "AppKit/NSWindow.h"
 
 #include <gtest/gtest.h>
+
+#include "RedrawCases.h"
+
+#include <functional>
 
 namespace {
 
@@ -93,12 +101,12 @@ TEST(Controls, ContinuousControlsSendWhileTrackingAndCellsDrawTheirTitleCentred)
     auto receiver = make<Receiver>();
     s.control->setTarget(receiver);
     s.control->setAction(&Receiver::clicked);
-    s.control->cell()->isContinuous = true;
+    s.control->cell()->setContinuous(true);
     s.click({20, 20}, {25, 25}); // down, one drag, up inside
     EXPECT_EQ(receiver->calls, 3);
 
-    s.control->cell()->title = "MIX";
-    s.control->cell()->alignment = NSTextAlignment::center;
+    s.control->cell()->setTitle("MIX");
+    s.control->cell()->setAlignment(NSTextAlignment::center);
     s.control->setFont(NSFont::named("Dosis-Medium", 10));
     auto snapshot = s.control->cacheDisplay(1, true);
     auto texts = snapshot->displayItems(CGDisplayItem::Kind::text);
@@ -139,12 +147,130 @@ TEST(Controls, ValuesConvertBetweenNumberAndTextForms) {
     // States advance off → on → off, or through mixed when allowed.
     auto cell = control->cell();
     EXPECT_EQ(cell->nextState(), NSCell::StateValue::on);
-    cell->state = NSCell::StateValue::on;
+    cell->setState(NSCell::StateValue::on);
     EXPECT_EQ(cell->nextState(), NSCell::StateValue::off);
-    cell->allowsMixedState = true;
+    cell->setAllowsMixedState(true);
     EXPECT_EQ(cell->nextState(), NSCell::StateValue::mixed);
     EXPECT_EQ(static_cast<int>(NSCell::StateValue::mixed), -1);
     EXPECT_EQ(cell->controlView(), control);
+}
+
+TEST(Cells, TheStateIsAlwaysOneOfTheCellsStates) {
+    using V = NSCell::StateValue;
+    struct Case {
+        const char* what;
+        bool allowsMixed;
+        V set, expected;
+    };
+    const Case cases[] = {
+        {"off", false, V::off, V::off},
+        {"on", false, V::on, V::on},
+        {"mixed, allowed", true, V::mixed, V::mixed},
+        {"mixed, not allowed: on", false, V::mixed, V::on},
+        {"another positive value: on", true, V(2), V::on},
+        {"another negative value, mixed allowed: mixed", true, V(-3), V::mixed},
+        {"another negative value, mixed not allowed: on", false, V(-3), V::on},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto control = make<NSControl>(CGRect{0, 0, 40, 20});
+        control->cell()->setAllowsMixedState(c.allowsMixed);
+        control->cell()->setState(c.set);
+        EXPECT_EQ(control->cell()->state(), c.expected);
+        control->setState(c.set);
+        EXPECT_EQ(control->state(), c.expected);
+    }
+    // Taking mixed away from a mixed cell leaves it on.
+    auto control = make<NSControl>(CGRect{0, 0, 40, 20});
+    control->cell()->setAllowsMixedState(true);
+    control->cell()->setState(V::mixed);
+    control->cell()->setAllowsMixedState(false);
+    EXPECT_EQ(control->state(), V::on);
+}
+
+TEST(Cells, ChangingWhatACellShowsRedrawsItsControl) {
+    auto control = make<NSControl>(CGRect{0, 0, 40, 20});
+    auto cell = control->cell();
+    const auto font = NSFont::systemFont(9);
+    const RedrawCase cases[] = {
+        {"state", [&] { cell->setState(NSCell::StateValue::on); },
+         [&] { return cell->state() == NSCell::StateValue::on; }},
+        {"enabled", [&] { cell->setEnabled(false); }, [&] { return !cell->isEnabled(); }},
+        {"highlighted", [&] { cell->setHighlighted(true); }, [&] { return cell->isHighlighted(); }},
+        {"bordered", [&] { cell->setBordered(true); }, [&] { return cell->isBordered(); }},
+        {"bezeled", [&] { cell->setBezeled(true); }, [&] { return cell->isBezeled(); }},
+        {"editable", [&] { cell->setEditable(true); }, [&] { return cell->isEditable(); }},
+        {"selectable", [&] { cell->setSelectable(true); }, [&] { return cell->isSelectable(); }},
+        {"title", [&] { cell->setTitle("Sync"); }, [&] { return cell->title() == "Sync"; }},
+        {"font", [&] { cell->setFont(font); }, [&] { return cell->font() == font; }},
+        {"alignment", [&] { cell->setAlignment(NSTextAlignment::center); },
+         [&] { return cell->alignment() == NSTextAlignment::center; }},
+        {"line breaks", [&] { cell->setLineBreakMode(NSLineBreakMode::byClipping); },
+         [&] { return cell->lineBreakMode() == NSLineBreakMode::byClipping; }},
+        {"control size", [&] { cell->setControlSize(NSControlSize::small); },
+         [&] { return cell->controlSize() == NSControlSize::small; }},
+        {"first responder", [&] { cell->setShowsFirstResponder(true); },
+         [&] { return cell->showsFirstResponder(); }},
+        {"focus ring", [&] { cell->setFocusRingType(NSFocusRingType::none); },
+         [&] { return cell->focusRingType() == NSFocusRingType::none; }},
+    };
+    expectEachRedrawsOnChange(*control, cases);
+    // A cell whose control is gone stores as before.
+    control.reset();
+    cell->setTitle("Alone");
+    EXPECT_EQ(cell->title(), "Alone");
+}
+
+TEST(Cells, PopUpSliderComboAndSearchCellsRedrawTheirControlOnAChange) {
+    auto popUp = make<NSPopUpButton>(CGRect{0, 0, 120, 22});
+    auto popUpCell = popUp->popUpCell();
+    const RedrawCase popUpCases[] = {
+        {"pulls down", [&] { popUpCell->setPullsDown(true); },
+         [&] { return popUpCell->pullsDown(); }},
+        {"own item", [&] { popUpCell->setUsesItemFromMenu(false); },
+         [&] { return !popUpCell->usesItemFromMenu(); }},
+    };
+    expectEachRedrawsOnChange(*popUp, popUpCases);
+
+    auto slider = make<NSSlider>(CGRect{0, 0, 120, 22});
+    auto sliderCell = std::dynamic_pointer_cast<NSSliderCell>(slider->cell());
+    const RedrawCase sliderCases[] = {
+        {"tick marks", [&] { sliderCell->setNumberOfTickMarks(5); },
+         [&] { return sliderCell->numberOfTickMarks() == 5; }},
+    };
+    expectEachRedrawsOnChange(*slider, sliderCases);
+
+    auto box = make<NSComboBox>(CGRect{0, 0, 120, 22});
+    auto boxCell = std::dynamic_pointer_cast<NSComboBoxCell>(box->cell());
+    const RedrawCase boxCases[] = {
+        {"button border", [&] { boxCell->setButtonBordered(false); },
+         [&] { return !boxCell->isButtonBordered(); }},
+    };
+    expectEachRedrawsOnChange(*box, boxCases);
+
+    auto search = make<NSSearchField>(CGRect{0, 0, 120, 22});
+    auto searchCell = std::dynamic_pointer_cast<NSSearchFieldCell>(search->cell());
+    const RedrawCase searchCases[] = {
+        {"no search button", [&] { searchCell->setSearchButtonCell(nullptr); },
+         [&] { return !searchCell->searchButtonCell(); }},
+        {"no cancel button", [&] { searchCell->setCancelButtonCell(nullptr); },
+         [&] { return !searchCell->cancelButtonCell(); }},
+    };
+    expectEachRedrawsOnChange(*search, searchCases);
+}
+
+TEST(Cells, ASubclassAnswersForItsStateAndTheControlSeesIt) {
+    struct AlwaysOn : NSCell {
+        StateValue state() const override { return StateValue::on; }
+        bool isEnabled() const override { return false; }
+    };
+    auto control = make<NSControl>(CGRect{0, 0, 40, 20});
+    control->setCell(make<AlwaysOn>());
+    control->setState(NSCell::StateValue::off);
+    control->setEnabled(true);
+    EXPECT_EQ(control->state(), NSCell::StateValue::on);
+    EXPECT_FALSE(control->isEnabled());
+    EXPECT_EQ(control->cell()->nextState(), NSCell::StateValue::off);
 }
 
 TEST(Controls, TheFieldEditorIsTheCurrentEditorOnlyOfItsControlWhileFirstResponder) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "RedrawCases.h"
+
 #include <limits>
 
 namespace {
@@ -81,13 +83,39 @@ struct FieldScene {
     }
 };
 
+TEST(TextField, ChangingWhatATextCellShowsRedrawsTheField) {
+    auto field = make<NSTextField>(CGRect{0, 0, 120, 22});
+    auto cell = std::dynamic_pointer_cast<NSTextFieldCell>(field->cell());
+    ASSERT_TRUE(cell);
+    const auto red = NSColor::rgb(1, 0, 0);
+    const bool draws = !cell->drawsBackground();
+    const RedrawCase cases[] = {
+        {"placeholder", [&] { cell->setPlaceholderString("Name"); },
+         [&] { return cell->placeholderString() == "Name"; }},
+        {"attributed placeholder",
+         [&] { cell->setPlaceholderAttributedString(NSAttributedString("Name", {})); },
+         [&] { return cell->placeholderAttributedString()->string() == "Name"; }},
+        {"text colour", [&] { cell->setTextColor(red); }, [&] { return cell->textColor() == red; }},
+        {"background colour", [&] { cell->setBackgroundColor(red); },
+         [&] { return cell->backgroundColor() == red; }},
+        {"draws background", [&] { cell->setDrawsBackground(draws); },
+         [&] { return cell->drawsBackground() == draws; }},
+        {"wraps", [&] { cell->setWraps(true); }, [&] { return cell->wraps(); }},
+        {"lines", [&] { cell->setMaximumNumberOfLines(3); },
+         [&] { return cell->maximumNumberOfLines() == 3; }},
+        {"tightening", [&] { cell->setAllowsDefaultTighteningForTruncation(true); },
+         [&] { return cell->allowsDefaultTighteningForTruncation(); }},
+    };
+    expectEachRedrawsOnChange(*field, cases);
+}
+
 TEST(TextField, TypingEditsTheValueAndReturnActsAndSelectsItAgain) {
     FieldScene s;
     s.click({30, 70});
     ASSERT_TRUE(s.editor());
     EXPECT_EQ(s.first->currentEditor(), s.editor());
     EXPECT_EQ(s.window->firstResponder(), s.editor());
-    EXPECT_TRUE(s.first->cell()->showsFirstResponder);
+    EXPECT_TRUE(s.first->cell()->showsFirstResponder());
     s.type("ab");
     EXPECT_EQ(s.first->stringValue(), "ab"); // at once, while still editing
     s.key(NSEventSpecialKey::carriageReturn);
@@ -109,7 +137,7 @@ TEST(TextField, TabMovesAlongTheKeyViewLoopAndEscapeGoesUpTheChain) {
     // The label cannot be key: the second field edits, the first has ended with Tab.
     EXPECT_EQ(s.second->currentEditor(), s.editor());
     EXPECT_EQ(s.first->currentEditor(), nullptr);
-    EXPECT_FALSE(s.first->cell()->showsFirstResponder);
+    EXPECT_FALSE(s.first->cell()->showsFirstResponder());
     EXPECT_EQ(s.listener->heard.back(), "end 17");
     EXPECT_EQ(s.listener->actions, 0); // only Return acts, unless asked
     s.key(NSEventSpecialKey::tab);     // round again to the first
@@ -136,7 +164,7 @@ TEST(TextField, ClickingElsewhereEndsEditingAndActsOnlyWhenAskedTo) {
     EXPECT_EQ(s.listener->heard.back(), "end 0");
     EXPECT_EQ(s.listener->actions, 0);
     EXPECT_EQ(s.second->currentEditor(), s.editor());
-    s.first->textFieldCell()->sendsActionOnEndEditing = true;
+    s.first->textFieldCell()->setSendsActionOnEndEditing(true);
     s.click({30, 70});
     s.click({30, 30});
     EXPECT_EQ(s.listener->actions, 1);
@@ -222,7 +250,7 @@ TEST(TextField, SizesComeFromTheTextAtAnUnboundedWidth) {
     // Editable: no width of its own; the bezel's margins are added.
     EXPECT_EQ(field->intrinsicContentSize(), (CGSize{NSView::noIntrinsicMetric, text.height + 4}));
     // Wrapping within a narrow width gives more lines.
-    field->textFieldCell()->wraps = true;
+    field->textFieldCell()->setWraps(true);
     field->setLineBreakMode(NSLineBreakMode::byWordWrapping);
     field->setMaximumNumberOfLines(0);
     EXPECT_GT(field->cell()->cellSizeForBounds({0, 0, 40, huge}).height, 1.5 * text.height);

@@ -57,7 +57,7 @@ TEST_F(GalleryPageOnScreen, ASliderLogsItsValueWhileDraggedAndASegmentedControlI
                   at(threeQuarters),
                   {"sleep", "0.1"},
                   {"mouseup", "1"}}),
-            [&] { return slider->doubleValue() > 60 && !slider->cell()->isHighlighted; });
+            [&] { return slider->doubleValue() > 60 && !slider->cell()->isHighlighted(); });
     const auto lines = linesFrom(before, "at 35: action ");
     const std::set<std::string> values(lines.begin(), lines.end());
     EXPECT_GE(values.size(), 3u) << "a line for the press and for each step of the drag";
