@@ -90,7 +90,7 @@ TEST(StyledSearchFieldCell, TheSearchTextLiesBetweenIconAndCancelButton) {
         EXPECT_EQ(r.width(), c.expected.width());
         if (!s.cell()->verticallyCenter) {
             // One line of the cell's font, in the middle of the field (snapped).
-            const CGFloat line = s.cell()->font->cgFont().lineHeight();
+            const CGFloat line = s.cell()->font()->cgFont().lineHeight();
             EXPECT_EQ(
                 r, (CGRect{c.expected.minX(), std::floor((22 - line) / 2), c.expected.width(), line}
                         .integral()));

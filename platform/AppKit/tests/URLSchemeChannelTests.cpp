@@ -291,7 +291,9 @@ TEST_F(ChannelTest, AClientOfAnotherUserIsNotAnswered) {
         sockaddr_un address = LocalSockets::address(listener->path());
         if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
             _exit(3);
-        (void)!write(fd, "emberfalltest://foreign\n", 24);
+        // The listener may have closed on it already: a refused write is no answer
+        // either, and must not end the child by SIGPIPE.
+        (void)!send(fd, "emberfalltest://foreign\n", 24, MSG_NOSIGNAL);
         char answer[8];
         _exit(read(fd, answer, sizeof answer) > 0 ? 4 : 0);
     }
