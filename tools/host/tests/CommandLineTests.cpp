@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <fstream>
 #include <iostream>
+#include <iterator>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -231,6 +233,31 @@ TEST(HostCommandLine, ManySkippedEntriesAreCountedNotListed) {
                            "': k10000 (no such parameter), k10001 (no such parameter), k10002 "
                            "(no such parameter), k10003 (no such parameter), k10004 (no such "
                            "parameter) and 19995 more (20000 entries)\n");
+}
+
+// The README gives each option's range as the host itself refuses a value outside it.
+TEST(HostCommandLine, TheReadmeGivesEachOptionsRangeAsTheHostHasIt) {
+    std::ifstream file(EMBERFALL_README);
+    ASSERT_TRUE(file) << EMBERFALL_README;
+    const std::string readme((std::istreambuf_iterator<char>(file)), {});
+    struct Case {
+        const char* arguments; // one value out of range
+        const char* range;
+    };
+    const Case cases[] = {
+        {"render --tempo 0", "1 to 999"},
+        {"render --block 0", "1 to 16384"},
+        {"render --tail -1", "0 to 600"},
+        {"editor --seconds 0", "0.1 to 86400"},
+        {"editor --png x.png --scale 0", "0.25 to 8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const ProgramRun run = runHostErrors(c.arguments);
+        EXPECT_EQ(run.status, 2) << run.out;
+        EXPECT_TRUE(has(run.out, std::string("from ") + c.range + ", not")) << run.out;
+        EXPECT_TRUE(has(readme, c.range)) << "the README does not give " << c.range;
+    }
 }
 
 } // namespace
