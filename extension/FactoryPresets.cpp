@@ -357,7 +357,7 @@ const FactoryPreset& defaultFactoryPreset() {
     static const FactoryPreset preset = [] {
         FactoryPreset defaults{.name = "Default", .style = "Default"};
         for (const PresetField& f : presetFields)
-            f.assign(defaults, parameterSpec(f.address).defaultValue);
+            f.assign(defaults, catalogueRow(f.address).defaultValue);
         return defaults;
     }();
     return preset;

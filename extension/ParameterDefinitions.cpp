@@ -8,8 +8,8 @@ namespace {
 
 // The indexed parameters take one value per case of their enumeration.
 template <class E> constexpr bool rangeCovers(std::uint64_t address) {
-    return parameterSpec(address).minimum == 0 &&
-           parameterSpec(address).maximum + 1 == float(EnumCaseCount<E>::value);
+    return catalogueRow(address).minimum == 0 &&
+           catalogueRow(address).maximum + 1 == float(EnumCaseCount<E>::value);
 }
 static_assert(rangeCovers<DelayTimeType>(ParameterAddress::delayType));
 static_assert(rangeCovers<DelayNoteDivision>(ParameterAddress::delayNote));
@@ -31,14 +31,14 @@ ParameterDefinition define(std::uint64_t address, std::string name, std::uint32_
                            Travel travel, int decimalPlaces,
                            std::vector<std::string> valueStrings = {},
                            std::vector<std::uint64_t> dependents = {}) {
-    const ParameterSpec& spec = parameterSpec(address);
+    const CatalogueRow& row = catalogueRow(address);
     return {address,
-            std::string(spec.identifier),
+            std::string(row.identifier),
             std::move(name),
             unit,
-            spec.minimum,
-            spec.maximum,
-            spec.defaultValue,
+            row.minimum,
+            row.maximum,
+            row.defaultValue,
             travel.logarithmic,
             travel.midpoint,
             std::move(valueStrings),

@@ -16,12 +16,12 @@ namespace {
 constexpr float kModelOutputGain[4] = {0.631f, 0.582f, 1.0f, 1.06f};
 constexpr float kCompensationNegative[4] = {9.0f, 7.5f, 11.0f, 10.5f}; // dB per unit, dirt < 0
 constexpr float kCompensationPositive[4] = {3.0f, 3.0f, 4.5f, 4.5f};   // dB per unit, dirt >= 0
-constexpr float kMaxDelayMs = parameterSpec(ParameterAddress::delayMs).maximum;
+constexpr float kMaxDelayMs = catalogueRow(ParameterAddress::delayMs).maximum;
 constexpr double kLineMs = 5125.0; // the longest time a line holds
 
 // The indexed parameters' ranges are what the kernel can play.
-static_assert(parameterSpec(ParameterAddress::model).maximum == DSPKernel::kModelCount - 1);
-static_assert(parameterSpec(ParameterAddress::delayNote).maximum == NoteDivisions::lastIndex);
+static_assert(catalogueRow(ParameterAddress::model).maximum == DSPKernel::kModelCount - 1);
+static_assert(catalogueRow(ParameterAddress::delayNote).maximum == NoteDivisions::lastIndex);
 
 } // namespace
 
@@ -68,10 +68,10 @@ namespace {
 
 // A parameter's range as its row declares it.
 constexpr float lowest(AUParameterAddress address) {
-    return parameterSpec(address).minimum;
+    return catalogueRow(address).minimum;
 }
 constexpr float highest(AUParameterAddress address) {
-    return parameterSpec(address).maximum;
+    return catalogueRow(address).maximum;
 }
 // The range of a percent parameter as a fraction (percent x 0.01).
 constexpr float lowestFraction(AUParameterAddress address) {

@@ -56,7 +56,7 @@ constexpr float beats(std::size_t index) {
 }
 } // namespace NoteDivisions
 
-struct ParameterSpec {
+struct CatalogueRow {
     std::uint64_t address;
     std::string_view identifier;
     float minimum;
@@ -65,7 +65,7 @@ struct ParameterSpec {
 };
 
 // In address order, so that a row is found by its address.
-inline constexpr auto parameterCatalogue = std::to_array<ParameterSpec>({
+inline constexpr auto parameterCatalogue = std::to_array<CatalogueRow>({
     {ParameterAddress::mix, "mix", 0, 100, 30},
     {ParameterAddress::feedback, "feedback", 0, 150, 45},
     // The Default preset's dotted eighth at 120 BPM.
@@ -87,7 +87,7 @@ inline constexpr auto parameterCatalogue = std::to_array<ParameterSpec>({
 inline constexpr std::size_t parameterCount = parameterCatalogue.size();
 
 // The row of a parameter by its address (which must be below parameterCount).
-constexpr const ParameterSpec& parameterSpec(std::uint64_t address) {
+constexpr const CatalogueRow& catalogueRow(std::uint64_t address) {
     return parameterCatalogue[address];
 }
 
@@ -106,7 +106,7 @@ constexpr bool identifiersDistinct() {
     return true;
 }
 constexpr bool defaultsInRange() {
-    for (const ParameterSpec& p : parameterCatalogue)
+    for (const CatalogueRow& p : parameterCatalogue)
         if (!(p.minimum <= p.defaultValue && p.defaultValue <= p.maximum))
             return false;
     return true;
@@ -119,6 +119,6 @@ static_assert(parametercatalogue_detail::identifiersDistinct());
 static_assert(parametercatalogue_detail::defaultsInRange());
 // The default delay time is the default note's time at 120 BPM.
 static_assert(
-    parameterSpec(ParameterAddress::delayMs).defaultValue ==
-    NoteDivisions::beats(std::size_t(parameterSpec(ParameterAddress::delayNote).defaultValue)) *
+    catalogueRow(ParameterAddress::delayMs).defaultValue ==
+    NoteDivisions::beats(std::size_t(catalogueRow(ParameterAddress::delayNote).defaultValue)) *
         60000.0f / 120.0f);

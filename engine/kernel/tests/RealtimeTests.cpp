@@ -48,9 +48,9 @@ TEST(RenderRealtime, CyclesWithEventsModelSwitchesAndBypassAllocateNothing) {
             parameterEvent(now + 200, ParameterAddress::mix, 30, AURenderEventParameterRamp);
         events[3] = parameterEvent(now + 250, ParameterAddress::lfoType, float(cycle % 4));
         // Every parameter in turn, beyond either end of its range.
-        const ParameterSpec& spec = parameterSpec(AUParameterAddress(cycle + 1) % parameterCount);
-        events[4] = parameterEvent(now + 300, spec.address,
-                                   cycle % 2 == 0 ? spec.maximum * 1.5f + 1 : spec.minimum - 1);
+        const CatalogueRow& row = catalogueRow(AUParameterAddress(cycle + 1) % parameterCount);
+        events[4] = parameterEvent(now + 300, row.address,
+                                   cycle % 2 == 0 ? row.maximum * 1.5f + 1 : row.minimum - 1);
         link(events);
         unit.kernel.setParameter(ParameterAddress::model, float((cycle + 1) % 5)); // main thread
         unit.kernel.bypass = cycle % 16 == 15;
