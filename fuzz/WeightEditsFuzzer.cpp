@@ -48,7 +48,7 @@ const std::vector<std::string>& shippedKeys() {
 // changes rather than a copy of the entries it touches.
 class Undo {
   public:
-    enum class Kind { put, unwrap, insert, pop };
+    enum class Kind { put, unwrap, insert, pop, numbers };
     // Where an edit happened: a key, then indices down its arrays.
     struct Place {
         std::string key;
@@ -80,6 +80,11 @@ class Undo {
             case Kind::pop:
                 at->erase(at->size() - 1);
                 break;
+            case Kind::numbers: {
+                std::size_t next = 0;
+                putNumbersBack(*at, step->value, next);
+                break;
+            }
             }
         }
     }
@@ -95,8 +100,21 @@ class Undo {
         steps.push_back({Kind::insert, place, index, std::move(old), true});
     }
     void pop(const Place& place) { steps.push_back({Kind::pop, place, 0, {}, true}); }
+    // The numbers under `place` go back, in order, from `numbers` (an edit that changed
+    // numbers only): one array of scalars instead of a copy of every nested array.
+    void numbers(const Place& place, Json numbers) {
+        steps.push_back({Kind::numbers, place, 0, std::move(numbers), true});
+    }
 
   private:
+    static void putNumbersBack(Json& value, const Json& numbers, std::size_t& next) {
+        if (value.is_number())
+            value = numbers[next++];
+        else if (value.is_array())
+            for (Json& item : value)
+                putNumbersBack(item, numbers, next);
+    }
+
     struct Step {
         Kind kind;
         Place place;
@@ -108,13 +126,15 @@ class Undo {
     std::vector<Step> steps;
 };
 
-// Every number under value multiplied by factor.
-void scale(Json& value, double factor) {
-    if (value.is_number())
+// Every number under value multiplied by factor; what they were is appended to `was`.
+void scale(Json& value, double factor, Json& was) {
+    if (value.is_number()) {
+        was.push_back(value);
         value = value.get<double>() * factor;
-    else if (value.is_array())
+    } else if (value.is_array()) {
         for (Json& item : value)
-            scale(item, factor);
+            scale(item, factor, was);
+    }
 }
 
 Json otherKind(FuzzedDataProvider& input) {
@@ -178,10 +198,12 @@ void applyEdit(Json& document, Undo& undo, FuzzedDataProvider& input) {
         replace(mantissa * std::pow(10.0, input.ConsumeIntegralInRange(-46, 40)));
         break;
     }
-    case 2: // the one edit that keeps a copy: scaling back would not be exact
-        undo.put(place, *value);
-        scale(*value, std::pow(10.0, input.ConsumeIntegralInRange(-10, 40)));
+    case 2: { // scaling back would not be exact: the numbers it changed are kept
+        Json was = Json::array();
+        scale(*value, std::pow(10.0, input.ConsumeIntegralInRange(-10, 40)), was);
+        undo.numbers(place, std::move(was));
         break;
+    }
     case 3:
         replace(otherKind(input));
         break;

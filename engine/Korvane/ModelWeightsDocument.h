@@ -13,4 +13,10 @@ namespace Korvane {
 // As parseModelWeights, from the parsed document: the same checks and messages.
 std::shared_ptr<const ModelWeights> readModelWeights(const nlohmann::json& document);
 
+namespace detail {
+// Writes "ModelProcessor: Failed to load model: <why>" to standard error, as both
+// entries do for a document they refuse.
+void reportLoadFailure(const char* why);
+} // namespace detail
+
 } // namespace Korvane
