@@ -10,6 +10,7 @@
 #include "Utilities/Utilities.h"
 #include "Views/OrreryResources.h"
 
+using namespace Tideglass;
 using namespace SwiftUI;
 
 const std::shared_ptr<Bundle>& Emberfall::ResourceBundleClass::bundle() {

@@ -4,6 +4,8 @@
 #include "AppKitSupport/AppKitExtensions.h"
 #include "MetalShaderRenderer.h"
 
+using namespace Tideglass;
+
 void ShaderViewController::didInit() {
     NSViewController::didInit();
     setView(std::move(givenView));

@@ -9,6 +9,8 @@
 
 #include <limits>
 
+using namespace Tideglass;
+using namespace Tideglass::Testing;
 using namespace SwiftUI;
 
 namespace {

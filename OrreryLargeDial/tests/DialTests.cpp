@@ -20,6 +20,8 @@
 
 #include <cmath>
 
+using namespace Tideglass;
+using namespace Tideglass::Testing;
 using namespace SwiftUI;
 
 namespace {

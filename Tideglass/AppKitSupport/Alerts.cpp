@@ -1,5 +1,7 @@
 #include "AppKitSupport/Alerts.h"
 
+namespace Tideglass {
+
 std::shared_ptr<NSAlert> makeAlert(const std::string& message, const std::string& informativeText) {
     Runtime::assertMainThread("Tideglass/NSAlert");
     auto alert = make<NSAlert>();
@@ -24,3 +26,5 @@ void showConfirmationAlert(const std::string& message, const std::string& inform
     if (alert->runModal() == NSAlertResponse::firstButtonReturn && onActionConfirmed)
         onActionConfirmed();
 }
+
+} // namespace Tideglass

@@ -9,6 +9,8 @@
 
 #include "AppKit/NSAlert.h"
 
+namespace Tideglass {
+
 // A modal alert with one button; the response is not used.
 void showBasicModalAlert(const std::string& message, const std::string& informativeText,
                          const std::string& buttonTitle);
@@ -18,3 +20,5 @@ std::shared_ptr<NSAlert> makeAlert(const std::string& message, const std::string
 void showConfirmationAlert(const std::string& message, const std::string& informativeText,
                            const std::string& confirmTitle,
                            const std::function<void()>& onActionConfirmed);
+
+} // namespace Tideglass

@@ -11,6 +11,8 @@
 #include "AppKit/NSWindow.h"
 #include "AppKitSupport/Geometry.h"
 
+namespace Tideglass {
+
 bool isAlternateClick(const NSEvent& event) {
     return event.type() == NSEvent::Type::rightMouseDown ||
            (event.type() == NSEvent::Type::leftMouseDown &&
@@ -273,3 +275,5 @@ NSLineBreakMode nsLineBreakMode(SwiftUI::TruncationMode mode) {
     }
     fatalError("Unknown truncation mode");
 }
+
+} // namespace Tideglass

@@ -25,6 +25,8 @@ class NSButton;
 class NSImageView;
 class NSColor;
 
+namespace Tideglass {
+
 // Events: a right-mouse-down, or a left-mouse-down with Control held.
 bool isAlternateClick(const NSEvent& event);
 bool isLeftButtonDown();  // bit 0 of the pressed mouse buttons
@@ -121,3 +123,5 @@ SwiftUI::ControlSize swiftUIControlSize(NSControlSize size);
 NSControlSize nsControlSize(SwiftUI::ControlSize size);
 NSTextAlignment nsTextAlignment(SwiftUI::TextAlignment alignment);
 NSLineBreakMode nsLineBreakMode(SwiftUI::TruncationMode mode);
+
+} // namespace Tideglass

@@ -8,6 +8,8 @@
 #include "SwiftUI/State.h"
 #include "SwiftUI/Transaction.h"
 
+namespace Tideglass {
+
 // Reads give the wrapped value; writing a value stores it, writing none is ignored.
 template <class T>
 SwiftUI::Binding<std::optional<T>> asOptional(const SwiftUI::Binding<T>& binding) {
@@ -30,3 +32,5 @@ template <class T> SwiftUI::Binding<T> disablingAnimations(const SwiftUI::Bindin
                                                             [&] { binding.set(value); });
                                });
 }
+
+} // namespace Tideglass

@@ -1,5 +1,7 @@
 #include "AppKitSupport/DraggingExtensions.h"
 
+namespace Tideglass {
+
 std::vector<std::shared_ptr<NSDraggingItem>>
 draggingItems(NSDraggingInfo& info, unsigned options, const std::shared_ptr<NSView>& view,
               const std::vector<NSDraggingInfo::ReadableClass>& classes,
@@ -12,3 +14,5 @@ draggingItems(NSDraggingInfo& info, unsigned options, const std::shared_ptr<NSVi
                                 });
     return collected;
 }
+
+} // namespace Tideglass

@@ -10,6 +10,8 @@
 
 #include "AppKit/NSDragging.h"
 
+namespace Tideglass {
+
 // The dragging items, with the options, view, classes and search options passed on.
 std::vector<std::shared_ptr<NSDraggingItem>>
 draggingItems(NSDraggingInfo& info, unsigned options, const std::shared_ptr<NSView>& view,
@@ -28,3 +30,5 @@ items(NSDraggingInfo& info, unsigned options, const std::shared_ptr<NSView>& vie
             found.push_back(std::move(t));
     return found;
 }
+
+} // namespace Tideglass

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+namespace Tideglass {
+
 namespace {
 
 std::optional<std::string> infoString(const Bundle& bundle, const std::string& key) {
@@ -98,3 +100,5 @@ std::optional<std::chrono::system_clock::time_point> lastModifiedFileDate(const 
     return system_clock::time_point(duration_cast<system_clock::duration>(
         seconds(info.st_mtim.tv_sec) + nanoseconds(info.st_mtim.tv_nsec)));
 }
+
+} // namespace Tideglass

@@ -15,6 +15,8 @@
 #include "Foundation/Bundle.h"
 #include "Foundation/URL.h"
 
+namespace Tideglass {
+
 // Info-dictionary strings; none for a missing key or a value that is not a string.
 std::optional<std::string> shortVersion(const Bundle& bundle); // CFBundleShortVersionString
 std::optional<std::string> version(const Bundle& bundle);      // CFBundleVersion
@@ -73,3 +75,5 @@ std::string displayablePath(const URL& url);
 // The modification date of the file (a calendar time, not the run loop's clock);
 // none when it cannot be read.
 std::optional<std::chrono::system_clock::time_point> lastModifiedFileDate(const URL& url);
+
+} // namespace Tideglass

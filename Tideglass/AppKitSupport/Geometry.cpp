@@ -7,6 +7,8 @@
 #include <numbers>
 #include <sstream>
 
+namespace Tideglass {
+
 CGRect integral(const CGRect& r, CGFloat s) {
     if (s <= 0)
         return r;
@@ -109,3 +111,5 @@ CGAffineTransform ShakeEffect::effectValue(CGSize) const {
     return CGAffineTransform::translation(
         amount * std::sin(animatableData * std::numbers::pi * shakes), 0);
 }
+
+} // namespace Tideglass

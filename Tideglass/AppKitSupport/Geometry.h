@@ -19,6 +19,8 @@
 
 class NSBezierPath;
 
+namespace Tideglass {
+
 // Values that scale by a factor (CGRect, CGSize, CGPoint): every component multiplied.
 inline CGRect multiply(const CGRect& r, CGFloat f) {
     return {r.origin.x * f, r.origin.y * f, r.size.width * f, r.size.height * f};
@@ -35,11 +37,15 @@ concept Multiplicable = requires(const T& value, CGFloat f) {
     { multiply(value, f) } -> std::same_as<T>;
 };
 
-template <Multiplicable T> T operator*(const T& value, CGFloat factor) {
-    return multiply(value, factor);
+} // namespace Tideglass
+
+// Arithmetic on the geometry types lives beside them, where argument-dependent lookup
+// finds it from any namespace.
+template <Tideglass::Multiplicable T> T operator*(const T& value, CGFloat factor) {
+    return Tideglass::multiply(value, factor);
 }
-template <Multiplicable T> T operator/(const T& value, CGFloat divisor) {
-    return multiply(value, 1 / divisor);
+template <Tideglass::Multiplicable T> T operator/(const T& value, CGFloat divisor) {
+    return Tideglass::multiply(value, 1 / divisor);
 }
 
 inline CGPoint operator+(CGPoint a, CGPoint b) {
@@ -54,6 +60,8 @@ inline CGPoint& operator+=(CGPoint& a, CGPoint b) {
 inline CGPoint& operator-=(CGPoint& a, CGPoint b) {
     return a = a - b;
 }
+
+namespace Tideglass {
 
 // Rectangles.
 inline CGPoint midPoint(const CGRect& r) {
@@ -141,3 +149,5 @@ struct ShakeEffect {
     // The drawing offset (layout is not affected).
     CGAffineTransform effectValue(CGSize size) const;
 };
+
+} // namespace Tideglass

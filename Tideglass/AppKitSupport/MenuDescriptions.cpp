@@ -3,7 +3,9 @@
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSEvent.h"
 
-namespace TideglassDetail {
+namespace Tideglass {
+
+namespace Detail {
 
 std::shared_ptr<NSMenuItem> menuItem(const MenuPresentable& value, bool alternate,
                                      const std::shared_ptr<NSObject>& target,
@@ -33,7 +35,7 @@ std::shared_ptr<NSMenuItem> structureSeparator() {
     return item;
 }
 
-} // namespace TideglassDetail
+} // namespace Detail
 
 std::shared_ptr<NSMenuItem> TGMenuItem::asMenuItem() const {
     Runtime::assertMainThread("Tideglass/TGMenuItem");
@@ -90,3 +92,5 @@ std::shared_ptr<NSMenu> asMenu(const std::vector<TGMenuItem>& items) {
         menu->addItem(item.asMenuItem());
     return menu;
 }
+
+} // namespace Tideglass

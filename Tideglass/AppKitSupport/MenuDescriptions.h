@@ -21,6 +21,8 @@
 
 class NSImage;
 
+namespace Tideglass {
+
 // What a menu shows for one value.
 class MenuPresentable {
   public:
@@ -107,7 +109,7 @@ template <class T> class MenuStructure {
     std::vector<MenuStructure> children_;
 };
 
-namespace TideglassDetail {
+namespace Detail {
 
 // The item of a value, or of its alternate, with the target and action rules.
 std::shared_ptr<NSMenuItem> menuItem(const MenuPresentable& value, bool alternate,
@@ -121,7 +123,7 @@ concept HasAllCases = requires {
     { T::allCases() } -> std::convertible_to<std::vector<T>>;
 };
 
-} // namespace TideglassDetail
+} // namespace Detail
 
 template <class T>
 std::vector<std::shared_ptr<NSMenuItem>>
@@ -131,9 +133,9 @@ MenuStructure<T>::menuItems(const MenuStructure& structure, const std::shared_pt
     case Kind::item: {
         const MenuPresentable& value = *structure.value_;
         std::vector<std::shared_ptr<NSMenuItem>> items{
-            TideglassDetail::menuItem(value, false, target, action)};
+            Detail::menuItem(value, false, target, action)};
         if (value.alternateMenuTag() && value.alternateMenuTitle())
-            items.push_back(TideglassDetail::menuItem(value, true, target, action));
+            items.push_back(Detail::menuItem(value, true, target, action));
         return items;
     }
     case Kind::submenu: {
@@ -150,7 +152,7 @@ MenuStructure<T>::menuItems(const MenuStructure& structure, const std::shared_pt
     case Kind::inlineTitle:
         return {NSMenuItem::sectionHeader(structure.title_)};
     case Kind::separator:
-        return {TideglassDetail::structureSeparator()};
+        return {Detail::structureSeparator()};
     }
     return {};
 }
@@ -179,7 +181,7 @@ class RawMenuPresentable : public MenuPresentable, public DisplayNameLocalizable
 
     static std::string typeMenuTitle() { return {}; }
     static MenuStructure<Derived> menuStructure() {
-        if constexpr (TideglassDetail::HasAllCases<Derived>) {
+        if constexpr (Detail::HasAllCases<Derived>) {
             std::vector<MenuStructure<Derived>> items;
             for (const Derived& value : Derived::allCases())
                 items.push_back(MenuStructure<Derived>::item(value));
@@ -189,8 +191,7 @@ class RawMenuPresentable : public MenuPresentable, public DisplayNameLocalizable
         }
     }
     // The case with that raw value, none when there is none.
-    static std::optional<Derived>
-    fromRawValue(Raw value) requires TideglassDetail::HasAllCases<Derived> {
+    static std::optional<Derived> fromRawValue(Raw value) requires Detail::HasAllCases<Derived> {
         for (const Derived& d : Derived::allCases())
             if (d.rawValue() == value)
                 return d;
@@ -317,3 +318,5 @@ struct TGMenuItem {
 
 // A new menu (autoenablesItems off) of each description's item, in order.
 std::shared_ptr<NSMenu> asMenu(const std::vector<TGMenuItem>& items);
+
+} // namespace Tideglass

@@ -1,6 +1,8 @@
 #include "AppKitSupport/NSControlActions.h"
 
-namespace TideglassDetail {
+namespace Tideglass {
+
+namespace Detail {
 
 const void* trampolineKey() {
     // One byte allocated once: its address is the key.
@@ -13,4 +15,6 @@ const void* publisherKey() {
     return &key;
 }
 
-} // namespace TideglassDetail
+} // namespace Detail
+
+} // namespace Tideglass

@@ -15,11 +15,13 @@
 #include "AppKit/NSWindow.h"
 #include "Combine/Combine.h"
 
-namespace TideglassDetail {
+namespace Tideglass {
+
+namespace Detail {
 // Associated-object keys: unique addresses made once.
 const void* trampolineKey();
 const void* publisherKey();
-} // namespace TideglassDetail
+} // namespace Detail
 
 // The relay behind a closure action; it calls the closure with the sender.
 template <class Control> class ActionTrampoline : public NSObject {
@@ -48,7 +50,7 @@ void setAction(const std::shared_ptr<Control>& control,
     auto trampoline = make<ActionTrampoline<Control>>(std::move(action));
     control->setTarget(trampoline);
     control->setAction(&ActionTrampoline<Control>::actionWithSender);
-    control->setAssociatedObject(TideglassDetail::trampolineKey(), trampoline);
+    control->setAssociatedObject(Detail::trampolineKey(), trampoline);
 }
 
 // Sets the target, then the action.
@@ -100,7 +102,7 @@ template <class Control>
 std::shared_ptr<NSControlPublisher<Control>>
 controlEventPublisher(const std::shared_ptr<Control>& control) {
     Runtime::assertMainThread("Tideglass/NSControl+Combine");
-    if (auto stored = control->associatedObject(TideglassDetail::publisherKey())) {
+    if (auto stored = control->associatedObject(Detail::publisherKey())) {
         auto publisher = std::dynamic_pointer_cast<NSControlPublisher<Control>>(
             std::static_pointer_cast<NSObject>(stored));
         if (!publisher)
@@ -108,7 +110,7 @@ controlEventPublisher(const std::shared_ptr<Control>& control) {
         return publisher;
     }
     auto publisher = make<NSControlPublisher<Control>>(control);
-    control->setAssociatedObject(TideglassDetail::publisherKey(),
+    control->setAssociatedObject(Detail::publisherKey(),
                                  std::static_pointer_cast<NSObject>(publisher));
     return publisher;
 }
@@ -151,3 +153,5 @@ AnyCancellable makeFirstResponder(const Publisher& upstream,
         window->makeFirstResponder(c);
     });
 }
+
+} // namespace Tideglass

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace Tideglass {
+
 namespace {
 constexpr const char* where = "Tideglass/NSOutlineView";
 
@@ -61,3 +63,5 @@ std::vector<long> indexPath(const NSOutlineView& view, const OutlineItem& item) 
     std::reverse(path.begin(), path.end());
     return path;
 }
+
+} // namespace Tideglass

@@ -8,6 +8,8 @@
 
 #include "AppKit/NSOutlineView.h"
 
+namespace Tideglass {
+
 using OutlineItem = NSOutlineView::Item;
 
 // 0 ..< numberOfRows.
@@ -27,3 +29,5 @@ std::vector<long> indexPath(const NSOutlineView& view, const OutlineItem& item);
 inline bool isItemCollapsed(const NSOutlineView& view, const OutlineItem& item) {
     return !view.isItemExpanded(item);
 }
+
+} // namespace Tideglass

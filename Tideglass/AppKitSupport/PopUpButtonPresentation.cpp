@@ -2,6 +2,8 @@
 
 #include "AppKit/NSApplication.h"
 
+namespace Tideglass {
+
 namespace {
 
 bool usable(const NSMenuItem& item) {
@@ -42,3 +44,5 @@ void selectPreviousItem(NSPopUpButton& button, NSObject*) {
         previous = items.back();
     selectAndSend(button, previous);
 }
+
+} // namespace Tideglass

@@ -18,6 +18,8 @@
 #include "AppKitSupport/NSControlActions.h"
 #include "Combine/Combine.h"
 
+namespace Tideglass {
+
 // Selects the first item whose represented object is the value's raw value; nothing
 // changes without a menu or a match.
 template <class Value>
@@ -120,3 +122,5 @@ inline NSAction selectNextItemAction() {
 inline NSAction selectPreviousItemAction() {
     return NSAction::extensionMethod<NSPopUpButton>(&selectPreviousItem);
 }
+
+} // namespace Tideglass

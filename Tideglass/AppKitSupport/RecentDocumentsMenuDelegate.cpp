@@ -8,6 +8,8 @@
 
 #include <filesystem>
 
+namespace Tideglass {
+
 namespace {
 
 constexpr const char* where = "Tideglass/RecentDocumentsMenuDelegate";
@@ -66,3 +68,5 @@ void RecentDocumentsMenuDelegate::clearRecentDocuments(NSObject* sender) {
     Runtime::assertMainThread(where);
     NSDocumentController::shared().clearRecentDocuments(sender);
 }
+
+} // namespace Tideglass

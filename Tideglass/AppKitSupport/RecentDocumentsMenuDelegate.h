@@ -11,6 +11,8 @@
 
 #include "AppKit/NSMenu.h"
 
+namespace Tideglass {
+
 class RecentDocumentsMenuDelegate : public NSObject, public NSMenuDelegate {
   public:
     // Replaces every item of the menu.
@@ -23,3 +25,5 @@ class RecentDocumentsMenuDelegate : public NSObject, public NSMenuDelegate {
   protected:
     RecentDocumentsMenuDelegate() = default;
 };
+
+} // namespace Tideglass

@@ -4,6 +4,8 @@
 #include "Dispatch/Dispatch.h"
 #include "SwiftUISupport/SheetWindow.h"
 
+namespace Tideglass {
+
 namespace {
 constexpr const char* where = "Tideglass/NSWindowController+SwiftUI";
 }
@@ -69,3 +71,5 @@ void WindowController::showWindowCentered(NSObject* sender) {
             properlyCenter(*controller->window());
     });
 }
+
+} // namespace Tideglass

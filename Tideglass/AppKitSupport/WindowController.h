@@ -21,6 +21,8 @@
 #include "SwiftUI/NSHostingView.h"
 #include "SwiftUI/SwiftUI.h"
 
+namespace Tideglass {
+
 // How a hosting controller sizes its window from its view.
 enum NSHostingSizingOptions : unsigned {
     NSHostingSizingNone = 0,
@@ -98,3 +100,5 @@ class WindowController : public NSWindowController {
                                                    unsigned sizingOptions, Configure configure,
                                                    bool sheet);
 };
+
+} // namespace Tideglass

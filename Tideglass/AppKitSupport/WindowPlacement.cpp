@@ -4,6 +4,8 @@
 #include "AppKit/NSScreen.h"
 #include "AppKitSupport/Geometry.h"
 
+namespace Tideglass {
+
 namespace {
 
 // The view's area in screen coordinates; none when it is not in a window.
@@ -79,3 +81,5 @@ void shake(NSWindow& window) {
     window.animations = {{"frameOrigin", animation}};
     window.animator().setFrameOrigin({f.minX(), f.minY()});
 }
+
+} // namespace Tideglass

@@ -6,6 +6,8 @@
 
 #include "AppKit/NSWindow.h"
 
+namespace Tideglass {
+
 // Exactly in the middle of the screen's visible frame (nothing rounded); a window
 // without a screen stays where it is.
 void properlyCenter(NSWindow& window);
@@ -20,3 +22,5 @@ void horizontallyCenterFrame(NSWindow& window, const NSView& relativeTo, bool di
 CGFloat titlebarHeight(const NSWindow& window);
 // Three left-right swings of 3 % of the window's width in 0.4 s, ending where it began.
 void shake(NSWindow& window);
+
+} // namespace Tideglass

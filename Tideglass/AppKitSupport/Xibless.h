@@ -10,6 +10,8 @@
 #include "AppKit/NSView.h"
 #include "AppKit/NSViewController.h"
 
+namespace Tideglass {
+
 // A view controller whose view is a new ContentView.
 template <class ContentView> class XiblessVC : public NSViewController {
   public:
@@ -56,3 +58,5 @@ const std::shared_ptr<View>& autolayoutable(const std::shared_ptr<View>& view) {
     view->translatesAutoresizingMaskIntoConstraints = false;
     return view;
 }
+
+} // namespace Tideglass

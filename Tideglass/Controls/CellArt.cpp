@@ -4,6 +4,8 @@
 #include "AppKit/NSGraphicsContext.h"
 #include "AppKitSupport/AppKitExtensions.h"
 
+namespace Tideglass {
+
 std::shared_ptr<NSImage> cellArt(const std::shared_ptr<NSImage>& image) {
     return image ? renderedIfTemplate(image, *NSColor::controlTextColor()) : nullptr;
 }
@@ -28,3 +30,5 @@ void drawUprightArt(const std::shared_ptr<NSImage>& image, CGRect rect, const NS
     art->draw(rect, NSCompositingOperation::sourceOver, fraction);
     context.restoreGState();
 }
+
+} // namespace Tideglass

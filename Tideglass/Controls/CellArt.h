@@ -12,6 +12,8 @@
 #include "AppKit/NSImage.h"
 #include "AppKit/NSView.h"
 
+namespace Tideglass {
+
 // The art for drawing: a tinted copy of a template image, else the image itself.
 std::shared_ptr<NSImage> cellArt(const std::shared_ptr<NSImage>& image);
 
@@ -43,3 +45,5 @@ inline CGSize sizeBoundedByArt(CGSize size, const std::shared_ptr<NSImage>& art,
     return {std::max(size.width, art->size().width) - insets.left - insets.right,
             art->size().height - insets.top - insets.bottom};
 }
+
+} // namespace Tideglass

@@ -1,5 +1,7 @@
 #include "Controls/CornerButton.h"
 
+namespace Tideglass {
+
 BackButtonCell::BackButtonCell(TextCell content) : StyledControl(std::move(content)) {
     setBezelStyle(NSBezelStyle::shadowlessSquare);
     setButtonType(NSButtonType::toggle);
@@ -93,3 +95,5 @@ void CornerButton::rightMouseDown(const NSEvent& event) {
     if (!showAlternateMenuForSecondaryClick(event))
         StyledButton::rightMouseDown(event);
 }
+
+} // namespace Tideglass

@@ -15,6 +15,8 @@
 #include "AppKit/NSMenu.h"
 #include "Controls/StyledButton.h"
 
+namespace Tideglass {
+
 class BackButtonCell : public StyledControl<BackButtonCell, BackButtonCellStyle, StyledButtonCell> {
   protected:
     // A shadowless square toggle.
@@ -70,3 +72,5 @@ class CornerButton : public StyledButton {
     void popUpAlternateMenu();
     bool showAlternateMenuForSecondaryClick(const NSEvent& event);
 };
+
+} // namespace Tideglass

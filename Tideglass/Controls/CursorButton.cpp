@@ -8,6 +8,8 @@
 #include "Controls/CellArt.h"
 #include "Runtime/Runtime.h"
 
+namespace Tideglass {
+
 void CursorButtonCell::highlight(bool flag, CGRect, NSView& controlView) {
     if (auto layer = controlView.layer())
         layer->setOpacity(flag ? 0.5f : 1.0f);
@@ -76,3 +78,5 @@ void DarkHighlightButton::resetCursorRects() {
     NSButton::resetCursorRects();
     addCursorRect(bounds(), customCursor);
 }
+
+} // namespace Tideglass

@@ -13,6 +13,8 @@
 #include "AppKit/NSButton.h"
 #include "AppKit/NSCursor.h"
 
+namespace Tideglass {
+
 class CursorButtonCell : public NSButtonCell {
   public:
     // Not the platform's highlight: the control view's layer at opacity 0.5 while
@@ -100,3 +102,5 @@ class DarkHighlightButton : public NSButton {
   protected:
     std::shared_ptr<NSCell> makeCell() override { return make<DarkHighlightButtonCell>(); }
 };
+
+} // namespace Tideglass

@@ -2,6 +2,8 @@
 
 #include "AppKit/NSWindow.h"
 
+namespace Tideglass {
+
 FirstResponderAwareTextField::~FirstResponderAwareTextField() {
     publisher.send(Subscribers::Completion::finished);
 }
@@ -34,3 +36,5 @@ void FirstResponderAwareTextField::responderChanged(const std::shared_ptr<NSResp
     publisher.send({sharedAs<NSTextField>(), status});
     handleResponderStatusChanged(status);
 }
+
+} // namespace Tideglass

@@ -22,6 +22,8 @@
 #include "AppKit/NSTextField.h"
 #include "Combine/Combine.h"
 
+namespace Tideglass {
+
 class FirstResponderAwareTextField : public NSTextField {
   public:
     explicit FirstResponderAwareTextField(CGRect frame = {}) : NSTextField(frame) {}
@@ -48,3 +50,5 @@ class FirstResponderAwareTextField : public NSTextField {
     bool published = false;
     AnyCancellableSet windowListenerCancellables;
 };
+
+} // namespace Tideglass

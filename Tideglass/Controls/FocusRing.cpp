@@ -4,6 +4,8 @@
 #include "AppKit/NSWindow.h"
 #include "Styles/StyleProtocols.h"
 
+namespace Tideglass {
+
 namespace {
 constexpr CGFloat inset = 1, radius = 3, lineWidth = 2, fillAlpha = 0.3;
 } // namespace
@@ -32,3 +34,5 @@ void drawLibraryFocusRing(const NSControl& control, CGRect maskBounds,
     color->setStroke();
     path->stroke();
 }
+
+} // namespace Tideglass

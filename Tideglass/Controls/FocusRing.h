@@ -17,6 +17,8 @@
 #include "AppKit/NSColor.h"
 #include "AppKit/NSControl.h"
 
+namespace Tideglass {
+
 // Whether the control shows the ring now: it has a window, that window is key, and the
 // control has keyboard focus (itself or its field editor is the first responder).
 bool showsLibraryFocusRing(const NSControl& control);
@@ -28,3 +30,5 @@ std::shared_ptr<NSBezierPath> libraryFocusRingPath(CGRect maskBounds);
 // shows it; nothing without a colour or a current context.
 void drawLibraryFocusRing(const NSControl& control, CGRect maskBounds,
                           const std::shared_ptr<NSColor>& color);
+
+} // namespace Tideglass

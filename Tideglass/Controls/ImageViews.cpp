@@ -3,6 +3,8 @@
 #include "AppKit/CALayer.h"
 #include "AppKitSupport/NSControlActions.h"
 
+namespace Tideglass {
+
 // ---- ClickableImageView
 
 void ClickableImageView::didInit() {
@@ -73,3 +75,5 @@ void StyledFlippedView::didInit() {
     if (auto colour = classStyle()->backgroundColor())
         layer()->backgroundColor = colour->cgColor();
 }
+
+} // namespace Tideglass

@@ -20,6 +20,8 @@
 #include "Combine/Combine.h"
 #include "Styles/StyledControl.h"
 
+namespace Tideglass {
+
 class ClickableImageView : public NSImageView {
   public:
     explicit ClickableImageView(CGRect frame = {}) : NSImageView(frame) {}
@@ -88,3 +90,5 @@ class StyledFlippedView : public StyledView<StyledFlippedView, BaseStyle, NSView
     // style's background colour.
     void didInit() override;
 };
+
+} // namespace Tideglass

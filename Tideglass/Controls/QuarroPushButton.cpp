@@ -6,6 +6,8 @@
 #include "Controls/StyledButton.h"
 #include "Styles/Styles.h"
 
+namespace Tideglass {
+
 using PushButtonRules::insetBy;
 
 QuarroPushButtonCell::QuarroPushButtonCell(TextCell content) : StyledControl(std::move(content)) {
@@ -69,3 +71,5 @@ CGSize QuarroPushButton::intrinsicContentSize() const {
         size.height = *fixedHeight;
     return size;
 }
+
+} // namespace Tideglass

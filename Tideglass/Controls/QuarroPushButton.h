@@ -27,6 +27,8 @@
 
 #include "Controls/StyledButton.h"
 
+namespace Tideglass {
+
 class QuarroPushButtonCell
     : public StyledControl<QuarroPushButtonCell, ButtonCellStyle, NSButtonCell>,
       public Selectable {
@@ -79,3 +81,5 @@ class QuarroPushButton : public StyledPushButton<QuarroPushButton, QuarroPushBut
     // The cell's size with fixedWidth and fixedHeight in place where set.
     CGSize intrinsicContentSize() const override;
 };
+
+} // namespace Tideglass

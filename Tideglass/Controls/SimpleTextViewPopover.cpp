@@ -2,6 +2,8 @@
 
 #include "AppKitSupport/AppKitExtensions.h"
 
+namespace Tideglass {
+
 SimpleTextViewPopover::SimpleTextViewPopover() : textField(make<NSTextField>()) {}
 
 void SimpleTextViewPopover::didInit() {
@@ -112,3 +114,5 @@ void updateMessagePopover(SimpleTextViewPopoverController& controller, bool focu
         controller.closePopover(sender);
     }
 }
+
+} // namespace Tideglass

@@ -19,6 +19,8 @@
 #include "AppKit/NSTextField.h"
 #include "Styles/StyledControl.h"
 
+namespace Tideglass {
+
 class SimpleTextViewPopover : public StyledControl<SimpleTextViewPopover, PopoverStyle, NSPopover> {
   public:
     // The text shown.
@@ -75,3 +77,5 @@ class SimpleTextViewPopoverController : public NSObject {
 void updateMessagePopover(SimpleTextViewPopoverController& controller, bool focused,
                           const std::optional<std::string>& message,
                           const std::shared_ptr<NSView>& view, NSObject* sender);
+
+} // namespace Tideglass

@@ -9,6 +9,8 @@
 #include "Controls/CellArt.h"
 #include "Controls/FocusRing.h"
 
+namespace Tideglass {
+
 namespace {
 using State = StyledControlState;
 
@@ -167,3 +169,5 @@ CGSize StyledButton::intrinsicContentSize() const {
     // The art bounds the width from below also when a fixed width is set.
     return sizedByArt(size, alignmentRectInsets());
 }
+
+} // namespace Tideglass

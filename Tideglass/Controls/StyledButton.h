@@ -33,6 +33,8 @@
 #include "AppKit/NSButton.h"
 #include "Styles/StyledCellControl.h"
 
+namespace Tideglass {
+
 // A right-mouse-down, or a left one with Control held: what the tool and corner buttons
 // take as a secondary click.
 bool isSecondaryClick(const NSEvent& event);
@@ -151,3 +153,5 @@ class StyledButton : public StyledPushButton<StyledButton, StyledButtonCell> {
     // art's width) − (left + right), height the art's height − (top + bottom).
     CGSize intrinsicContentSize() const override;
 };
+
+} // namespace Tideglass

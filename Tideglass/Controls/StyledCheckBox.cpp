@@ -4,6 +4,8 @@
 
 #include "Controls/CellArt.h"
 
+namespace Tideglass {
+
 namespace {
 // What a check box's cell starts with: the contents masks, and no bezel — a switch
 // button draws its box, not the push button's panel behind it.
@@ -124,3 +126,5 @@ void FavouriteCheckBox::mouseDown(const NSEvent& event) {
             box->setAlphaValue(1.0);
     });
 }
+
+} // namespace Tideglass

@@ -20,6 +20,8 @@
 
 #include "Controls/StyledButton.h"
 
+namespace Tideglass {
+
 class StyledCheckBoxCell
     : public StyledControl<StyledCheckBoxCell, CheckBoxCellStyle, StyledButtonCell> {
   public:
@@ -84,3 +86,5 @@ class FavouriteCheckBox : public StyledCheckBox {
   protected:
     std::shared_ptr<NSCell> makeCell() override;
 };
+
+} // namespace Tideglass

@@ -8,6 +8,8 @@
 #include "Controls/StyledTextField.h"
 #include "Styles/TideglassResources.h"
 
+namespace Tideglass {
+
 namespace {
 // The body (and the right end while the list is open), and the right end while closed.
 constexpr const char* bodyArt = "tgui-combobox";
@@ -136,3 +138,5 @@ CGRect StyledComboBox::focusRingMaskBounds() const {
     auto c = cell();
     return c ? c->leftFrame(bounds()) : NSComboBox::focusRingMaskBounds();
 }
+
+} // namespace Tideglass

@@ -32,6 +32,8 @@
 #include "AppKit/NSComboBox.h"
 #include "Styles/StyledCellControl.h"
 
+namespace Tideglass {
+
 class StyledComboBoxCell : public StyledControl<StyledComboBoxCell, ComboBoxStyle, NSComboBoxCell> {
   public:
     // Whether the list is open: the right end shows the open art then.
@@ -79,3 +81,5 @@ class StyledComboBox : public StyledCellControl<StyledComboBoxCell, NSComboBox> 
     // Makes the cell, then listens to the box's own three notifications.
     void didInit() override;
 };
+
+} // namespace Tideglass

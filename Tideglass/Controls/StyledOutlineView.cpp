@@ -6,6 +6,8 @@
 #include "Controls/StyledTableView.h"
 #include "Styles/TideglassResources.h"
 
+namespace Tideglass {
+
 StyledControlState StyledOutlineView::controlState() const {
     return enabledHighlightedState(isEnabled(), isHighlighted());
 }
@@ -54,3 +56,5 @@ void StyledOutlineView::expandItemWithoutAnimation(const Item& item) {
     NSOutlineView::expandItem(item, false);
     NSAnimationContext::endGrouping();
 }
+
+} // namespace Tideglass

@@ -21,6 +21,8 @@
 #include "AppKit/NSOutlineView.h"
 #include "Styles/StyledControl.h"
 
+namespace Tideglass {
+
 // Looked for on the outline view's ordinary delegate.
 class StyledOutlineViewDelegate {
   public:
@@ -46,3 +48,5 @@ class StyledOutlineView : public StyledControl<StyledOutlineView, OutlineViewSty
                                                    const std::shared_ptr<NSObject>& owner) override;
     std::shared_ptr<NSMenu> menuForEvent(const NSEvent& event) override;
 };
+
+} // namespace Tideglass

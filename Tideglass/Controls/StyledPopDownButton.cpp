@@ -8,6 +8,8 @@
 #include "Controls/CellArt.h"
 #include "Controls/FocusRing.h"
 
+namespace Tideglass {
+
 NSBackgroundStyle StyledPopDownButtonCell::interiorBackgroundStyle() const {
     return style()->interiorBackgroundStyle();
 }
@@ -97,3 +99,5 @@ void StyledPopDownButton::mouseUp(const NSEvent& event) {
     if (bounds().contains(p) && isEnabled() && action())
         sendAction();
 }
+
+} // namespace Tideglass

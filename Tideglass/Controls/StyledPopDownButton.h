@@ -16,6 +16,8 @@
 
 #include "Controls/StyledPopUpButton.h"
 
+namespace Tideglass {
+
 class StyledPopDownButtonCell
     : public StyledControl<StyledPopDownButtonCell, StyledPopDownButtonCellStyle,
                            NSPopUpButtonCell> {
@@ -65,3 +67,5 @@ class StyledPopDownButton : public StyledCellControl<StyledPopDownButtonCell, NS
     std::optional<std::string> label_;
     bool pressed = false;
 };
+
+} // namespace Tideglass

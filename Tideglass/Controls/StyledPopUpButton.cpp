@@ -9,6 +9,8 @@
 #include "Controls/CellArt.h"
 #include "Controls/FocusRing.h"
 
+namespace Tideglass {
+
 NSAttributedString menuButtonTitle(const std::string& title, std::shared_ptr<NSColor> color,
                                    const std::optional<std::string>& label,
                                    std::shared_ptr<NSColor> labelColor) {
@@ -139,3 +141,5 @@ std::shared_ptr<NSCell> ToolPopUpButton::makeCell() {
     c->setFont(NSFont::systemFont(11));
     return c;
 }
+
+} // namespace Tideglass

@@ -28,6 +28,8 @@
 #include "AppKit/NSPopUpButton.h"
 #include "Styles/StyledCellControl.h"
 
+namespace Tideglass {
+
 // The title of the menu buttons: left aligned, truncated at the tail, the system font
 // of 10 points in `color`. With both a label and a label colour, two runs: the label in
 // the label colour, then a space and the title at medium weight.
@@ -102,3 +104,5 @@ class ToolPopUpButton : public StyledPopUpButton {
   protected:
     std::shared_ptr<NSCell> makeCell() override;
 };
+
+} // namespace Tideglass

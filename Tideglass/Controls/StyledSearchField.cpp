@@ -10,6 +10,8 @@
 #include "Runtime/Runtime.h"
 #include "Styles/Styles.h"
 
+namespace Tideglass {
+
 // MARK: - The cell
 
 void StyledSearchFieldCell::didInit() {
@@ -215,3 +217,5 @@ void StyledSearchField::drawRect(CGRect dirtyRect) {
             *this, focusRingMaskBounds(),
             StyledSearchFieldCell::classStyle()->focusRingColor(c->controlState()));
 }
+
+} // namespace Tideglass

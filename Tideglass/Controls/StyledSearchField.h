@@ -29,6 +29,8 @@
 #include "AppKit/NSSearchField.h"
 #include "Styles/StyledCellControl.h"
 
+namespace Tideglass {
+
 class StyledSearchFieldCell
     : public StyledControl<StyledSearchFieldCell, SearchFieldCellStyle, NSSearchFieldCell> {
   public:
@@ -113,3 +115,5 @@ class StyledSearchField : public StyledCellControl<StyledSearchFieldCell, NSSear
   private:
     bool center = true;
 };
+
+} // namespace Tideglass

@@ -9,6 +9,8 @@
 #include "Runtime/Runtime.h"
 #include "Styles/StyleProtocols.h"
 
+namespace Tideglass {
+
 namespace {
 using State = StyledControlState;
 
@@ -137,3 +139,5 @@ CGSize StyledSegmentedControl::intrinsicContentSize() const {
     }
     return size;
 }
+
+} // namespace Tideglass

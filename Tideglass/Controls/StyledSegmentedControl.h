@@ -18,6 +18,8 @@
 #include "AppKit/NSSegmentedControl.h"
 #include "Styles/StyledCellControl.h"
 
+namespace Tideglass {
+
 class StyledSegmentedCell
     : public StyledControl<StyledSegmentedCell, SegmentedCellStyle, NSSegmentedCell> {
   public:
@@ -75,3 +77,5 @@ class StyledSegmentedControl : public StyledCellOf<StyledSegmentedCell, NSSegmen
     // The inherited size, grown to the art of the cell's whole-cell state.
     CGSize intrinsicContentSize() const override;
 };
+
+} // namespace Tideglass

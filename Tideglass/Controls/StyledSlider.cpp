@@ -10,6 +10,8 @@
 #include "Controls/CellArt.h"
 #include "Controls/FocusRing.h"
 
+namespace Tideglass {
+
 namespace {
 using State = StyledControlState;
 
@@ -204,3 +206,5 @@ void StyledScrollableSlider::scrollWheel(const NSEvent& event) {
     setDoubleValue(value);
     sendAction();
 }
+
+} // namespace Tideglass

@@ -20,6 +20,8 @@
 #include "AppKit/NSSlider.h"
 #include "Styles/StyledControl.h"
 
+namespace Tideglass {
+
 class StyledSliderCell : public StyledControl<StyledSliderCell, SliderCellStyle, NSSliderCell> {
   public:
     // The slider style with a clear background colour.
@@ -106,3 +108,5 @@ class StyledScrollableSlider : public StyledSlider {
     // the maximum to min + |step|. Then the action is sent.
     void scrollWheel(const NSEvent& event) override;
 };
+
+} // namespace Tideglass

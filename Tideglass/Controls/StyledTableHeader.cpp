@@ -7,6 +7,8 @@
 #include "AppKit/NSGraphicsContext.h"
 #include "AppKit/NSImage.h"
 
+namespace Tideglass {
+
 std::shared_ptr<StyledTableHeaderCell>
 StyledTableHeaderCell::withText(const std::string& text, std::shared_ptr<NSImage> image) {
     Runtime::assertMainThread("StyledTableHeaderCell.init(text:image:)");
@@ -79,3 +81,5 @@ void StyledTableHeaderView::setStyle(std::shared_ptr<TableViewStyle> style) {
     std::lock_guard guard(headerStyleLock);
     headerStyle() = std::move(style);
 }
+
+} // namespace Tideglass

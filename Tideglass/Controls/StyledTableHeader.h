@@ -25,6 +25,8 @@
 #include "AppKit/NSTableParts.h"
 #include "Styles/StyledControl.h"
 
+namespace Tideglass {
+
 class StyledTableHeaderCell
     : public StyledControl<StyledTableHeaderCell, TableViewStyle, NSTableHeaderCell> {
   public:
@@ -57,3 +59,5 @@ class StyledTableHeaderView : public NSTableHeaderView {
     static std::shared_ptr<TableViewStyle> style();
     static void setStyle(std::shared_ptr<TableViewStyle> style);
 };
+
+} // namespace Tideglass

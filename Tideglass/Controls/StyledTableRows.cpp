@@ -7,6 +7,8 @@
 #include "AppKit/NSTableView.h"
 #include "AppKitSupport/Geometry.h"
 
+namespace Tideglass {
+
 // MARK: - Row views
 
 CornerRadii selectionCornerRadii(bool above, bool below, CGFloat radius) {
@@ -130,3 +132,5 @@ std::shared_ptr<NSButton> StyledTableCellView::disclosureButton() const {
             return button;
     return nullptr;
 }
+
+} // namespace Tideglass

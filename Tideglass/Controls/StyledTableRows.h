@@ -26,6 +26,8 @@
 #include "AppKitSupport/Geometry.h"
 #include "Styles/StyledControl.h"
 
+namespace Tideglass {
+
 // The corners of a selected row's shape: square (0) on the side of a selected
 // neighbour, `radius` elsewhere — top corners by the row above, bottom by the row below.
 CornerRadii selectionCornerRadii(bool aboveSelected, bool belowSelected, CGFloat radius);
@@ -80,3 +82,5 @@ class StyledTableCellView
   private:
     bool selected = false;
 };
+
+} // namespace Tideglass

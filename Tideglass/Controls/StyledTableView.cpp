@@ -5,6 +5,8 @@
 #include "Controls/CellArt.h"
 #include "Controls/StyledTableHeader.h"
 
+namespace Tideglass {
+
 std::shared_ptr<NSScrollView> scrollViewEnclosing(const std::shared_ptr<NSView>& newSuperview) {
     if (!newSuperview)
         return nullptr;
@@ -94,3 +96,5 @@ void StyledTableColumn::setHeaderCell(std::shared_ptr<NSTableHeaderCell> cell) {
         cell->setImage(image);
     NSTableColumn::setHeaderCell(std::move(cell));
 }
+
+} // namespace Tideglass

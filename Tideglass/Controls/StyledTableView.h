@@ -33,6 +33,8 @@
 
 class NSScrollView;
 
+namespace Tideglass {
+
 // The scroll view that encloses a view moving into `newSuperview`: the new superview
 // itself when it is one, else its enclosing scroll view; none when the view is being
 // removed. (While a view is told it will move, its own superview is still the old one,
@@ -72,3 +74,5 @@ class StyledTableColumn : public NSTableColumn {
     std::shared_ptr<NSTableHeaderCell> headerCell() const override;
     void setHeaderCell(std::shared_ptr<NSTableHeaderCell> cell) override;
 };
+
+} // namespace Tideglass

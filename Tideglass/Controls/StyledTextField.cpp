@@ -9,6 +9,8 @@
 #include "Controls/FocusRing.h"
 #include "Styles/Styles.h"
 
+namespace Tideglass {
+
 // MARK: - The cell
 
 void StyledTextFieldCell::didInit() {
@@ -252,3 +254,5 @@ CGSize StyledTextField::intrinsicContentSize() const {
     }
     return size;
 }
+
+} // namespace Tideglass

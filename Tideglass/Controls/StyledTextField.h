@@ -36,6 +36,8 @@
 #include "Controls/FirstResponderAwareTextField.h"
 #include "Styles/StyledCellControl.h"
 
+namespace Tideglass {
+
 // The bounds less a style's padding: x + left, y + bottom, width − (left + right),
 // height − (top + bottom), made integral.
 CGRect paddedTextRect(CGRect bounds, NSEdgeInsets padding);
@@ -125,3 +127,5 @@ class StyledTextField : public StyledCellOf<StyledTextFieldCell, FirstResponderA
   private:
     bool center = true;
 };
+
+} // namespace Tideglass

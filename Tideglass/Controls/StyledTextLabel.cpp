@@ -4,6 +4,8 @@
 
 #include "Styles/Styles.h"
 
+namespace Tideglass {
+
 CGSize WidthResizingTextField::intrinsicContentSize() const {
     const CGSize size = StyledTextField::intrinsicContentSize();
     if (!cell())
@@ -41,3 +43,5 @@ std::shared_ptr<TableGroupLabelCellStyle> StyledTableGroupRowLabelCell::makeStyl
     return tableLabelStyle<TableGroupLabelCellStyle>(
         TableGroupRow::font(), TableGroupRow::selectedFont(), TableGroupRow::textColor());
 }
+
+} // namespace Tideglass

@@ -33,6 +33,8 @@
 #include "AppKit/NSImage.h"
 #include "Controls/StyledTextField.h"
 
+namespace Tideglass {
+
 class WidthResizingTextField : public StyledTextField {
   public:
     explicit WidthResizingTextField(CGRect frame = {}) : StyledTextField(frame) {}
@@ -119,3 +121,5 @@ class StyledTableGroupRowLabel
   protected:
     const char* cellClassName() const override { return "StyledTableGroupRowLabelCell"; }
 };
+
+} // namespace Tideglass

@@ -6,6 +6,8 @@
 #include "Combine/NotificationPublisher.h"
 #include "Styles/TideglassResources.h"
 
+namespace Tideglass {
+
 namespace {
 // An image button: its art, and the art shown while pressed.
 std::shared_ptr<NSButton> imageButton(std::string_view image, std::string_view pressed) {
@@ -144,3 +146,5 @@ void KeyboardActionTableView::keyUp(const NSEvent& event) {
         keyboardActionTriggers.end())
         sendAction(keyboardAction, cell()->target());
 }
+
+} // namespace Tideglass

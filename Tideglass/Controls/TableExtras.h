@@ -38,6 +38,8 @@
 #include "Combine/Combine.h"
 #include "Controls/StyledTableHeader.h"
 
+namespace Tideglass {
+
 class ActionableTableHeaderView : public StyledTableHeaderView {
   public:
     explicit ActionableTableHeaderView(CGRect frame = {0, 0, 0, defaultHeight});
@@ -77,3 +79,5 @@ class KeyboardActionTableView : public NSTableView {
     std::vector<NSEventSpecialKey> keyboardActionTriggers{NSEventSpecialKey::carriageReturn,
                                                           NSEventSpecialKey::enter};
 };
+
+} // namespace Tideglass

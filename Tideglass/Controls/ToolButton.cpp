@@ -6,6 +6,8 @@
 #include "Controls/CellArt.h"
 #include "Styles/TideglassResources.h"
 
+namespace Tideglass {
+
 void ToolButtonCell::drawBezel(CGRect frame, NSView& controlView) {
     StyledButtonCell::drawBezel(frame, controlView);
     if (showMoreIcon)
@@ -92,3 +94,5 @@ void ToolButton::rightMouseDown(const NSEvent& event) {
     if (!secondaryClick(event))
         StyledButton::rightMouseDown(event);
 }
+
+} // namespace Tideglass

@@ -12,6 +12,8 @@
 
 #include "Controls/StyledButton.h"
 
+namespace Tideglass {
+
 class ToolButtonCell : public StyledControl<ToolButtonCell, ToolButtonCellStyle, StyledButtonCell> {
   public:
     bool showMoreIcon = false;
@@ -58,3 +60,5 @@ class ToolButton : public StyledCellOf<ToolButtonCell, StyledButton> {
     void sendSecondaryAction();
     bool moreIcon = false;
 };
+
+} // namespace Tideglass

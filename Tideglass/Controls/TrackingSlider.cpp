@@ -7,6 +7,8 @@
 #include "AppKitSupport/NSControlActions.h"
 #include "Styles/TideglassResources.h"
 
+namespace Tideglass {
+
 namespace {
 // v truncated toward zero into I, saturating at I's limits; NaN gives 0.
 template <class I> I saturated(double v) {
@@ -166,3 +168,5 @@ void TrackingSlider::mouseExited(const NSEvent& event) {
 AnyPublisher<double> doubleValuePublisher(const std::shared_ptr<TrackingSlider>& slider) {
     return controlEventPublisher(slider)->map(&TrackingSlider::doubleValue);
 }
+
+} // namespace Tideglass

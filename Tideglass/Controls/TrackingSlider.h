@@ -24,6 +24,8 @@
 #include "Combine/Combine.h"
 #include "Controls/ImageViews.h"
 
+namespace Tideglass {
+
 class TrackingSlider : public ClickableImageView {
   public:
     enum class MovementDirection : int { horizontal = 0, vertical = 1 };
@@ -99,3 +101,5 @@ class TrackingSlider : public ClickableImageView {
 
 // The control's value each time it sends its action.
 AnyPublisher<double> doubleValuePublisher(const std::shared_ptr<TrackingSlider>& slider);
+
+} // namespace Tideglass

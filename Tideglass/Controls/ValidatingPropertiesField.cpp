@@ -10,6 +10,8 @@
 #include "Styles/Styles.h"
 #include "Styles/TideglassResources.h"
 
+namespace Tideglass {
+
 namespace {
 constexpr CGFloat iconLeading = 3, iconWidth = 14, iconHeight = 24, iconGap = 8, trailing = 3;
 constexpr CGFloat ringFillAlpha = 0.3;
@@ -173,6 +175,8 @@ void ValidatingPropertiesField::drawFocusRing(const std::shared_ptr<NSColor>& co
 
 void ValidatingPropertiesField::updateMessagePopover() {
     Runtime::assertMainThread("ValidatingPropertiesField.updateMessagePopover");
-    ::updateMessagePopover(*controller, hasKeyboardFocus(*field), message_, sharedAs<NSView>(),
-                           this);
+    Tideglass::updateMessagePopover(*controller, hasKeyboardFocus(*field), message_,
+                                    sharedAs<NSView>(), this);
 }
+
+} // namespace Tideglass

@@ -35,6 +35,8 @@
 #include "Controls/TrackingSlider.h"
 #include "Styles/StyleProtocols.h"
 
+namespace Tideglass {
+
 class ValidatingPropertiesField : public NSView, public ValidatingField, public Selectable {
   public:
     // init(frame:) and init(coder:): not available; both end the program.
@@ -90,3 +92,5 @@ class ValidatingPropertiesField : public NSView, public ValidatingField, public 
     AnyCancellableSet cancellables;
     std::shared_ptr<SimpleTextViewPopoverController> controller;
 };
+
+} // namespace Tideglass

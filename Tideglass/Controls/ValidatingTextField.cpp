@@ -1,5 +1,7 @@
 #include "Controls/ValidatingTextField.h"
 
+namespace Tideglass {
+
 void ValidatingTextField::setValid(bool value) {
     Runtime::assertMainThread("ValidatingTextField.isValid");
     valid = value;
@@ -36,6 +38,8 @@ void ValidatingTextField::textDidChange(const Notification& notification) {
 
 void ValidatingTextField::updateMessagePopover() {
     Runtime::assertMainThread("ValidatingTextField.updateMessagePopover");
-    ::updateMessagePopover(*controller, hasKeyboardFocus(*this), message_, sharedAs<NSView>(),
-                           this);
+    Tideglass::updateMessagePopover(*controller, hasKeyboardFocus(*this), message_,
+                                    sharedAs<NSView>(), this);
 }
+
+} // namespace Tideglass

@@ -20,6 +20,8 @@
 #include "Controls/SimpleTextViewPopover.h"
 #include "Controls/StyledTextField.h"
 
+namespace Tideglass {
+
 class ValidatingTextFieldCell : public StyledTextFieldCell, public Validating {
   public:
     bool isValid() const override { return valid; }
@@ -68,3 +70,5 @@ class ValidatingTextField : public StyledCellOf<ValidatingTextFieldCell, StyledT
     std::shared_ptr<SimpleTextViewPopoverController> controller =
         make<SimpleTextViewPopoverController>();
 };
+
+} // namespace Tideglass

@@ -18,6 +18,8 @@
 
 #include "AppKit/NSFont.h"
 
+namespace Tideglass {
+
 // An asset name as a template argument: a string literal.
 template <std::size_t N> struct AssetName {
     char chars[N];
@@ -60,3 +62,5 @@ template <int Size, NSFont::Weight Weight, bool MonospacedDigits = false> struct
         return made;
     }
 };
+
+} // namespace Tideglass

@@ -6,6 +6,8 @@
 #include "Styles/Styles.h"
 #include "Styles/TideglassResources.h"
 
+namespace Tideglass {
+
 std::shared_ptr<NSImage> BaseStyle::findImage(StyledControlState state,
                                               const StateImages& images) const {
     if (auto exact = images.find(state); exact != images.end())
@@ -67,3 +69,5 @@ std::shared_ptr<NSColor> ControlStyle::textBackgroundColor(StyledControlState st
 std::shared_ptr<NSImage> ControlStyle::bezelImage(StyledControlState state) const {
     return findImage(state, bezelImages());
 }
+
+} // namespace Tideglass

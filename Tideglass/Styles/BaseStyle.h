@@ -26,6 +26,8 @@
 
 class NSFont;
 
+namespace Tideglass {
+
 // View-layer images keyed by state, for declarative drawing code.
 using SwiftUIStateImages = std::unordered_map<StyledControlState, SwiftUI::Image>;
 
@@ -110,3 +112,5 @@ class ControlStyle : public BaseStyle {
     // findImage over bezelImages.
     virtual std::shared_ptr<NSImage> bezelImage(StyledControlState state) const;
 };
+
+} // namespace Tideglass

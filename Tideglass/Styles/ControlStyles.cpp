@@ -4,6 +4,8 @@
 #include "Styles/Styles.h"
 #include "Styles/TideglassResources.h"
 
+namespace Tideglass {
+
 namespace {
 using State = StyledControlState;
 
@@ -190,3 +192,5 @@ TextLabelCellStyle::TextLabelCellStyle() {
     setPadding({});
     setBezelImages({});
 }
+
+} // namespace Tideglass

@@ -26,6 +26,8 @@
 
 #include "Styles/BaseStyle.h"
 
+namespace Tideglass {
+
 class ButtonCellStyle : public ControlStyle {
     TIDEGLASS_STYLE_PROPERTY(NSEdgeInsets, imageEdgeInsets, setImageEdgeInsets)
     TIDEGLASS_STYLE_PROPERTY(NSEdgeInsets, titleEdgeInsets, setTitleEdgeInsets)
@@ -167,3 +169,5 @@ class WindowStyle : public BaseStyle {
 };
 
 class PopoverStyle : public WindowStyle {};
+
+} // namespace Tideglass

@@ -15,6 +15,8 @@
 #include <unordered_map>
 #include <utility>
 
+namespace Tideglass {
+
 template <class T> struct StylePropertyGetter { using type = T; };
 template <class... Args> struct StylePropertyGetter<std::unordered_map<Args...>> {
     using type = const std::unordered_map<Args...>&;
@@ -28,3 +30,5 @@ template <class... Args> struct StylePropertyGetter<std::unordered_map<Args...>>
     virtual StylePropertyGetter<Type>::type name() const { return name##_; }                     \
     virtual void setName(Type value) { name##_ = std::move(value); }
 // clang-format on
+
+} // namespace Tideglass

@@ -3,6 +3,8 @@
 #include "AppKit/NSText.h"
 #include "AppKit/NSWindow.h"
 
+namespace Tideglass {
+
 StyledControlState cellControlState(const NSCell& cell) {
     StyledControlState state = StyledControlState::default_;
     if (cell.state() == NSCell::StateValue::mixed)
@@ -55,3 +57,5 @@ StyledControlState enabledHighlightedState(bool enabled, bool highlighted) {
         state.insert(StyledControlState::highlighted);
     return state;
 }
+
+} // namespace Tideglass

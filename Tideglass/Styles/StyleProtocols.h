@@ -22,6 +22,9 @@
 class NSColor;
 class NSImage;
 class NSView;
+
+namespace Tideglass {
+
 class FirstResponderAwareTextField;
 
 // Images keyed by state: the bezel, button, bar and knob tables of the styles.
@@ -80,3 +83,5 @@ bool hasKeyboardFocus(const NSControl& control);
 // order; when `recursively`, each of them passes the flag on to its own Selectable
 // subviews (one level further, no more). Ends the program off the main thread.
 void applySelectionState(NSView& view, bool selected, bool recursively);
+
+} // namespace Tideglass

@@ -22,6 +22,8 @@
 #include "Controls/FocusRing.h"
 #include "Styles/StyledControl.h"
 
+namespace Tideglass {
+
 // The typed cell alone (cell(), makeCell, sizedByArt), for a control that shows
 // keyboard focus in a way of its own (the segmented control's ring, the text fields).
 template <class CellT, class Base> class StyledCellOf : public Base {
@@ -56,3 +58,5 @@ template <class CellT, class Base> class StyledCellControl : public StyledCellOf
             drawLibraryFocusRing(*this, focusRingMaskBounds(), c->styleFocusRingColor());
     }
 };
+
+} // namespace Tideglass

@@ -42,7 +42,9 @@
 #include "Styles/ControlStyles.h"
 #include "Styles/StyleProtocols.h"
 
-namespace TideglassDetail {
+namespace Tideglass {
+
+namespace Detail {
 // The base of a StyledView that stands beside its class's real base.
 struct Beside {};
 
@@ -60,11 +62,11 @@ template <class ViewStyle, HasClassStyle Base> struct FamilyOf<ViewStyle, Base> 
     using type = typename Base::FamilyStyle;
     static constexpr bool freshEachRead = Base::freshStyleEachRead;
 };
-} // namespace TideglassDetail
+} // namespace Detail
 
-template <class Self, class ViewStyleT, class Base = TideglassDetail::Beside>
+template <class Self, class ViewStyleT, class Base = Detail::Beside>
 class StyledView : public Base {
-    using Family = TideglassDetail::FamilyOf<ViewStyleT, Base>;
+    using Family = Detail::FamilyOf<ViewStyleT, Base>;
 
   public:
     using Base::Base;
@@ -103,7 +105,7 @@ class StyledView : public Base {
     const { return std::dynamic_pointer_cast<T>(style()); }
 };
 
-namespace TideglassDetail {
+namespace Detail {
 template <class T>
 concept HasControlState = requires(const T& t) {
     { t.controlState() } -> std::same_as<StyledControlState>;
@@ -124,12 +126,11 @@ template <class Self, class Base> class WithControlState : public Base {
 };
 template <class Self, class Base>
 using ControlBase = std::conditional_t<HasControlState<Base>, Base, WithControlState<Self, Base>>;
-} // namespace TideglassDetail
+} // namespace Detail
 
-template <class Self, class ViewStyleT, class Base = TideglassDetail::Beside>
-class StyledControl
-    : public StyledView<Self, ViewStyleT, TideglassDetail::ControlBase<Self, Base>> {
-    using Styled = StyledView<Self, ViewStyleT, TideglassDetail::ControlBase<Self, Base>>;
+template <class Self, class ViewStyleT, class Base = Detail::Beside>
+class StyledControl : public StyledView<Self, ViewStyleT, Detail::ControlBase<Self, Base>> {
+    using Styled = StyledView<Self, ViewStyleT, Detail::ControlBase<Self, Base>>;
 
   public:
     using Styled::Styled;
@@ -178,3 +179,5 @@ class StyledControl
         return style ? ((*style).*answer)(this->controlState()) : nullptr;
     }
 };
+
+} // namespace Tideglass

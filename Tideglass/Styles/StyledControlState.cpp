@@ -2,6 +2,8 @@
 
 #include <functional>
 
+namespace Tideglass {
+
 namespace {
 
 constexpr const char* stateNames[] = {"default", "disabled", "selected", "highlighted",
@@ -36,7 +38,9 @@ std::string StyledControlState::description() const {
     return text;
 }
 
-std::size_t
-std::hash<StyledControlState>::operator()(const StyledControlState& state) const noexcept {
+} // namespace Tideglass
+
+std::size_t std::hash<Tideglass::StyledControlState>::operator()(
+    const Tideglass::StyledControlState& state) const noexcept {
     return std::hash<std::string>{}(state.description());
 }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace Tideglass {
+
 struct StyledControlState {
     std::int64_t rawValue = 0;
 
@@ -95,8 +97,10 @@ inline constexpr StyledControlState StyledControlState::invalid{128};
 inline constexpr std::array<StyledControlState, 7> StyledControlState::allStates{
     disabled, selected, highlighted, focused, on, mixed, invalid};
 
+} // namespace Tideglass
+
 // A state hashes by its description, so values that differ only in bits above
 // `invalid` hash alike (they stay unequal).
-template <> struct std::hash<StyledControlState> {
-    std::size_t operator()(const StyledControlState& state) const noexcept;
+template <> struct std::hash<Tideglass::StyledControlState> {
+    std::size_t operator()(const Tideglass::StyledControlState& state) const noexcept;
 };

@@ -2,6 +2,10 @@
 
 #include "AppKit/NSColor.h"
 
+namespace Tideglass {
+
 const std::shared_ptr<NSColor>& ClearColor::operator()() const {
     return NSColor::clear();
 }
+
+} // namespace Tideglass

@@ -21,6 +21,8 @@
 
 class NSColor;
 
+namespace Tideglass {
+
 // The platform's fully transparent colour.
 struct ClearColor {
     const std::shared_ptr<NSColor>& operator()() const;
@@ -150,3 +152,5 @@ inline constexpr AssetColor<"Background/Normal"> background{};
 namespace CustomTags {} // namespace CustomTags
 
 } // namespace Styles
+
+} // namespace Tideglass

@@ -11,6 +11,8 @@
 #include "SwiftUI/AppKitColor.h"
 #include "SwiftUI/ResourceTable.h"
 
+namespace Tideglass {
+
 using SwiftUI::Color;
 using SwiftUI::Image;
 
@@ -128,3 +130,5 @@ std::shared_ptr<NSColor> convertedColor(const SwiftUI::Color& color) {
 }
 
 } // namespace TideglassResources
+
+} // namespace Tideglass

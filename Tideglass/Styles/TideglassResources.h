@@ -26,6 +26,8 @@ class Bundle;
 class NSColor;
 class NSImage;
 
+namespace Tideglass {
+
 // The library's resource bundle; without one the program ends, reported from
 // "Tideglass/resource_bundle_accessor" at line 44.
 const std::shared_ptr<Bundle>& tideglassBundle();
@@ -155,3 +157,5 @@ inline constexpr AppKitImageOf<TGImages::tguiCheckboxDown> tguiCheckboxDown{};
 inline constexpr AppKitImageOf<TGImages::tguiCheckboxOnDown> tguiCheckboxOnDown{};
 inline constexpr AssetImage<"cursor-trackingslider"> cursorTrackingslider{};
 } // namespace TGImagesAK
+
+} // namespace Tideglass

@@ -2,6 +2,8 @@
 
 #include "Foundation/ProcessInfo.h"
 
+namespace Tideglass {
+
 using namespace SwiftUI;
 
 namespace {
@@ -56,3 +58,5 @@ AnyView Backport::alternatingRowBackgrounds(bool enabled) const {
 AnyView Backport::popoverBackground(const Color& color) const {
     return content.background(color.scaleEffect(1.5), Alignment::center());
 }
+
+} // namespace Tideglass

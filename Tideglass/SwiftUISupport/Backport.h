@@ -13,6 +13,8 @@
 
 #include "SwiftUI/SwiftUI.h"
 
+namespace Tideglass {
+
 // The system version from which the newer branches are taken.
 inline constexpr int backportModernMajorVersion = 26;
 
@@ -35,3 +37,5 @@ struct Backport {
 inline Backport backport(SwiftUI::AnyView content) {
     return Backport{std::move(content)};
 }
+
+} // namespace Tideglass

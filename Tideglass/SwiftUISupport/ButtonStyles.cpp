@@ -2,6 +2,8 @@
 
 #include "Styles/TideglassResources.h"
 
+namespace Tideglass {
+
 using namespace SwiftUI;
 
 namespace {
@@ -39,3 +41,5 @@ AnyView KorvaneButtonStyle::makeBody(const ButtonStyleConfiguration& configurati
             .foregroundColor(textColor(configuration.isPressed)),
         configuration.isPressed);
 }
+
+} // namespace Tideglass

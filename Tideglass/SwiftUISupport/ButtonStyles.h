@@ -9,6 +9,8 @@
 
 #include "SwiftUI/SwiftUI.h"
 
+namespace Tideglass {
+
 struct DefaultQuarroButtonStyle {
     // Reads isEnabled from the view environment.
     SwiftUI::AnyView makeBody(const SwiftUI::ButtonStyleConfiguration& configuration,
@@ -18,3 +20,5 @@ struct DefaultQuarroButtonStyle {
 struct KorvaneButtonStyle {
     SwiftUI::AnyView makeBody(const SwiftUI::ButtonStyleConfiguration& configuration) const;
 };
+
+} // namespace Tideglass

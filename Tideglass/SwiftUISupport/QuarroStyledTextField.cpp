@@ -2,6 +2,8 @@
 
 #include "AppKitSupport/AppKitExtensions.h"
 
+namespace Tideglass {
+
 QuarroStyledTextField::QuarroStyledTextField(std::optional<std::string> placeholder,
                                              SwiftUI::Binding<std::string> text,
                                              std::shared_ptr<TextFieldCellStyle> style,
@@ -69,3 +71,5 @@ void QuarroStyledTextFieldCoordinator::controlTextDidEndEditing(const Notificati
 std::shared_ptr<QuarroStyledTextFieldCoordinator> QuarroStyledTextFieldCoordinator::plain() {
     unimplementedInitializer("Tideglass.QuarroStyledTextField.Coordinator", "init()");
 }
+
+} // namespace Tideglass

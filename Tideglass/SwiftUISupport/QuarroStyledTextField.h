@@ -28,6 +28,8 @@
 #include "SwiftUI/SwiftUI.h"
 #include "SwiftUI/ViewRepresentable.h"
 
+namespace Tideglass {
+
 class QuarroStyledTextFieldCoordinator;
 
 class QuarroStyledTextField
@@ -71,3 +73,5 @@ class QuarroStyledTextFieldCoordinator : public NSObject, public NSTextFieldDele
     explicit QuarroStyledTextFieldCoordinator(QuarroStyledTextField parent)
         : parent(std::move(parent)) {}
 };
+
+} // namespace Tideglass

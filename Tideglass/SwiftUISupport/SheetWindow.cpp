@@ -2,6 +2,8 @@
 
 #include "AppKit/NSApplication.h"
 
+namespace Tideglass {
+
 std::shared_ptr<SheetWindow> SheetWindow::withSize(CGSize size) {
     Runtime::assertMainThread("SheetWindow.init(size:)");
     auto window = make<SheetWindow>(CGRect{{0, 0}, size}, uint64_t(0x8008),
@@ -21,3 +23,5 @@ void SheetWindow::cancelOperation(NSObject*) {
     if (auto parent = sheetParent())
         parent->endSheet(*this);
 }
+
+} // namespace Tideglass

@@ -8,6 +8,8 @@
 
 #include "AppKit/NSWindow.h"
 
+namespace Tideglass {
+
 class SheetWindow : public NSWindow {
   public:
     // Style 0x8008 (resizable, full-size content view), buffered, deferred; it does
@@ -23,3 +25,5 @@ class SheetWindow : public NSWindow {
     // Asks the sheet parent to end this sheet; nothing when it is not a sheet.
     void cancelOperation(NSObject* sender) override;
 };
+
+} // namespace Tideglass

@@ -1,5 +1,7 @@
 #include "SwiftUISupport/StyledPopUpButtonWrapper.h"
 
+namespace Tideglass {
+
 namespace {
 void appendFlattened(const NSMenu& menu, std::vector<std::shared_ptr<NSMenuItem>>& out) {
     for (const auto& item : menu.itemArray()) {
@@ -39,3 +41,5 @@ void unavailableCoordinatorInit() {
 }
 
 } // namespace PopUpWrapperDetail
+
+} // namespace Tideglass

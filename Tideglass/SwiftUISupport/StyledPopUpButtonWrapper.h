@@ -34,6 +34,8 @@
 
 class NSImage;
 
+namespace Tideglass {
+
 // The menu's items in order, each followed at once by the flattened items of its
 // submenu (depth first, parent before children).
 std::vector<std::shared_ptr<NSMenuItem>> flattenedItems(const NSMenu& menu);
@@ -196,3 +198,5 @@ template <std::equality_comparable T> class StyledPopUpButtonCoordinator : publi
     explicit StyledPopUpButtonCoordinator(SwiftUI::Binding<T> selection)
         : selection(std::move(selection)) {}
 };
+
+} // namespace Tideglass

@@ -3,6 +3,8 @@
 #include "AppKit/NSAppearance.h"
 #include "Runtime/Runtime.h"
 
+namespace Tideglass {
+
 std::shared_ptr<StyledSearchFieldCoordinator> StyledSearchFieldWrapper::makeCoordinator() const {
     return make<StyledSearchFieldCoordinator>(*this);
 }
@@ -45,3 +47,5 @@ void StyledSearchFieldCoordinator::filterContents(NSObject* sender) {
 std::shared_ptr<StyledSearchFieldCoordinator> StyledSearchFieldCoordinator::plain() {
     unimplementedInitializer("Tideglass.StyledSearchFieldWrapper.Coordinator", "init()");
 }
+
+} // namespace Tideglass

@@ -21,6 +21,8 @@
 #include "SwiftUI/SwiftUI.h"
 #include "SwiftUI/ViewRepresentable.h"
 
+namespace Tideglass {
+
 class StyledSearchFieldCoordinator;
 
 class StyledSearchFieldWrapper
@@ -57,3 +59,5 @@ class StyledSearchFieldCoordinator : public NSObject {
     explicit StyledSearchFieldCoordinator(StyledSearchFieldWrapper parent)
         : parent(std::move(parent)) {}
 };
+
+} // namespace Tideglass

@@ -3,6 +3,8 @@
 #include "Runtime/Runtime.h"
 #include "Styles/TideglassResources.h"
 
+namespace Tideglass {
+
 using namespace SwiftUI;
 
 const std::vector<TideSegmentItemRef>& TideSegmentedControlModel::items() const {
@@ -93,3 +95,5 @@ AnyView TideSegmentedControl::body() const {
                               .buttonStyle(SegmentedButtonStyle{isSelected});
                       }));
 }
+
+} // namespace Tideglass

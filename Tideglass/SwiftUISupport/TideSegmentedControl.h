@@ -14,6 +14,8 @@
 #include "Observation/Observation.h"
 #include "SwiftUI/SwiftUI.h"
 
+namespace Tideglass {
+
 // One segment. Equality compares ids only.
 class TideSegmentItem {
   public:
@@ -75,3 +77,5 @@ struct TideSegmentedControl : SwiftUI::View<TideSegmentedControl> {
     std::shared_ptr<TideSegmentedControlModel> model;
     SwiftUI::AnyView body() const;
 };
+
+} // namespace Tideglass

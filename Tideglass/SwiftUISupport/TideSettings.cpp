@@ -2,6 +2,8 @@
 
 #include "Runtime/Runtime.h"
 
+namespace Tideglass {
+
 using namespace SwiftUI;
 
 TideSettings::TideSettings(CGFloat labelWidth, CGFloat settingsWidth,
@@ -35,3 +37,5 @@ std::vector<AnyView> FillEachChildLeading::rows() const {
         return AnyView(HStack(VerticalAlignment::center(), child, Spacer()));
     });
 }
+
+} // namespace Tideglass

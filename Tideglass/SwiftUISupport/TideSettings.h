@@ -12,6 +12,8 @@
 #include "Observation/Observation.h"
 #include "SwiftUI/SwiftUI.h"
 
+namespace Tideglass {
+
 // The label-column width that a TideSettings form hands to its sections through the
 // view environment. Observable; the setter notifies only on a change.
 class TideSettingsConfig {
@@ -60,3 +62,5 @@ struct FillEachChildLeading : SwiftUI::View<FillEachChildLeading> {
     // The rows as a group of views.
     SwiftUI::AnyView body() const { return SwiftUI::Group(rows()); }
 };
+
+} // namespace Tideglass

@@ -7,6 +7,8 @@
 #include "Runtime/Runtime.h"
 #include "Styles/TideglassResources.h"
 
+namespace Tideglass {
+
 using namespace SwiftUI;
 
 // ---- Geometry
@@ -210,3 +212,5 @@ AnyView TideSlider::body(ViewContext& ctx) const {
                                 .resizable()
                                 .padding(Edge::horizontal, -2)));
 }
+
+} // namespace Tideglass

@@ -20,6 +20,8 @@
 #include "SwiftUI/SwiftUI.h"
 #include "SwiftUISupport/TideSliderModel.h"
 
+namespace Tideglass {
+
 // Where things lie on a track of width w for a model (free of the view, for tests).
 struct TideSliderTrack {
     const TideSliderModel& model;
@@ -86,3 +88,5 @@ struct TideSlider : SwiftUI::View<TideSlider> {
     // The track stack for a measured width, with the drag's state.
     SwiftUI::AnyView track(SwiftUI::ViewContext& ctx, CGFloat width) const;
 };
+
+} // namespace Tideglass

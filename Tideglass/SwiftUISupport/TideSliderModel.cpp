@@ -5,6 +5,8 @@
 
 #include "Runtime/Runtime.h"
 
+namespace Tideglass {
+
 namespace {
 // The one value all of `values` share; none for no values, differing ones or NaN.
 std::optional<CGFloat> commonValue(const std::vector<CGFloat>& values) {
@@ -104,3 +106,5 @@ void TideSliderModel::resetToDefault() {
     if (onSlideComplete && value_.peek())
         onSlideComplete(*value_.peek());
 }
+
+} // namespace Tideglass

@@ -21,6 +21,8 @@
 #include "CoreGraphics/CGGeometry.h"
 #include "Observation/Observation.h"
 
+namespace Tideglass {
+
 // What the slider's two end icons do: set the minimum and maximum, or step the value
 // down and up by the increment.
 enum class SliderIconClickBehaviour { maxMin, increment };
@@ -86,3 +88,5 @@ class TideSliderModel {
     const CGFloat default_;
     const SliderIconClickBehaviour behaviour_;
 };
+
+} // namespace Tideglass

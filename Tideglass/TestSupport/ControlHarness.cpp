@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace Tideglass::Testing {
+
 namespace {
 // The container of a held control: flipped, so that a frame reads from the top-left
 // as every point of the harness does.
@@ -190,6 +192,8 @@ std::optional<CGDisplayItem> firstText(const std::vector<CGDisplayItem>& items,
                                        const std::string& content) {
     return first(items, CGDisplayItem::Kind::text, &CGDisplayItem::text, content);
 }
+
+} // namespace Tideglass::Testing
 
 std::ostream& operator<<(std::ostream& out, const CGDisplayItem& item) {
     static const char* kinds[] = {"image", "text", "fill", "stroke", "clip"};

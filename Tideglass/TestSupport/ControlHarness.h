@@ -63,6 +63,8 @@
 #include <string>
 #include <vector>
 
+namespace Tideglass::Testing {
+
 class ControlHarness {
   public:
     using Type = NSEvent::Type;
@@ -163,6 +165,8 @@ std::optional<CGDisplayItem> firstImage(const std::vector<CGDisplayItem>& items,
                                         const std::string& name);
 std::optional<CGDisplayItem> firstText(const std::vector<CGDisplayItem>& items,
                                        const std::string& content);
+
+} // namespace Tideglass::Testing
 
 // A drawn item in a failure message: its kind, what it is, its rectangle and opacity.
 std::ostream& operator<<(std::ostream& out, const CGDisplayItem& item);

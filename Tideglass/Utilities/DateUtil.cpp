@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace Tideglass {
+
 bool DateUtil::hasMoreThan(double seconds, std::optional<Date> passedSince, bool ifDateNil) {
     if (!passedSince)
         return ifDateNil;
@@ -27,3 +29,5 @@ double DegreeUtil::normalise(double degrees) {
 double DegreeUtil::degreesToRadians(double degrees) {
     return degrees * std::numbers::pi / 180;
 }
+
+} // namespace Tideglass

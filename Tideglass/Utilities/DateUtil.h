@@ -6,6 +6,8 @@
 
 #include "Foundation/Date.h"
 
+namespace Tideglass {
+
 struct DateUtil {
     DateUtil() = delete;
     // Whether |now − date| exceeds `seconds`; `ifDateNil` when there is no date.
@@ -22,3 +24,5 @@ struct DegreeUtil {
     // degrees · π / 180, the product first.
     static double degreesToRadians(double degrees);
 };
+
+} // namespace Tideglass

@@ -13,6 +13,8 @@
 #include <string>
 #include <type_traits>
 
+namespace Tideglass {
+
 template <class T>
 concept CaseIterable = requires {
     { allCases(std::type_identity<T>{}) } -> std::ranges::range;
@@ -22,3 +24,5 @@ template <class T>
 concept Displayable = CaseIterable<T> && requires(const T& value) {
     { displayText(value) } -> std::convertible_to<std::string>;
 };
+
+} // namespace Tideglass

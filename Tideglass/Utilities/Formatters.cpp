@@ -9,6 +9,8 @@
 #include "Foundation/CharacterSet.h"
 #include "Foundation/StringFormat.h"
 
+namespace Tideglass {
+
 // ---- ConstantNameFormatter
 
 std::string ConstantNameFormatter::invalidCharactersMessage() const {
@@ -145,3 +147,5 @@ bool ExpressionFormatter::getObjectValue(std::any* object, const std::string& st
         *object = string;
     return true;
 }
+
+} // namespace Tideglass

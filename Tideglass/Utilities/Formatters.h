@@ -12,6 +12,8 @@
 
 #include "Foundation/Formatter.h"
 
+namespace Tideglass {
+
 class ConstantNameFormatter : public NSFormatter {
   public:
     std::string requiredPrefix = "$";
@@ -52,3 +54,5 @@ class ExpressionFormatter : public NSNumberFormatter {
     // The default behaviour, lenient.
     void didInit() override;
 };
+
+} // namespace Tideglass

@@ -17,6 +17,8 @@
 #include "Dispatch/Dispatch.h"
 #include "Runtime/Runtime.h"
 
+namespace Tideglass {
+
 namespace Publishers {
 
 template <class Output> class ReceiveOnMainThread final : public Publisher<Output> {
@@ -111,3 +113,5 @@ template <class P> auto receiveOnMainThread(const P& publisher) {
     return AnyPublisher<Output>(std::make_shared<Publishers::ReceiveOnMainThread<Output>>(
         publisher.eraseToAnyPublisher().publisher()));
 }
+
+} // namespace Tideglass

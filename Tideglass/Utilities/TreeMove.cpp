@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+namespace Tideglass {
+
 bool TreeMove::sameParent(const std::shared_ptr<TreeItem>& a, const std::shared_ptr<TreeItem>& b) {
     if (!a || !b)
         return !a && !b;
@@ -89,3 +91,5 @@ bool hasRootParents(const TreeMoves& moves) {
     return std::any_of(moves.begin(), moves.end(),
                        [](const auto& m) { return !m->previousParent || !m->newParent; });
 }
+
+} // namespace Tideglass

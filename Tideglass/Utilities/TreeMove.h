@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace Tideglass {
+
 // A node of a tree as these helpers see it: a string that identifies it.
 class TreeItem {
   public:
@@ -51,3 +53,5 @@ std::vector<std::shared_ptr<TreeItem>> uniqueParents(const TreeMoves& moves);
 TreeMoves reversed(const TreeMoves& moves);
 // True when some move starts or ends at the root.
 bool hasRootParents(const TreeMoves& moves);
+
+} // namespace Tideglass

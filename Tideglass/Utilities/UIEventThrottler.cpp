@@ -1,5 +1,7 @@
 #include "Utilities/UIEventThrottler.h"
 
+namespace Tideglass {
+
 void UIEventThrottler::throttle(std::function<void()> action) {
     cancelAll();
     timer = DispatchSourceTimer::make(DispatchQueue::global(DispatchQoS::defaultQoS));
@@ -14,3 +16,5 @@ void UIEventThrottler::cancelAll() {
         timer.reset();
     }
 }
+
+} // namespace Tideglass

@@ -12,6 +12,8 @@
 
 #include "Dispatch/DispatchSourceTimer.h"
 
+namespace Tideglass {
+
 class UIEventThrottler {
   public:
     explicit UIEventThrottler(double interval) : interval(interval) {}
@@ -27,3 +29,5 @@ class UIEventThrottler {
   private:
     std::shared_ptr<DispatchSourceTimer> timer;
 };
+
+} // namespace Tideglass

@@ -15,6 +15,9 @@
 
 #include <string>
 
+using namespace Tideglass;
+using namespace Tideglass::Testing;
+
 namespace {
 
 struct Rows : NSObject, NSTableViewDataSource, NSTableViewDelegate {

@@ -7,6 +7,8 @@
 #include "Foundation/RunLoop.h"
 #include "SwiftUISupport/StyledPopUpButtonWrapper.h"
 
+using namespace Tideglass;
+
 namespace {
 
 using Item = PopupItem<int>;

@@ -11,6 +11,9 @@
 #include "SwiftUISupport/TideSlider.h"
 #include "TestSupport/ControlHarness.h"
 
+using namespace Tideglass;
+using namespace Tideglass::Testing;
+
 namespace {
 
 void ASegmentedControlDrawn(benchmark::State& state) {

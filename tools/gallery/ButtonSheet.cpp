@@ -11,6 +11,9 @@
 #include "Styles/TideglassResources.h"
 #include "TestSupport/ControlHarness.h"
 
+using namespace Tideglass;
+using namespace Tideglass::Testing;
+
 namespace {
 
 using S = NSCell::StateValue;

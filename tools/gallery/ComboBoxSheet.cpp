@@ -5,6 +5,9 @@
 #include "Sheets.h"
 #include "TestSupport/ControlHarness.h"
 
+using namespace Tideglass;
+using namespace Tideglass::Testing;
+
 namespace {
 
 const CGRect boxFrame{10, 7, 180, 26};

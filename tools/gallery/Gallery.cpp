@@ -14,6 +14,9 @@
 #include <algorithm>
 #include <cstdio>
 
+using namespace Tideglass;
+using namespace Tideglass::Testing;
+
 namespace {
 std::vector<std::function<std::vector<GallerySheet>()>>& registered() {
     static std::vector<std::function<std::vector<GallerySheet>()>> makers;

@@ -5,6 +5,8 @@
 #include "Styles/TideglassResources.h"
 #include "SwiftUISupport/StyledPopUpButtonWrapper.h"
 
+using namespace Tideglass;
+
 namespace {
 
 enum class DelayModel { bbd1, bbd2, pt1, pt2 };

@@ -11,6 +11,8 @@
 #include "Views/OrreryResources.h"
 #include "Views/PluginHeaderView.h"
 
+using namespace Tideglass;
+using namespace Tideglass::Testing;
 using namespace SwiftUI;
 
 namespace {

@@ -25,7 +25,9 @@
 #include <string>
 #include <vector>
 
+namespace Tideglass::Testing {
 class ControlHarness;
+} // namespace Tideglass::Testing
 
 // A cell shows declarative views (`view`) or, when there are none, an AppKit control
 // held at its frame (`control`; the frame is read from the cell's top-left).
@@ -33,7 +35,7 @@ struct GalleryCell {
     std::string caption;
     std::function<SwiftUI::AnyView()> view;
     CGSize size;
-    std::function<void(ControlHarness&)> pose; // none: as it comes
+    std::function<void(Tideglass::Testing::ControlHarness&)> pose; // none: as it comes
     std::function<std::shared_ptr<NSView>()> control;
 };
 
@@ -58,14 +60,14 @@ std::vector<GallerySheet> gallerySheets();
 // A cell hosting the AppKit control that `make` returns.
 GalleryCell controlCell(std::string caption, CGSize size,
                         std::function<std::shared_ptr<NSView>()> make,
-                        std::function<void(ControlHarness&)> pose = nullptr);
+                        std::function<void(Tideglass::Testing::ControlHarness&)> pose = nullptr);
 // The control an AppKit cell's harness holds.
-std::shared_ptr<NSView> heldControl(const ControlHarness& h);
+std::shared_ptr<NSView> heldControl(const Tideglass::Testing::ControlHarness& h);
 // Poses of AppKit cells: the mouse held down in the control's middle; the control the
 // first responder of the key window; the same in a window that is no longer key.
-void pressedControl(ControlHarness& h);
-void focusedControl(ControlHarness& h);
-void focusedInInactiveWindow(ControlHarness& h);
+void pressedControl(Tideglass::Testing::ControlHarness& h);
+void focusedControl(Tideglass::Testing::ControlHarness& h);
+void focusedInInactiveWindow(Tideglass::Testing::ControlHarness& h);
 
 // The receiver of the gallery controls' actions: it keeps each as a line — the
 // control's identifier (the page gives each its caption) or title, the action and the

@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+using namespace Tideglass;
+using namespace Tideglass::Testing;
+
 namespace {
 
 const void* contentKey() {

@@ -12,6 +12,9 @@
 
 #include <cctype>
 
+using namespace Tideglass;
+using namespace Tideglass::Testing;
+
 namespace {
 
 const CGRect fieldFrame{10, 9, 180, 22};

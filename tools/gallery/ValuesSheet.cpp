@@ -12,6 +12,9 @@
 #include "SwiftUISupport/TideSlider.h"
 #include "TestSupport/ControlHarness.h"
 
+using namespace Tideglass;
+using namespace Tideglass::Testing;
+
 namespace {
 
 std::shared_ptr<StyledSegmentedControl> tabs(bool showSelection, bool enabled = true) {

@@ -23,6 +23,9 @@
 #include <string>
 #include <vector>
 
+using namespace Tideglass;
+using namespace Tideglass::Testing;
+
 namespace {
 
 constexpr CGFloat padding = 12, captionHeight = 28;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Tideglass;
+using namespace Tideglass::Testing;
 using namespace SwiftUI;
 
 namespace {

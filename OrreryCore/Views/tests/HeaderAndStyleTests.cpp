@@ -17,6 +17,8 @@
 
 #include <algorithm>
 
+using namespace Tideglass;
+using namespace Tideglass::Testing;
 using namespace SwiftUI;
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Tideglass;
+
 namespace {
 
 // Answers alerts with a chosen button and remembers what they showed.

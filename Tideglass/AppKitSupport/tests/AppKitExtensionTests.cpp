@@ -18,6 +18,8 @@
 #include <functional>
 #include <thread>
 
+using namespace Tideglass;
+
 namespace {
 
 TEST(EventExtensionTest, AlternateClicksAreRightClicksOrControlClicks) {

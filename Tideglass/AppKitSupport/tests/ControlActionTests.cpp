@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+using namespace Tideglass;
+
 namespace {
 
 struct Counter : NSObject {
@@ -67,7 +69,7 @@ TEST(ControlBridgeDeathTest, StrangeSendersStrangersUnderTheKeyAndOtherThreadsAr
     ASSERT_TRUE(trampoline);
     auto publisher = controlEventPublisher(button);
     auto stranger = make<NSButton>(CGRect{0, 0, 20, 20});
-    stranger->setAssociatedObject(TideglassDetail::publisherKey(), make<Counter>());
+    stranger->setAssociatedObject(Detail::publisherKey(), make<Counter>());
     PassthroughSubject<int> trigger;
     auto focusing = makeFirstResponder(trigger, button);
     struct Case {

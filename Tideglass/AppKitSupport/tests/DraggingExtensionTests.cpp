@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Tideglass;
+
 namespace {
 
 struct Preset : NSObject {};

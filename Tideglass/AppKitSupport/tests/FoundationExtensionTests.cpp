@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+using namespace Tideglass;
+
 namespace fs = std::filesystem;
 
 namespace {

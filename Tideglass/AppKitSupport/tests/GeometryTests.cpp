@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Tideglass;
+
 namespace {
 
 TEST(GeometryTest, CentringSnapsToThePixelGridOfTheScale) {

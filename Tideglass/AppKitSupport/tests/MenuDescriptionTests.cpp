@@ -10,6 +10,8 @@
 
 #include <functional>
 
+using namespace Tideglass;
+
 namespace {
 
 // A value with an alternate item, possibly incomplete.

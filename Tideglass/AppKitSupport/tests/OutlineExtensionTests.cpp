@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Tideglass;
+
 namespace {
 
 struct Node : NSObject {

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+using namespace Tideglass;
+
 namespace {
 
 struct Counter : NSObject {

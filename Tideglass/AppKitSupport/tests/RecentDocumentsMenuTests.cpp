@@ -14,6 +14,8 @@
 #include <fstream>
 #include <thread>
 
+using namespace Tideglass;
+
 namespace fs = std::filesystem;
 
 namespace {

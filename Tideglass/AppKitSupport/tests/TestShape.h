@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-struct Shape final : RawMenuPresentable<Shape, int> {
+struct Shape final : Tideglass::RawMenuPresentable<Shape, int> {
     explicit Shape(int raw) : RawMenuPresentable(raw) {}
     static const Shape triangle, sine, square;
     static std::vector<Shape> allCases() { return {triangle, sine, square}; }

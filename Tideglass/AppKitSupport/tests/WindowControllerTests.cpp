@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace Tideglass;
 using namespace SwiftUI;
 
 namespace {

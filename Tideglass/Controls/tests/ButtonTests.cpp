@@ -18,6 +18,9 @@
 
 #include <functional>
 
+using namespace Tideglass;
+using namespace Tideglass::Testing;
+
 namespace {
 
 using Kind = CGDisplayItem::Kind;

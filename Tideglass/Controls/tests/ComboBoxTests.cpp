@@ -17,6 +17,9 @@
 #include <algorithm>
 #include <functional>
 
+using namespace Tideglass;
+using namespace Tideglass::Testing;
+
 namespace {
 
 using State = StyledControlState;

@@ -13,6 +13,9 @@
 
 #include <functional>
 
+using namespace Tideglass;
+using namespace Tideglass::Testing;
+
 namespace {
 
 struct Receiver : NSObject {

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace Tideglass;
+using namespace Tideglass::Testing;
+
 namespace {
 
 // A field that counts the statuses it was told about.

@@ -9,6 +9,9 @@
 
 #include "TestSupport/ControlHarness.h"
 
+using namespace Tideglass;
+using namespace Tideglass::Testing;
+
 namespace {
 
 using Kind = CGDisplayItem::Kind;

@@ -27,6 +27,8 @@
 #include <typeindex>
 #include <unistd.h>
 
+using namespace Tideglass;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -14,6 +14,8 @@
 #include <functional>
 #include <thread>
 
+using namespace Tideglass;
+
 namespace {
 
 template <class Cell> std::shared_ptr<Cell> cellOf(const NSControl& c) {

@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+using namespace Tideglass;
+using namespace Tideglass::Testing;
+
 namespace {
 
 using State = StyledControlState;

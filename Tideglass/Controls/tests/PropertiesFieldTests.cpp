@@ -15,6 +15,9 @@
 
 #include <algorithm>
 
+using namespace Tideglass;
+using namespace Tideglass::Testing;
+
 namespace {
 
 using Kind = ControlHarness::Kind;

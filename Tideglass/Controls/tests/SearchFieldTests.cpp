@@ -17,6 +17,9 @@
 #include <functional>
 #include <string>
 
+using namespace Tideglass;
+using namespace Tideglass::Testing;
+
 namespace {
 
 using Kind = CGDisplayItem::Kind;

@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+using namespace Tideglass;
+using namespace Tideglass::Testing;
+
 namespace {
 
 using Kind = CGDisplayItem::Kind;

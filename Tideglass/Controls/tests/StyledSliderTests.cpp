@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+using namespace Tideglass;
+using namespace Tideglass::Testing;
+
 namespace {
 
 using Kind = CGDisplayItem::Kind;

@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace Tideglass;
+using namespace Tideglass::Testing;
+
 namespace {
 
 // A rectangle rid of rounding noise.

@@ -20,6 +20,9 @@
 
 #include <limits>
 
+using namespace Tideglass;
+using namespace Tideglass::Testing;
+
 namespace {
 
 const CGFloat huge = std::numeric_limits<CGFloat>::max();

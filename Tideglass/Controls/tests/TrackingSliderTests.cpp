@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+using namespace Tideglass;
+using namespace Tideglass::Testing;
+
 namespace {
 
 // A 20 × 20 slider at (40, 40) of a 100 × 100 key window, recording its callbacks

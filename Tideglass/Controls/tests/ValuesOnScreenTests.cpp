@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+using namespace Tideglass;
+
 namespace {
 
 constexpr CGSize windowSize{260, 120};

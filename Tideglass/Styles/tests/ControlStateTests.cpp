@@ -12,6 +12,8 @@
 #include <unordered_set>
 #include <vector>
 
+using namespace Tideglass;
+
 namespace {
 
 using State = StyledControlState;

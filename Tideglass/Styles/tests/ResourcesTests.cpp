@@ -22,6 +22,8 @@
 #include <functional>
 #include <unistd.h>
 
+using namespace Tideglass;
+
 namespace {
 
 namespace fs = std::filesystem;

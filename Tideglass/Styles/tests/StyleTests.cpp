@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+using namespace Tideglass;
+
 namespace {
 
 using State = StyledControlState;

@@ -7,6 +7,8 @@
 #include "Foundation/RunLoop.h"
 #include "TestSupport/ControlHarness.h"
 
+using namespace Tideglass;
+using namespace Tideglass::Testing;
 using namespace SwiftUI;
 
 namespace {

@@ -12,6 +12,9 @@
 
 #include <thread>
 
+using namespace Tideglass;
+using namespace Tideglass::Testing;
+
 namespace {
 
 enum class Model { bbd1, bbd2, pt1, pt2 };

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace Tideglass;
+using namespace Tideglass::Testing;
+
 namespace {
 
 using SwiftUI::EnvironmentValues;

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace Tideglass;
+using namespace Tideglass::Testing;
+
 namespace {
 
 using Context = StyledSearchFieldWrapper::Context;

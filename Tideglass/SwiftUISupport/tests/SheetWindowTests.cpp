@@ -5,6 +5,8 @@
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSViewController.h"
 
+using namespace Tideglass;
+
 namespace {
 
 NSEvent escape() {

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+using namespace Tideglass;
+using namespace Tideglass::Testing;
+
 namespace {
 
 // A view that fills its bounds and notes every event it gets, in its own coordinates.

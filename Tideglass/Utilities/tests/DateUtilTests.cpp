@@ -7,6 +7,8 @@
 
 #include "Foundation/RunLoop.h"
 
+using namespace Tideglass;
+
 namespace {
 
 TEST(DegreeUtil, NormalisesIntoTheHalfOpenRangeAboveMinus180) {

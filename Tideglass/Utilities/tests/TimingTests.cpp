@@ -11,6 +11,8 @@
 
 #include "Foundation/RunLoop.h"
 
+using namespace Tideglass;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -4,6 +4,8 @@
 
 #include <map>
 
+using namespace Tideglass;
+
 namespace {
 
 struct Node : TreeItem {

@@ -22,6 +22,9 @@
 #include <cstdlib>
 #include <functional>
 
+using namespace Tideglass;
+using namespace Tideglass::Testing;
+
 namespace {
 
 constexpr CGPoint windowPlace{40, 30};

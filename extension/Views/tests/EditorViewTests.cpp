@@ -22,6 +22,9 @@
 
 #include <filesystem>
 
+using namespace Tideglass;
+using namespace Tideglass::Testing;
+
 namespace {
 
 using Segment = MeterView::SegmentColor;

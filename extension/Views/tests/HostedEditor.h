@@ -51,7 +51,8 @@ class HostedEditorTest : public ::testing::Test {
         ASSERT_TRUE(loaded) << error;
         effect = std::move(loaded->effect);
         controller = std::move(loaded->controller);
-        editor = std::make_unique<ControlHarness>(controller->view(), CGSize{472, 672});
+        editor = std::make_unique<Tideglass::Testing::ControlHarness>(controller->view(),
+                                                                      CGSize{472, 672});
         ASSERT_TRUE(editor->host) << "the editor's view hosts no declarative views";
         controller->viewDidAppearOnScreen();
         token = tree().tokenByAddingParameterAutomationObserver(
@@ -122,7 +123,7 @@ class HostedEditorTest : public ::testing::Test {
     std::unique_ptr<RunLoopTestScope> scope;
     LoadedEffect effect;
     std::shared_ptr<AUViewController> controller;
-    std::unique_ptr<ControlHarness> editor;
+    std::unique_ptr<Tideglass::Testing::ControlHarness> editor;
     std::vector<Automation> automation;
     AUParameterObserverToken token = nullptr;
 };

@@ -14,6 +14,9 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace Tideglass;
+using namespace Tideglass::Testing;
+
 namespace {
 
 using Event = AUParameterAutomationEventType;
