@@ -10,6 +10,8 @@
 #include "Utilities/Utilities.h"
 #include "Views/OrreryResources.h"
 
+using namespace Orrery;
+
 using namespace SwiftUI;
 
 const std::shared_ptr<Bundle>& Emberfall::ResourceBundleClass::bundle() {

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace Orrery;
+
 using namespace SwiftUI;
 
 DialLabel::DialLabel(ParameterBinding param, Color color, LabelDisplayOptions displayOptions,

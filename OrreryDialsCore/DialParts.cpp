@@ -2,6 +2,8 @@
 
 #include "Runtime/Runtime.h"
 
+using namespace Orrery;
+
 using namespace SwiftUI;
 
 DialLabelFit KnobArtwork::labelFit() const {

@@ -31,7 +31,7 @@ struct DialParts {
     // How far a dial's frames are drawn above the middle of its label.
     static constexpr CGFloat knobLift = 16;
 
-    using ParameterBinding = SwiftUI::Binding<std::shared_ptr<AudioParameter>>;
+    using ParameterBinding = SwiftUI::Binding<std::shared_ptr<Orrery::AudioParameter>>;
 
     ParameterBinding param;
     LabelDisplayOptions labelDisplayOptions;
@@ -45,5 +45,5 @@ struct DialParts {
     // up, carrying the label with its title in `titleColor`, fitted into the cap, and
     // its texts in `face`.
     SwiftUI::AnyView dial(std::function<SwiftUI::AnyView(int)> frame, const KnobArtwork& knob,
-                          SwiftUI::Color titleColor, OrreryFont face) const;
+                          SwiftUI::Color titleColor, Orrery::OrreryFont face) const;
 };

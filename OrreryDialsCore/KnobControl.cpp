@@ -6,6 +6,8 @@
 #include <cmath>
 #include <optional>
 
+using namespace Orrery;
+
 using namespace SwiftUI;
 
 namespace {

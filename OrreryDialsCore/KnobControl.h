@@ -26,7 +26,7 @@
 #include <optional>
 
 struct KnobControl : SwiftUI::View<KnobControl> {
-    using ParameterBinding = SwiftUI::Binding<std::shared_ptr<AudioParameter>>;
+    using ParameterBinding = SwiftUI::Binding<std::shared_ptr<Orrery::AudioParameter>>;
 
     KnobControl(ParameterBinding param, CGFloat knobMinDrag, float knobDragScaleFactor,
                 int imageCount, std::function<SwiftUI::AnyView(int frame)> content,

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace Orrery;
+
 KnobMapping::KnobMapping(const AudioParameter& param)
     : KnobMapping(param.valueRange, param.valueIncrement) {}
 

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdio>
 
+using namespace Orrery;
+
 DefaultLabelFormatter::DefaultLabelFormatter(const AudioParameter& param, int decimalPlaces)
     : decimalPlaces(decimalPlaces), saveScaleFactor(param.saveScaleFactor()) {}
 

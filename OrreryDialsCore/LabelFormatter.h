@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+namespace Orrery {
 class AudioParameter;
+} // namespace Orrery
 
 class LabelFormatter {
   public:
@@ -22,7 +24,7 @@ class LabelFormatter {
 
 class DefaultLabelFormatter final : public LabelFormatter {
   public:
-    DefaultLabelFormatter(const AudioParameter& param, int decimalPlaces);
+    DefaultLabelFormatter(const Orrery::AudioParameter& param, int decimalPlaces);
 
     // value × saveScaleFactor with `decimalPlaces` digits after the point ("%.0f",
     // "%0.2lf", ...); a negative count counts as 0.
@@ -38,7 +40,7 @@ class DefaultLabelFormatter final : public LabelFormatter {
 
 class LabelNameFormatter final : public LabelFormatter {
   public:
-    explicit LabelNameFormatter(const AudioParameter& param);
+    explicit LabelNameFormatter(const Orrery::AudioParameter& param);
 
     // The value string at the value rounded half away from zero. A value with no
     // string ends the program with "Unable to format value <v>, no value string

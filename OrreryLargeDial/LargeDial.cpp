@@ -2,6 +2,8 @@
 
 #include "Utilities/Utilities.h"
 
+using namespace Orrery;
+
 std::string LargeDialColor::indexString(int index) {
     return paddedIndexString(index);
 }

@@ -9,6 +9,9 @@
 
 #include <limits>
 
+using namespace Orrery;
+using namespace Orrery::Testing;
+
 using namespace SwiftUI;
 
 namespace {

@@ -11,6 +11,9 @@
 
 #include <cmath>
 
+using namespace Orrery;
+using namespace Orrery::Testing;
+
 using namespace SwiftUI;
 
 namespace {

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+using namespace Orrery;
+
 namespace {
 
 TEST(KnobMapping, LogarithmicWithoutMidpointPutsTheGeometricMeanAtTheCentre) {

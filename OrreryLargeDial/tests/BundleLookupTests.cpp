@@ -25,6 +25,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace Orrery;
+
 extern char** environ;
 
 namespace fs = std::filesystem;

@@ -20,6 +20,9 @@
 
 #include <cmath>
 
+using namespace Orrery;
+using namespace Orrery::Testing;
+
 using namespace SwiftUI;
 
 namespace {

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace Orrery;
+
 using namespace SwiftUI;
 
 namespace {

@@ -12,6 +12,8 @@
 
 #include "AppKit/NSWindow.h"
 
+using namespace Orrery;
+
 using namespace SwiftUI;
 
 namespace {

@@ -11,6 +11,8 @@
 #include "Views/OrreryResources.h"
 #include "Views/PluginHeaderView.h"
 
+using namespace Orrery;
+
 using namespace SwiftUI;
 
 namespace {

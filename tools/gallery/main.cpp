@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+using namespace Orrery;
+
 namespace {
 
 constexpr CGFloat padding = 12, captionHeight = 28;

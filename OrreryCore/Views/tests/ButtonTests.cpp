@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace Orrery;
+using namespace Orrery::Testing;
+
 using namespace SwiftUI;
 
 namespace {

@@ -17,6 +17,9 @@
 
 #include <algorithm>
 
+using namespace Orrery;
+using namespace Orrery::Testing;
+
 using namespace SwiftUI;
 
 namespace {

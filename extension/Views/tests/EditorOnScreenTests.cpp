@@ -22,6 +22,9 @@
 #include <cstdlib>
 #include <functional>
 
+using namespace Orrery;
+using namespace Orrery::Testing;
+
 namespace {
 
 constexpr CGPoint windowPlace{40, 30};

@@ -22,6 +22,8 @@
 
 #include <filesystem>
 
+using namespace Orrery;
+
 namespace {
 
 using Segment = MeterView::SegmentColor;

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace Orrery::Testing;
+
 namespace {
 
 using Event = AUParameterAutomationEventType;
