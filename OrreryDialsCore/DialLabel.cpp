@@ -10,6 +10,8 @@ using namespace Orrery;
 
 using namespace SwiftUI;
 
+namespace OrreryDials {
+
 DialLabel::DialLabel(ParameterBinding param, Color color, LabelDisplayOptions displayOptions,
                      OrreryFont font, std::shared_ptr<const LabelFormatter> formatter,
                      std::function<void()> onEditingEnded, std::optional<DialLabelFit> fit)
@@ -151,3 +153,5 @@ AnyView DialLabel::body(ViewContext& ctx) const {
                 isEditing = false;
         });
 }
+
+} // namespace OrreryDials

@@ -22,6 +22,8 @@
 #include <optional>
 #include <string>
 
+namespace OrreryDials {
+
 // How a dial presents its label.
 struct LabelDisplayOptions {
     SwiftUI::Color valueColor; // the value, and the text typed while editing
@@ -56,3 +58,5 @@ struct DialLabel : SwiftUI::View<DialLabel> {
     Orrery::OrreryFont font;
     std::optional<DialLabelFit> fit;
 };
+
+} // namespace OrreryDials

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+namespace OrreryDials {
+
 // A dial's knob as its film strip draws it: the frame's size, the knob's centre in the
 // frame, the radius around that centre inside which the cap's face is clear for the
 // title (the pointer stays outside it), and how far below the centre the value row
@@ -47,3 +49,5 @@ struct DialParts {
     SwiftUI::AnyView dial(std::function<SwiftUI::AnyView(int)> frame, const KnobArtwork& knob,
                           SwiftUI::Color titleColor, Orrery::OrreryFont face) const;
 };
+
+} // namespace OrreryDials

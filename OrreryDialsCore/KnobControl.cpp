@@ -10,6 +10,8 @@ using namespace Orrery;
 
 using namespace SwiftUI;
 
+namespace OrreryDials {
+
 namespace {
 constexpr ParameterEditor ui = ParameterEditor::ui;
 using EditState = ParameterEditorState;
@@ -87,3 +89,5 @@ AnyView KnobControl::body(ViewContext& ctx) const {
         imageIndex = KnobMapping(*binding.get()).frame(v, frames);
     });
 }
+
+} // namespace OrreryDials

@@ -25,6 +25,8 @@
 #include <memory>
 #include <optional>
 
+namespace OrreryDials {
+
 struct KnobControl : SwiftUI::View<KnobControl> {
     using ParameterBinding = SwiftUI::Binding<std::shared_ptr<Orrery::AudioParameter>>;
 
@@ -44,3 +46,5 @@ struct KnobControl : SwiftUI::View<KnobControl> {
     std::function<SwiftUI::AnyView(int)> content;
     std::optional<SwiftUI::AnyView> overlay; // centred over the frames
 };
+
+} // namespace OrreryDials

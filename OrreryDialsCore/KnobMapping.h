@@ -13,6 +13,8 @@ namespace Orrery {
 class AudioParameter;
 } // namespace Orrery
 
+namespace OrreryDials {
+
 class KnobMapping {
   public:
     KnobMapping(Orrery::ValueRange range, Orrery::ValueIncrement increment)
@@ -39,3 +41,5 @@ class KnobMapping {
     Orrery::ValueRange range;
     Orrery::ValueIncrement increment;
 };
+
+} // namespace OrreryDials

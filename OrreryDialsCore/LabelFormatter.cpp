@@ -11,6 +11,8 @@
 
 using namespace Orrery;
 
+namespace OrreryDials {
+
 DefaultLabelFormatter::DefaultLabelFormatter(const AudioParameter& param, int decimalPlaces)
     : decimalPlaces(decimalPlaces), saveScaleFactor(param.saveScaleFactor()) {}
 
@@ -59,3 +61,5 @@ std::optional<float> LabelNameFormatter::value(const std::string& text) const {
             return float(i);
     return std::nullopt;
 }
+
+} // namespace OrreryDials

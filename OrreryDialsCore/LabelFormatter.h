@@ -13,6 +13,8 @@ namespace Orrery {
 class AudioParameter;
 } // namespace Orrery
 
+namespace OrreryDials {
+
 class LabelFormatter {
   public:
     virtual ~LabelFormatter() = default;
@@ -51,3 +53,5 @@ class LabelNameFormatter final : public LabelFormatter {
 
     const std::vector<std::string> valueStrings;
 };
+
+} // namespace OrreryDials

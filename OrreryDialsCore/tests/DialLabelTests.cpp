@@ -11,6 +11,7 @@
 
 using namespace Orrery;
 using namespace Orrery::Testing;
+using namespace OrreryDials;
 
 using namespace SwiftUI;
 

@@ -13,6 +13,7 @@
 
 using namespace Orrery;
 using namespace Orrery::Testing;
+using namespace OrreryDials;
 
 using namespace SwiftUI;
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 using namespace Orrery;
+using namespace OrreryDials;
 
 namespace {
 

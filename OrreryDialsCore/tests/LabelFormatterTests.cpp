@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace Orrery;
+using namespace OrreryDials;
 
 namespace {
 

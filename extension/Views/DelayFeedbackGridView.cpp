@@ -8,6 +8,7 @@
 #include <cmath>
 
 using namespace Orrery;
+using namespace OrreryDials;
 
 using namespace SwiftUI;
 

@@ -13,6 +13,7 @@
 #include "AppKit/NSWindow.h"
 
 using namespace Orrery;
+using namespace OrreryDials;
 
 using namespace SwiftUI;
 

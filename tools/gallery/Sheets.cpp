@@ -12,6 +12,7 @@
 #include "Views/PluginHeaderView.h"
 
 using namespace Orrery;
+using namespace OrreryDials;
 
 using namespace SwiftUI;
 

@@ -23,6 +23,7 @@
 #include <filesystem>
 
 using namespace Orrery;
+using namespace OrreryDials;
 
 namespace {
 
