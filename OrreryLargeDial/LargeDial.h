@@ -14,6 +14,8 @@
 
 class Bundle;
 
+namespace OrreryLargeDial {
+
 // The knob every skin's frames draw: 72 × 82 points with the knob's centre at (36, 34),
 // the cap clear for the title within 19.8 points of it (the pointer notch sits on the
 // cap's rim), and the value row from 18 points below it, under the ring's scale.
@@ -52,3 +54,5 @@ struct LargeDial : SwiftUI::View<LargeDial<Skin>>, OrreryDials::DialParts {
     Skin color;
     SwiftUI::Color labelColor;
 };
+
+} // namespace OrreryLargeDial

@@ -26,6 +26,11 @@
 #include <unistd.h>
 
 using namespace Orrery;
+using namespace OrreryLargeDial;
+using namespace OrreryLargeDialRed;
+using namespace OrreryLargeDialYellow;
+using namespace OrreryLargeDialOrange;
+using namespace OrreryLargeDialBlue;
 
 extern char** environ;
 

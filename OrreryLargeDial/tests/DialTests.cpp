@@ -23,6 +23,11 @@
 using namespace Orrery;
 using namespace Orrery::Testing;
 using namespace OrreryDials;
+using namespace OrreryLargeDial;
+using namespace OrreryLargeDialRed;
+using namespace OrreryLargeDialYellow;
+using namespace OrreryLargeDialOrange;
+using namespace OrreryLargeDialBlue;
 
 using namespace SwiftUI;
 

@@ -13,6 +13,11 @@
 
 using namespace Orrery;
 using namespace OrreryDials;
+using namespace OrreryLargeDial;
+using namespace OrreryLargeDialRed;
+using namespace OrreryLargeDialYellow;
+using namespace OrreryLargeDialOrange;
+using namespace OrreryLargeDialBlue;
 
 using namespace SwiftUI;
 

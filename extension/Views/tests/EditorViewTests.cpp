@@ -24,6 +24,7 @@
 
 using namespace Orrery;
 using namespace OrreryDials;
+using namespace OrreryLargeDial;
 
 namespace {
 
