@@ -8,6 +8,8 @@ using namespace Orrery;
 
 using namespace SwiftUI;
 
+namespace OrreryChaosDial {
+
 const std::shared_ptr<Bundle>& chaosDialBundle() {
     static const std::shared_ptr<Bundle> bundle = findResourceBundle(
         "Orrery_OrreryChaosDial", reinterpret_cast<const void*>(&chaosDialBundle));
@@ -23,3 +25,5 @@ AnyView ChaosDial::body() const {
     return dial([skin](int frame) { return AnyView(chaosDialFrame(skin, frame)); }, chaosDialKnob,
                 orreryPluginGrey(), OrreryFont::dosisMedium);
 }
+
+} // namespace OrreryChaosDial

@@ -12,6 +12,8 @@
 
 class Bundle;
 
+namespace OrreryChaosDial {
+
 enum class ModernDialColor { grey };
 
 // The grey knob's frames: 56 × 64 points with the knob's centre at (28, 25), the cap
@@ -38,3 +40,5 @@ struct ChaosDial : SwiftUI::View<ChaosDial>, OrreryDials::DialParts {
 
     ModernDialColor color;
 };
+
+} // namespace OrreryChaosDial

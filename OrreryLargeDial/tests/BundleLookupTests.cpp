@@ -31,6 +31,7 @@ using namespace OrreryLargeDialRed;
 using namespace OrreryLargeDialYellow;
 using namespace OrreryLargeDialOrange;
 using namespace OrreryLargeDialBlue;
+using namespace OrreryChaosDial;
 
 extern char** environ;
 

@@ -28,6 +28,7 @@ using namespace OrreryLargeDialRed;
 using namespace OrreryLargeDialYellow;
 using namespace OrreryLargeDialOrange;
 using namespace OrreryLargeDialBlue;
+using namespace OrreryChaosDial;
 
 using namespace SwiftUI;
 

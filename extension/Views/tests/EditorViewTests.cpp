@@ -25,6 +25,7 @@
 using namespace Orrery;
 using namespace OrreryDials;
 using namespace OrreryLargeDial;
+using namespace OrreryChaosDial;
 
 namespace {
 
