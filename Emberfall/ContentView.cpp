@@ -11,6 +11,7 @@
 #include "Views/OrreryResources.h"
 
 using namespace Orrery;
+using namespace QuarroShaders;
 
 using namespace SwiftUI;
 

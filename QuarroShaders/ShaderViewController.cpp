@@ -4,6 +4,8 @@
 #include "AppKitSupport/AppKitExtensions.h"
 #include "MetalShaderRenderer.h"
 
+namespace QuarroShaders {
+
 void ShaderViewController::didInit() {
     NSViewController::didInit();
     setView(std::move(givenView));
@@ -95,3 +97,5 @@ void ShaderViewController::handleDidBecomeKey(const Notification& notification) 
 std::shared_ptr<ShaderRendererBase> MetalShaderViewController::makeRenderer(MTKView& view) {
     return make<MetalShaderRenderer>(view, rendererName, vertxShaderName, fragmentShaderName);
 }
+
+} // namespace QuarroShaders

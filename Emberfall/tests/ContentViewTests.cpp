@@ -19,6 +19,7 @@
 #include "Utilities/Utilities.h"
 
 using namespace Orrery;
+using namespace QuarroShaders;
 
 namespace {
 
