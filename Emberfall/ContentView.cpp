@@ -10,7 +10,10 @@
 #include "Utilities/Utilities.h"
 #include "Views/OrreryResources.h"
 
+using namespace Orrery;
+using namespace QuarroShaders;
 using namespace Tideglass;
+
 using namespace SwiftUI;
 
 const std::shared_ptr<Bundle>& Emberfall::ResourceBundleClass::bundle() {

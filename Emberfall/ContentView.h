@@ -36,9 +36,12 @@ const SwiftUI::ColorResource& buttonText();
 const URL& helpWelcomeURL();
 
 struct ContentViewShader
-    : SwiftUI::NSViewControllerRepresentable<ContentViewShader, MetalShaderViewController> {
-    std::shared_ptr<MetalShaderViewController> makeNSViewController(Context& context) const;
-    void updateNSViewController(MetalShaderViewController& controller, Context& context) const;
+    : SwiftUI::NSViewControllerRepresentable<ContentViewShader,
+                                             QuarroShaders::MetalShaderViewController> {
+    std::shared_ptr<QuarroShaders::MetalShaderViewController>
+    makeNSViewController(Context& context) const;
+    void updateNSViewController(QuarroShaders::MetalShaderViewController& controller,
+                                Context& context) const;
 };
 
 struct ContentView : SwiftUI::View<ContentView> {

@@ -4,7 +4,11 @@
 #include "Utilities/Utilities.h"
 #include "Views/OrreryResources.h"
 
+using namespace Orrery;
+
 using namespace SwiftUI;
+
+namespace OrreryChaosDial {
 
 const std::shared_ptr<Bundle>& chaosDialBundle() {
     static const std::shared_ptr<Bundle> bundle = findResourceBundle(
@@ -21,3 +25,5 @@ AnyView ChaosDial::body() const {
     return dial([skin](int frame) { return AnyView(chaosDialFrame(skin, frame)); }, chaosDialKnob,
                 orreryPluginGrey(), OrreryFont::dosisMedium);
 }
+
+} // namespace OrreryChaosDial

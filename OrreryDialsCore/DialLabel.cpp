@@ -6,7 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace Orrery;
+
 using namespace SwiftUI;
+
+namespace OrreryDials {
 
 DialLabel::DialLabel(ParameterBinding param, Color color, LabelDisplayOptions displayOptions,
                      OrreryFont font, std::shared_ptr<const LabelFormatter> formatter,
@@ -149,3 +153,5 @@ AnyView DialLabel::body(ViewContext& ctx) const {
                 isEditing = false;
         });
 }
+
+} // namespace OrreryDials

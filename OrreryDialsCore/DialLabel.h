@@ -22,6 +22,8 @@
 #include <optional>
 #include <string>
 
+namespace OrreryDials {
+
 // How a dial presents its label.
 struct LabelDisplayOptions {
     SwiftUI::Color valueColor; // the value, and the text typed while editing
@@ -31,16 +33,16 @@ struct LabelDisplayOptions {
     bool showSuffix;
     bool showName;
     CGFloat labelWidth; // of the text field
-    OrreryFont font;
+    Orrery::OrreryFont font;
     std::optional<std::string> customTitle; // instead of the parameter's name
 };
 
 struct DialLabel : SwiftUI::View<DialLabel> {
-    using ParameterBinding = SwiftUI::Binding<std::shared_ptr<AudioParameter>>;
+    using ParameterBinding = SwiftUI::Binding<std::shared_ptr<Orrery::AudioParameter>>;
 
     // Without a formatter the label shows the value with one decimal place.
     DialLabel(ParameterBinding param, SwiftUI::Color color, LabelDisplayOptions displayOptions,
-              OrreryFont font, std::shared_ptr<const LabelFormatter> formatter,
+              Orrery::OrreryFont font, std::shared_ptr<const LabelFormatter> formatter,
               std::function<void()> onEditingEnded, std::optional<DialLabelFit> fit = {});
 
     SwiftUI::AnyView body(SwiftUI::ViewContext& ctx) const;
@@ -53,6 +55,8 @@ struct DialLabel : SwiftUI::View<DialLabel> {
     std::shared_ptr<const LabelFormatter> formatter;
     std::function<void()> onEditingEnded;
     SwiftUI::Color color; // of the title
-    OrreryFont font;
+    Orrery::OrreryFont font;
     std::optional<DialLabelFit> fit;
 };
+
+} // namespace OrreryDials

@@ -2,7 +2,11 @@
 
 #include "Runtime/Runtime.h"
 
+using namespace Orrery;
+
 using namespace SwiftUI;
+
+namespace OrreryDials {
 
 DialLabelFit KnobArtwork::labelFit() const {
     const CGFloat spacing = frame.height - 2 * centre.y + 32 - DialLabel::valueRowHeight;
@@ -24,3 +28,5 @@ AnyView DialParts::dial(std::function<AnyView(int)> frame, const KnobArtwork& kn
                            .offset(0, knobLift))
         .offset(0, -knobLift);
 }
+
+} // namespace OrreryDials

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+namespace OrreryDials {
+
 // A dial's knob as its film strip draws it: the frame's size, the knob's centre in the
 // frame, the radius around that centre inside which the cap's face is clear for the
 // title (the pointer stays outside it), and how far below the centre the value row
@@ -31,7 +33,7 @@ struct DialParts {
     // How far a dial's frames are drawn above the middle of its label.
     static constexpr CGFloat knobLift = 16;
 
-    using ParameterBinding = SwiftUI::Binding<std::shared_ptr<AudioParameter>>;
+    using ParameterBinding = SwiftUI::Binding<std::shared_ptr<Orrery::AudioParameter>>;
 
     ParameterBinding param;
     LabelDisplayOptions labelDisplayOptions;
@@ -45,5 +47,7 @@ struct DialParts {
     // up, carrying the label with its title in `titleColor`, fitted into the cap, and
     // its texts in `face`.
     SwiftUI::AnyView dial(std::function<SwiftUI::AnyView(int)> frame, const KnobArtwork& knob,
-                          SwiftUI::Color titleColor, OrreryFont face) const;
+                          SwiftUI::Color titleColor, Orrery::OrreryFont face) const;
 };
+
+} // namespace OrreryDials

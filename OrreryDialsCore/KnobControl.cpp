@@ -6,7 +6,11 @@
 #include <cmath>
 #include <optional>
 
+using namespace Orrery;
+
 using namespace SwiftUI;
+
+namespace OrreryDials {
 
 namespace {
 constexpr ParameterEditor ui = ParameterEditor::ui;
@@ -85,3 +89,5 @@ AnyView KnobControl::body(ViewContext& ctx) const {
         imageIndex = KnobMapping(*binding.get()).frame(v, frames);
     });
 }
+
+} // namespace OrreryDials

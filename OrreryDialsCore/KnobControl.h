@@ -25,8 +25,10 @@
 #include <memory>
 #include <optional>
 
+namespace OrreryDials {
+
 struct KnobControl : SwiftUI::View<KnobControl> {
-    using ParameterBinding = SwiftUI::Binding<std::shared_ptr<AudioParameter>>;
+    using ParameterBinding = SwiftUI::Binding<std::shared_ptr<Orrery::AudioParameter>>;
 
     KnobControl(ParameterBinding param, CGFloat knobMinDrag, float knobDragScaleFactor,
                 int imageCount, std::function<SwiftUI::AnyView(int frame)> content,
@@ -44,3 +46,5 @@ struct KnobControl : SwiftUI::View<KnobControl> {
     std::function<SwiftUI::AnyView(int)> content;
     std::optional<SwiftUI::AnyView> overlay; // centred over the frames
 };
+
+} // namespace OrreryDials

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace Orrery;
+
+namespace OrreryDials {
+
 KnobMapping::KnobMapping(const AudioParameter& param)
     : KnobMapping(param.valueRange, param.valueIncrement) {}
 
@@ -54,3 +58,5 @@ int KnobMapping::frame(float value, int imageCount) const {
     const float frame = std::round(t * float(imageCount - 1) + 1);
     return int(std::clamp(frame, 1.0f, float(imageCount)));
 }
+
+} // namespace OrreryDials

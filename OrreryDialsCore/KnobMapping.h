@@ -9,12 +9,17 @@
 
 #include <optional>
 
+namespace Orrery {
 class AudioParameter;
+} // namespace Orrery
+
+namespace OrreryDials {
 
 class KnobMapping {
   public:
-    KnobMapping(ValueRange range, ValueIncrement increment) : range(range), increment(increment) {}
-    explicit KnobMapping(const AudioParameter& param);
+    KnobMapping(Orrery::ValueRange range, Orrery::ValueIncrement increment)
+        : range(range), increment(increment) {}
+    explicit KnobMapping(const Orrery::AudioParameter& param);
 
     bool isLogarithmic() const;
     // k with t = x^k, x = ln(m/min) / ln(max/min), putting the midpoint m at t = 0.5:
@@ -33,6 +38,8 @@ class KnobMapping {
     int frame(float value, int imageCount) const;
 
   private:
-    ValueRange range;
-    ValueIncrement increment;
+    Orrery::ValueRange range;
+    Orrery::ValueIncrement increment;
 };
+
+} // namespace OrreryDials

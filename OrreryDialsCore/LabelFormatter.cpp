@@ -9,6 +9,10 @@
 #include <cmath>
 #include <cstdio>
 
+using namespace Orrery;
+
+namespace OrreryDials {
+
 DefaultLabelFormatter::DefaultLabelFormatter(const AudioParameter& param, int decimalPlaces)
     : decimalPlaces(decimalPlaces), saveScaleFactor(param.saveScaleFactor()) {}
 
@@ -57,3 +61,5 @@ std::optional<float> LabelNameFormatter::value(const std::string& text) const {
             return float(i);
     return std::nullopt;
 }
+
+} // namespace OrreryDials

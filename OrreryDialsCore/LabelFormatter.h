@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
+namespace Orrery {
 class AudioParameter;
+} // namespace Orrery
+
+namespace OrreryDials {
 
 class LabelFormatter {
   public:
@@ -22,7 +26,7 @@ class LabelFormatter {
 
 class DefaultLabelFormatter final : public LabelFormatter {
   public:
-    DefaultLabelFormatter(const AudioParameter& param, int decimalPlaces);
+    DefaultLabelFormatter(const Orrery::AudioParameter& param, int decimalPlaces);
 
     // value × saveScaleFactor with `decimalPlaces` digits after the point ("%.0f",
     // "%0.2lf", ...); a negative count counts as 0.
@@ -38,7 +42,7 @@ class DefaultLabelFormatter final : public LabelFormatter {
 
 class LabelNameFormatter final : public LabelFormatter {
   public:
-    explicit LabelNameFormatter(const AudioParameter& param);
+    explicit LabelNameFormatter(const Orrery::AudioParameter& param);
 
     // The value string at the value rounded half away from zero. A value with no
     // string ends the program with "Unable to format value <v>, no value string
@@ -49,3 +53,5 @@ class LabelNameFormatter final : public LabelFormatter {
 
     const std::vector<std::string> valueStrings;
 };
+
+} // namespace OrreryDials

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <optional>
 
+namespace OrreryDials {
+
 namespace {
 
 // Widths and heights are measured once at this size and scaled.
@@ -53,3 +55,5 @@ TitleFit fitTitle(const std::string& title, const std::string& fontName, CGFloat
         best.lineGap = cap * titleLineGap * best.size;
     return best;
 }
+
+} // namespace OrreryDials

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace OrreryDials {
+
 // The circle of a dial's cap that its title must keep within, and the bands of its
 // label: the title's row (kept when the title is hidden, so the value stays put) and
 // the gap above the value row. A dial centres the title row on the knob and hangs the
@@ -41,3 +43,5 @@ inline constexpr CGFloat smallestTitleSize = 6;
 
 TitleFit fitTitle(const std::string& title, const std::string& fontName, CGFloat largestSize,
                   CGFloat radius);
+
+} // namespace OrreryDials

@@ -14,10 +14,12 @@
 
 class Bundle;
 
+namespace OrreryLargeDial {
+
 // The knob every skin's frames draw: 72 × 82 points with the knob's centre at (36, 34),
 // the cap clear for the title within 19.8 points of it (the pointer notch sits on the
 // cap's rim), and the value row from 18 points below it, under the ring's scale.
-inline constexpr KnobArtwork largeDialKnob{{72, 82}, {36, 34}, 19.8, 18};
+inline constexpr OrreryDials::KnobArtwork largeDialKnob{{72, 82}, {36, 34}, 19.8, 18};
 
 // A skin: the image of a frame, 1...51.
 class LargeDialColor {
@@ -34,12 +36,13 @@ SwiftUI::Image dialFrameImage(const std::string& prefix, int index,
 
 template <class Skin>
 requires std::derived_from<Skin, LargeDialColor>
-struct LargeDial : SwiftUI::View<LargeDial<Skin>>, DialParts {
+struct LargeDial : SwiftUI::View<LargeDial<Skin>>, OrreryDials::DialParts {
     LargeDial(ParameterBinding param, Skin color, SwiftUI::Color labelColor,
-              LabelDisplayOptions labelDisplayOptions,
-              std::shared_ptr<const LabelFormatter> formatter, std::function<void()> onEditingEnded)
-        : DialParts{std::move(param), std::move(labelDisplayOptions), std::move(formatter),
-                    std::move(onEditingEnded)},
+              OrreryDials::LabelDisplayOptions labelDisplayOptions,
+              std::shared_ptr<const OrreryDials::LabelFormatter> formatter,
+              std::function<void()> onEditingEnded)
+        : OrreryDials::DialParts{std::move(param), std::move(labelDisplayOptions),
+                                 std::move(formatter), std::move(onEditingEnded)},
           color(std::move(color)), labelColor(std::move(labelColor)) {}
 
     SwiftUI::AnyView body() const {
@@ -51,3 +54,5 @@ struct LargeDial : SwiftUI::View<LargeDial<Skin>>, DialParts {
     Skin color;
     SwiftUI::Color labelColor;
 };
+
+} // namespace OrreryLargeDial

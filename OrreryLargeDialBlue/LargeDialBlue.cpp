@@ -2,6 +2,8 @@
 
 #include "AppKit/ResourceBundle.h"
 
+namespace OrreryLargeDialBlue {
+
 const std::shared_ptr<Bundle>& largeDialBlueBundle() {
     static const std::shared_ptr<Bundle> bundle = findResourceBundle(
         "Orrery_OrreryLargeDialBlue", reinterpret_cast<const void*>(&largeDialBlueBundle));
@@ -9,5 +11,8 @@ const std::shared_ptr<Bundle>& largeDialBlueBundle() {
 }
 
 SwiftUI::Image LargeDialBlue::image(int index) const {
-    return dialFrameImage("knobs/chaos-dial-large-blue_", index, largeDialBlueBundle());
+    return OrreryLargeDial::dialFrameImage("knobs/chaos-dial-large-blue_", index,
+                                           largeDialBlueBundle());
 }
+
+} // namespace OrreryLargeDialBlue

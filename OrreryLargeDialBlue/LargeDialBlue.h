@@ -4,9 +4,13 @@
 
 #include "LargeDial.h"
 
-struct LargeDialBlue final : LargeDialColor {
+namespace OrreryLargeDialBlue {
+
+struct LargeDialBlue final : OrreryLargeDial::LargeDialColor {
     SwiftUI::Image image(int index) const override;
 };
 
 // The module's resource bundle, found once; the program ends when it is missing.
 const std::shared_ptr<Bundle>& largeDialBlueBundle();
+
+} // namespace OrreryLargeDialBlue

@@ -2,6 +2,8 @@
 
 #include "AppKit/ResourceBundle.h"
 
+namespace OrreryLargeDialOrange {
+
 const std::shared_ptr<Bundle>& largeDialOrangeBundle() {
     static const std::shared_ptr<Bundle> bundle = findResourceBundle(
         "Orrery_OrreryLargeDialOrange", reinterpret_cast<const void*>(&largeDialOrangeBundle));
@@ -9,5 +11,8 @@ const std::shared_ptr<Bundle>& largeDialOrangeBundle() {
 }
 
 SwiftUI::Image LargeDialOrange::image(int index) const {
-    return dialFrameImage("knobs/chaos-dial-large-orange_", index, largeDialOrangeBundle());
+    return OrreryLargeDial::dialFrameImage("knobs/chaos-dial-large-orange_", index,
+                                           largeDialOrangeBundle());
 }
+
+} // namespace OrreryLargeDialOrange

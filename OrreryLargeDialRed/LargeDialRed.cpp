@@ -2,6 +2,8 @@
 
 #include "AppKit/ResourceBundle.h"
 
+namespace OrreryLargeDialRed {
+
 const std::shared_ptr<Bundle>& largeDialRedBundle() {
     static const std::shared_ptr<Bundle> bundle = findResourceBundle(
         "Orrery_OrreryLargeDialRed", reinterpret_cast<const void*>(&largeDialRedBundle));
@@ -9,5 +11,8 @@ const std::shared_ptr<Bundle>& largeDialRedBundle() {
 }
 
 SwiftUI::Image LargeDialRed::image(int index) const {
-    return dialFrameImage("knobs/chaos-dial-large-red_", index, largeDialRedBundle());
+    return OrreryLargeDial::dialFrameImage("knobs/chaos-dial-large-red_", index,
+                                           largeDialRedBundle());
 }
+
+} // namespace OrreryLargeDialRed

@@ -4,9 +4,13 @@
 
 #include "LargeDial.h"
 
-struct LargeDialRed final : LargeDialColor {
+namespace OrreryLargeDialRed {
+
+struct LargeDialRed final : OrreryLargeDial::LargeDialColor {
     SwiftUI::Image image(int index) const override;
 };
 
 // The module's resource bundle, found once; the program ends when it is missing.
 const std::shared_ptr<Bundle>& largeDialRedBundle();
+
+} // namespace OrreryLargeDialRed

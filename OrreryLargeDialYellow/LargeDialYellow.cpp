@@ -2,6 +2,8 @@
 
 #include "AppKit/ResourceBundle.h"
 
+namespace OrreryLargeDialYellow {
+
 const std::shared_ptr<Bundle>& largeDialYellowBundle() {
     static const std::shared_ptr<Bundle> bundle = findResourceBundle(
         "Orrery_OrreryLargeDialYellow", reinterpret_cast<const void*>(&largeDialYellowBundle));
@@ -9,5 +11,8 @@ const std::shared_ptr<Bundle>& largeDialYellowBundle() {
 }
 
 SwiftUI::Image LargeDialYellow::image(int index) const {
-    return dialFrameImage("knobs/chaos-dial-large-yellow_", index, largeDialYellowBundle());
+    return OrreryLargeDial::dialFrameImage("knobs/chaos-dial-large-yellow_", index,
+                                           largeDialYellowBundle());
 }
+
+} // namespace OrreryLargeDialYellow

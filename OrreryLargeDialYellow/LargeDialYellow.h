@@ -4,9 +4,13 @@
 
 #include "LargeDial.h"
 
-struct LargeDialYellow final : LargeDialColor {
+namespace OrreryLargeDialYellow {
+
+struct LargeDialYellow final : OrreryLargeDial::LargeDialColor {
     SwiftUI::Image image(int index) const override;
 };
 
 // The module's resource bundle, found once; the program ends when it is missing.
 const std::shared_ptr<Bundle>& largeDialYellowBundle();
+
+} // namespace OrreryLargeDialYellow

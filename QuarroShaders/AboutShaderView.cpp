@@ -4,6 +4,8 @@
 #include "MetalKit/MTKTextureLoader.h"
 #include "QuarroShadersResources.h"
 
+namespace QuarroShaders {
+
 AboutRenderer::AboutRenderer(MTKView& view) : ShaderRendererBase(view) {
     pipelineState = makeShaderPipeline(*device_, "aboutVertexShader", "aboutFragmentShader",
                                        view.colorPixelFormat(), "About View Pipeline");
@@ -42,3 +44,5 @@ void AboutSampleView::viewDidMoveToSuperview() {
 std::shared_ptr<ShaderRendererBase> AboutShaderViewController::makeRenderer(MTKView& view) {
     return make<AboutRenderer>(view);
 }
+
+} // namespace QuarroShaders

@@ -14,6 +14,8 @@
 
 #include "ShaderViewController.h"
 
+namespace QuarroShaders {
+
 class AboutRenderer : public ShaderRendererBase {
   public:
     const std::shared_ptr<MTLTexture>& logoTexture() const { return logo; }
@@ -43,3 +45,5 @@ class AboutShaderViewController : public ShaderViewController {
         : ShaderViewController(std::move(view)) {}
     std::shared_ptr<ShaderRendererBase> makeRenderer(MTKView& view) override;
 };
+
+} // namespace QuarroShaders

@@ -2,6 +2,8 @@
 
 #include "QuarroShadersResources.h"
 
+namespace QuarroShaders {
+
 MetalShaderRenderer::MetalShaderRenderer(MTKView& view, std::string name,
                                          const std::string& vertxShaderName,
                                          const std::string& fragmentShaderName)
@@ -20,3 +22,5 @@ void MetalShaderRenderer::drawInMTKView(MTKView& view) {
     frame->encoder->setFragmentBytes(&time, sizeof time, 2);
     finishFrame(view, *frame);
 }
+
+} // namespace QuarroShaders

@@ -14,6 +14,8 @@
 
 #include "ShaderRenderer.h"
 
+namespace QuarroShaders {
+
 class MetalShaderRenderer : public ShaderRendererBase {
   public:
     const std::string& name() const { return name_; }
@@ -30,3 +32,5 @@ class MetalShaderRenderer : public ShaderRendererBase {
     std::string name_;
     std::string label;
 };
+
+} // namespace QuarroShaders

@@ -2,6 +2,8 @@
 
 #include "QuarroShadersResources.h"
 
+namespace QuarroShaders {
+
 namespace QuarroShadersHelper {
 namespace {
 SwiftUI::ShaderFunction function(const char* name) {
@@ -31,3 +33,5 @@ SwiftUI::Shader clampSRGBShader() {
 }
 
 } // namespace QuarroShadersHelper
+
+} // namespace QuarroShaders

@@ -7,6 +7,8 @@
 
 #include "SwiftUI/Shader.h"
 
+namespace QuarroShaders {
+
 namespace QuarroShadersHelper {
 
 using float4 = std::array<float, 4>;
@@ -16,3 +18,5 @@ SwiftUI::Shader outsideP3Shader();
 SwiftUI::Shader clampSRGBShader();
 
 } // namespace QuarroShadersHelper
+
+} // namespace QuarroShaders

@@ -6,6 +6,8 @@
 #include "QuarroShadersResources.h"
 #include "Shaders/ShaderCommon.h"
 
+namespace QuarroShaders {
+
 void ShaderAnimationClock::resume(Date now) {
     if (pauseTime)
         pausedTime += std::max(0.0, now.timeIntervalSince(*pauseTime));
@@ -93,3 +95,5 @@ void ShaderRendererBase::finishFrame(MTKView& view, Frame& frame) {
         frame.commandBuffer->present(drawable);
     frame.commandBuffer->commit();
 }
+
+} // namespace QuarroShaders

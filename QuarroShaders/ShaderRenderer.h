@@ -26,6 +26,8 @@
 #include "Metal/Metal.h"
 #include "MetalKit/MTKView.h"
 
+namespace QuarroShaders {
+
 class ShaderAnimationClock {
   public:
     explicit ShaderAnimationClock(Date start = Date::now()) : startTime(start) {}
@@ -106,3 +108,5 @@ class ShaderRendererBase : public NSObject, public MTKViewDelegate {
     std::shared_ptr<MTLBuffer> vertexBuffer;
     MTLViewport viewport_;
 };
+
+} // namespace QuarroShaders

@@ -6,6 +6,8 @@
 
 using namespace Tideglass;
 
+namespace QuarroShaders {
+
 void ShaderViewController::didInit() {
     NSViewController::didInit();
     setView(std::move(givenView));
@@ -97,3 +99,5 @@ void ShaderViewController::handleDidBecomeKey(const Notification& notification) 
 std::shared_ptr<ShaderRendererBase> MetalShaderViewController::makeRenderer(MTKView& view) {
     return make<MetalShaderRenderer>(view, rendererName, vertxShaderName, fragmentShaderName);
 }
+
+} // namespace QuarroShaders

@@ -25,6 +25,8 @@
 #include "Foundation/NotificationCenter.h"
 #include "ShaderRenderer.h"
 
+namespace QuarroShaders {
+
 class ShaderViewController : public NSViewController, public CALayerDelegate {
   public:
     ~ShaderViewController() override;
@@ -70,3 +72,5 @@ class MetalShaderViewController : public ShaderViewController {
           fragmentShaderName(std::move(fragmentShaderName)) {}
     std::shared_ptr<ShaderRendererBase> makeRenderer(MTKView& view) override;
 };
+
+} // namespace QuarroShaders

@@ -4,6 +4,8 @@
 
 #include "AppKit/NSScreen.h"
 
+namespace QuarroShaders {
+
 namespace {
 bool isSwitch(int index) {
     return index >= 0 && index < int(SupporterShaderRenderer::switchCount);
@@ -98,3 +100,5 @@ void SupporterShaderViewController::switchUp(int index) {
     if (r && isSwitch(index))
         r->switchDownState[size_t(index)] = 0;
 }
+
+} // namespace QuarroShaders

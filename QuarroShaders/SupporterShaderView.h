@@ -14,6 +14,8 @@
 
 #include "ShaderViewController.h"
 
+namespace QuarroShaders {
+
 class SupporterShaderRenderer : public ShaderRendererBase {
   public:
     static constexpr size_t switchCount = 6;
@@ -61,3 +63,5 @@ class SupporterShaderViewController : public ShaderViewController {
   private:
     std::optional<SupporterShaderRenderer::Values> switchOnStateToSetOnAppear;
 };
+
+} // namespace QuarroShaders

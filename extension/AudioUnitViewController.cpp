@@ -10,6 +10,8 @@
 #include "SwiftUI/NSHostingView.h"
 #include "Views/AnchorToAllSides.h"
 
+using namespace Orrery;
+
 AudioUnitViewController::AudioUnitViewController() : viewModel(Settings::create()) {}
 
 std::shared_ptr<AUAudioUnit>

@@ -27,7 +27,7 @@
 #include <mutex>
 #include <string>
 
-class EmberfallAudioUnit : public AUAudioUnit, public OrreryAudioUnit {
+class EmberfallAudioUnit : public AUAudioUnit, public Orrery::OrreryAudioUnit {
   public:
     using ParamValueUpdate = std::function<void(AUParameterAddress, AUValue)>;
     using PresetIdUpdate = std::function<void(const std::string&)>;

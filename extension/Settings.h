@@ -34,7 +34,7 @@ class EmberfallAudioUnit;
 class NSResponder;
 class NSWindow;
 
-class Settings : public ParameterSettings {
+class Settings : public Orrery::ParameterSettings {
   public:
     // The feed download: the body of the response, or nullopt on any failure.
     using FeedDownload = std::function<std::optional<Data>(const URL&)>;
@@ -43,12 +43,13 @@ class Settings : public ParameterSettings {
     ~Settings() override;
 
     // ---- Audio unit ----
-    void configureAudioUnit(const std::shared_ptr<OrreryAudioUnit>& audioUnit) override;
+    void configureAudioUnit(const std::shared_ptr<Orrery::OrreryAudioUnit>& audioUnit) override;
     void updateDependentValues(AUParameterAddress address, AUValue value) override;
     // A value that is not a finite number (a host's NaN or infinity) changes
     // nothing: neither the mirror nor the kernel. Others take the base's route; an
     // indexed value that is not whole as the whole index the kernel would play.
-    void setValue(AUValue value, AUParameterAddress address, ParameterEditor source) override;
+    void setValue(AUValue value, AUParameterAddress address,
+                  Orrery::ParameterEditor source) override;
     // The running version: the short version of the bundle that holds this code
     // (the extension), "Unknown" without one.
     std::string pluginVersion() const override;
@@ -93,7 +94,7 @@ class Settings : public ParameterSettings {
     Observed<double> inLevelL{0}, inLevelR{0}, outLevelL{0}, outLevelR{0};
     Observed<double> inHoldL{0}, inHoldR{0}, outHoldL{0}, outHoldR{0};
     Observed<bool> isMeterStereo{true};
-    Observed<std::optional<UpdateAvailableDetails>> updateDetails{std::nullopt};
+    Observed<std::optional<Orrery::UpdateAvailableDetails>> updateDetails{std::nullopt};
     Observed<std::optional<int>> currentPresetIndex{std::nullopt};
     Observed<bool> isApplyingPreset{false};
 
@@ -106,27 +107,33 @@ class Settings : public ParameterSettings {
     const std::vector<FactoryPreset> factoryPresets;
     // The parameters by address (also in the base list, in configuration order), and
     // the names by which the editor binds them.
-    std::array<std::shared_ptr<AudioParameter>, parameterCount> parametersByAddress;
-    std::shared_ptr<AudioParameter>& mix = parametersByAddress[ParameterAddress::mix];
-    std::shared_ptr<AudioParameter>& delayMs = parametersByAddress[ParameterAddress::delayMs];
-    std::shared_ptr<AudioParameter>& delayNote = parametersByAddress[ParameterAddress::delayNote];
-    std::shared_ptr<AudioParameter>& delayType = parametersByAddress[ParameterAddress::delayType];
-    std::shared_ptr<AudioParameter>& feedback = parametersByAddress[ParameterAddress::feedback];
-    std::shared_ptr<AudioParameter>& modulationDepth =
+    std::array<std::shared_ptr<Orrery::AudioParameter>, parameterCount> parametersByAddress;
+    std::shared_ptr<Orrery::AudioParameter>& mix = parametersByAddress[ParameterAddress::mix];
+    std::shared_ptr<Orrery::AudioParameter>& delayMs =
+        parametersByAddress[ParameterAddress::delayMs];
+    std::shared_ptr<Orrery::AudioParameter>& delayNote =
+        parametersByAddress[ParameterAddress::delayNote];
+    std::shared_ptr<Orrery::AudioParameter>& delayType =
+        parametersByAddress[ParameterAddress::delayType];
+    std::shared_ptr<Orrery::AudioParameter>& feedback =
+        parametersByAddress[ParameterAddress::feedback];
+    std::shared_ptr<Orrery::AudioParameter>& modulationDepth =
         parametersByAddress[ParameterAddress::modDepth];
-    std::shared_ptr<AudioParameter>& modulationRate =
+    std::shared_ptr<Orrery::AudioParameter>& modulationRate =
         parametersByAddress[ParameterAddress::modRate];
-    std::shared_ptr<AudioParameter>& lfoType = parametersByAddress[ParameterAddress::lfoType];
-    std::shared_ptr<AudioParameter>& width = parametersByAddress[ParameterAddress::width];
-    std::shared_ptr<AudioParameter>& spread = parametersByAddress[ParameterAddress::spread];
-    std::shared_ptr<AudioParameter>& lowCut = parametersByAddress[ParameterAddress::lowCut];
-    std::shared_ptr<AudioParameter>& highCut = parametersByAddress[ParameterAddress::highCut];
-    std::shared_ptr<AudioParameter>& model = parametersByAddress[ParameterAddress::model];
-    std::shared_ptr<AudioParameter>& dirt = parametersByAddress[ParameterAddress::dirt];
+    std::shared_ptr<Orrery::AudioParameter>& lfoType =
+        parametersByAddress[ParameterAddress::lfoType];
+    std::shared_ptr<Orrery::AudioParameter>& width = parametersByAddress[ParameterAddress::width];
+    std::shared_ptr<Orrery::AudioParameter>& spread = parametersByAddress[ParameterAddress::spread];
+    std::shared_ptr<Orrery::AudioParameter>& lowCut = parametersByAddress[ParameterAddress::lowCut];
+    std::shared_ptr<Orrery::AudioParameter>& highCut =
+        parametersByAddress[ParameterAddress::highCut];
+    std::shared_ptr<Orrery::AudioParameter>& model = parametersByAddress[ParameterAddress::model];
+    std::shared_ptr<Orrery::AudioParameter>& dirt = parametersByAddress[ParameterAddress::dirt];
 
     std::shared_ptr<EmberfallAudioUnit> emberfallAudioUnit() const { return unit.lock(); }
     // The parameter with this address; null when none has it. Thread: any.
-    std::shared_ptr<AudioParameter> parameterAt(AUParameterAddress address) const;
+    std::shared_ptr<Orrery::AudioParameter> parameterAt(AUParameterAddress address) const;
 
   protected:
     Settings();
@@ -134,7 +141,7 @@ class Settings : public ParameterSettings {
   private:
     std::optional<int> indexOfPreset(const std::string& id) const;
     // The kernel's raw value of a parameter, or the mirror while there is no unit.
-    float currentValue(const std::shared_ptr<AudioParameter>& parameter) const;
+    float currentValue(const std::shared_ptr<Orrery::AudioParameter>& parameter) const;
 
     std::weak_ptr<EmberfallAudioUnit> unit;
     std::shared_ptr<Timer> poll;

@@ -11,6 +11,8 @@
 #include <limits>
 #include <string_view>
 
+using namespace Orrery;
+
 namespace {
 
 using Wide = __int128;

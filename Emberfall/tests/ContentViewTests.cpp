@@ -18,6 +18,9 @@
 #include "TestSupport/TemporaryDirectory.h"
 #include "Utilities/Utilities.h"
 
+using namespace Orrery;
+using namespace QuarroShaders;
+
 namespace {
 
 struct Quiet : SPUUserDriver {

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace Orrery {
+
 std::string displayableSuffix(AudioUnitParameterUnit unit) {
     switch (unit) {
     case AudioUnitParameterUnit::percent:
@@ -47,7 +49,7 @@ AudioParameter::AudioParameter(
       dependentParameterAddresses(std::move(dependentParameterAddresses)),
       auParameter(AUParameterTree::createParameter(
           this->identifier, this->name, address, valueRange.lowerBound, valueRange.upperBound,
-          units, ::displayableSuffix(units),
+          units, Orrery::displayableSuffix(units),
           flagsFor(units, this->valueStrings, this->dependentParameterAddresses),
           this->valueStrings, this->dependentParameterAddresses)),
       value(defaultValue), lastPassedValue(defaultValue) {
@@ -94,7 +96,7 @@ float AudioParameter::displayableValue() const {
 }
 
 std::string AudioParameter::displayableSuffix() const {
-    return ::displayableSuffix(units);
+    return Orrery::displayableSuffix(units);
 }
 
 float AudioParameter::saveScaleFactor() const {
@@ -108,3 +110,5 @@ float AudioParameter::displayScaleFactor() const {
 bool AudioParameter::isIndexed() const {
     return units == AudioUnitParameterUnit::indexed;
 }
+
+} // namespace Orrery

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace Orrery {
+
 class AudioParameter : public std::enable_shared_from_this<AudioParameter> {
   public:
     // Stores the fields, starts `value` at `defaultValue`, creates the
@@ -96,3 +98,5 @@ class AudioParameter : public std::enable_shared_from_this<AudioParameter> {
   private:
     std::atomic<float> lastPassedValue;
 };
+
+} // namespace Orrery

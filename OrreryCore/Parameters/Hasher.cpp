@@ -3,6 +3,8 @@
 #include <bit>
 #include <random>
 
+namespace Orrery {
+
 namespace {
 
 // The per-process seed: a constant once drawn.
@@ -60,3 +62,5 @@ void Hasher::combine(std::string_view text) {
 std::int64_t Hasher::finalize() const {
     return static_cast<std::int64_t>(scramble(state));
 }
+
+} // namespace Orrery

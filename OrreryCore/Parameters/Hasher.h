@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace Orrery {
+
 class Hasher {
   public:
     Hasher();
@@ -22,3 +24,5 @@ class Hasher {
     void mix(std::uint64_t word);
     std::uint64_t state;
 };
+
+} // namespace Orrery

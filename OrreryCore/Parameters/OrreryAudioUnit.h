@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace Orrery {
+
 class OrreryAudioUnit {
   public:
     virtual ~OrreryAudioUnit() = default;
@@ -22,3 +24,5 @@ class OrreryAudioUnit {
     virtual std::shared_ptr<AUParameterTree> parameterTree() const = 0;
     virtual void setParameterTree(std::shared_ptr<AUParameterTree> tree) = 0;
 };
+
+} // namespace Orrery

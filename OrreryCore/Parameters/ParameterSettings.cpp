@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace Orrery {
+
 std::string ParameterSettings::shortVersion(const Bundle* bundle) {
     const PropertyListValue* entry =
         bundle ? bundle->object("CFBundleShortVersionString") : nullptr;
@@ -81,3 +83,5 @@ void ParameterSettings::setValue(AUValue value, AUParameterAddress address,
     if (auto au = audioUnit())
         au->setParameter(address, value);
 }
+
+} // namespace Orrery

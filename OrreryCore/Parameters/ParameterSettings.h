@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+namespace Orrery {
+
 class ParameterSettings : public std::enable_shared_from_this<ParameterSettings> {
   public:
     ParameterSettings() = default;
@@ -78,3 +80,5 @@ class ParameterSettings : public std::enable_shared_from_this<ParameterSettings>
     std::vector<std::shared_ptr<AudioParameter>> list;
     std::weak_ptr<OrreryAudioUnit> unit;
 };
+
+} // namespace Orrery

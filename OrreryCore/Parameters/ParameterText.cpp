@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace Orrery {
+
 std::string parameterText(const std::optional<std::vector<std::string>>& valueStrings,
                           const AUValue* valueOrNull) {
     if (valueOrNull == nullptr || std::isnan(*valueOrNull))
@@ -38,3 +40,5 @@ std::optional<AUValue> finiteValue(const std::string& text) {
 AUValue parameterValue(const std::string& text) {
     return finiteValue(text).value_or(0);
 }
+
+} // namespace Orrery

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace Orrery {
+
 // No value, or NaN: "-". Else the value string at the value truncated toward
 // zero, when the parameter has value strings and that is a valid index. Else the
 // value with no decimals ("%.f": 2.5 gives "2", 2.7 gives "3"; infinities give
@@ -24,3 +26,5 @@ AUValue parameterValue(const std::string& text);
 // The same reading, with none in place of 0 for text that is not a finite number
 // (the dials' value entry refuses such text rather than setting 0).
 std::optional<AUValue> finiteValue(const std::string& text);
+
+} // namespace Orrery

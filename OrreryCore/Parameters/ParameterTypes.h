@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+namespace Orrery {
+
 // Who originates a write.
 enum class ParameterEditor : int {
     parameterObserver = 0, // the parameter tree: the host, automation, or an echo
@@ -56,3 +58,5 @@ struct ValueRange {
 
 // The suffix shown after a value: "%", "Hz", "dB", "MS"; empty for other units.
 std::string displayableSuffix(AudioUnitParameterUnit unit);
+
+} // namespace Orrery

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace Orrery::Testing {
+
 struct DialPlaces {
     CGRect frame;                   // the knob's frame image, as drawn
     std::vector<CGRect> titleLines; // top to bottom
@@ -89,3 +91,5 @@ struct DialPlaces {
         return d;
     }
 };
+
+} // namespace Orrery::Testing

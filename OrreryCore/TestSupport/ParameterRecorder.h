@@ -11,6 +11,8 @@
 #include <ostream>
 #include <vector>
 
+namespace Orrery::Testing {
+
 // The writes a parameter passes to its host-visible side, as (event, value) pairs.
 class ParameterRecorder {
   public:
@@ -40,3 +42,5 @@ inline std::ostream& operator<<(std::ostream& out, const ParameterRecorder::Writ
     static const char* names[] = {"change", "begin", "end"};
     return out << names[int(w.event)] << " " << w.value;
 }
+
+} // namespace Orrery::Testing

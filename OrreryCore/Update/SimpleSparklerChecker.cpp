@@ -4,6 +4,8 @@
 
 #include "Foundation/CharacterSet.h"
 
+namespace Orrery {
+
 namespace {
 
 const std::string versionElement = "sparkle:shortVersionString";
@@ -58,3 +60,5 @@ void SimpleSparklerChecker::parserDidEndElement(XMLParser&, const std::string&,
     if (currentElement == versionElement)
         versions.push_back(trimmed(currentValue));
 }
+
+} // namespace Orrery

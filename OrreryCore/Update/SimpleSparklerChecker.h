@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace Orrery {
+
 class SimpleSparklerChecker : public NSObject, public XMLParserDelegate {
   public:
     void parse(const Data& data);
@@ -40,3 +42,5 @@ class SimpleSparklerChecker : public NSObject, public XMLParserDelegate {
     std::string currentElement;
     std::string currentValue;
 };
+
+} // namespace Orrery

@@ -4,7 +4,11 @@
 
 #include <string>
 
+namespace Orrery {
+
 struct UpdateAvailableDetails {
     std::string newVersion;
     bool operator==(const UpdateAvailableDetails&) const = default;
 };
+
+} // namespace Orrery

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <limits>
 
+namespace Orrery {
+
 namespace {
 
 using Limits = std::numeric_limits<std::int64_t>;
@@ -53,3 +55,5 @@ std::int64_t convertVersionToWeight(std::string_view version) {
     }
     return weight;
 }
+
+} // namespace Orrery

@@ -8,4 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace Orrery {
+
 std::int64_t convertVersionToWeight(std::string_view version);
+
+} // namespace Orrery

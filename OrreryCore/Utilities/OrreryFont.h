@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace Orrery {
+
 enum class OrreryFont { rocket, dosisLight, dosisMedium };
 
 // The font name of a case: "Rocket", "Dosis-Light", "Dosis-Medium".
@@ -19,3 +21,5 @@ inline const char* fontName(OrreryFont font) {
     }
     return "Dosis-Medium";
 }
+
+} // namespace Orrery

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace Orrery {
+
 std::string paddedIndexString(long value) {
     return value > 9 ? std::to_string(value) : "0" + std::to_string(value);
 }
@@ -30,3 +32,5 @@ const URL& companySite() {
     static const URL site = *URL::string("https://www.korvane.audio/");
     return site;
 }
+
+} // namespace Orrery

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+namespace Orrery {
+
 // The three kinds of range a value can be clamped to: lower...upper, lower..., ...upper.
 template <class T> struct ClosedRange { T lower, upper; };
 template <class T> struct RangeFrom { T lower; };
@@ -57,3 +59,5 @@ std::string lowercased(const std::string& text);
 
 // The maker's web site, made once on first use.
 const URL& companySite();
+
+} // namespace Orrery

@@ -3,6 +3,8 @@
 #include "AppKit/NSLayoutConstraint.h"
 #include "AppKit/NSView.h"
 
+namespace Orrery {
+
 void anchorToAllSidesOf(const std::shared_ptr<NSView>& receiver,
                         const std::shared_ptr<NSView>& view, AnchorInsets insets) {
     if (!view)
@@ -15,3 +17,5 @@ void anchorToAllSidesOf(const std::shared_ptr<NSView>& receiver,
         receiver->topAnchor().constraint(view->topAnchor(), insets.top),
     });
 }
+
+} // namespace Orrery

@@ -8,6 +8,8 @@
 
 class NSView;
 
+namespace Orrery {
+
 struct AnchorInsets {
     CGFloat top = 0, left = 0, bottom = 0, right = 0;
 };
@@ -18,3 +20,5 @@ struct AnchorInsets {
 // bottom = view.bottom - bottom, top = view.top + top.
 void anchorToAllSidesOf(const std::shared_ptr<NSView>& receiver,
                         const std::shared_ptr<NSView>& view, AnchorInsets insets = {});
+
+} // namespace Orrery

@@ -6,6 +6,8 @@
 
 using namespace SwiftUI;
 
+namespace Orrery {
+
 AnyView ModernButtonStyle::makeBody(const ButtonStyleConfiguration& configuration) const {
     Runtime::assertMainThread("ModernButtonStyle");
     // The face lies behind the label's stack, so it takes the label's width.
@@ -37,3 +39,5 @@ AnyView UpdateButtonStyle::makeBody(const ButtonStyleConfiguration& configuratio
                         .fill(orreryColor("updateBackground")))
         .opacity(configuration.isPressed ? 0.8 : 1.0);
 }
+
+} // namespace Orrery

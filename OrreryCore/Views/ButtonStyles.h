@@ -6,6 +6,8 @@
 #include "SwiftUI/SwiftUI.h"
 #include "Utilities/OrreryFont.h"
 
+namespace Orrery {
+
 // "modern-button[-on][-down]" stretched to the label, 27 points high; the label in
 // `color` when on, else "buttonText", 2 points down.
 struct ModernButtonStyle {
@@ -26,3 +28,5 @@ struct SettingsButtonStyle {
 struct UpdateButtonStyle {
     SwiftUI::AnyView makeBody(const SwiftUI::ButtonStyleConfiguration& configuration) const;
 };
+
+} // namespace Orrery

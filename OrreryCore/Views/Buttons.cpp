@@ -9,6 +9,8 @@
 
 using namespace SwiftUI;
 
+namespace Orrery {
+
 namespace ButtonFaces {
 
 namespace {
@@ -269,3 +271,5 @@ AnyView ToggleButton::body(ViewContext& ctx) const {
                rocketLabel(nameOverride.value_or(uppercased(p->name)), buttonFontSize, textColor));
     return parameterPress(content, param, buttonSize, isPressed, flipped);
 }
+
+} // namespace Orrery

@@ -17,6 +17,8 @@
 #include <optional>
 #include <string>
 
+namespace Orrery {
+
 using ParameterBinding = SwiftUI::Binding<std::shared_ptr<AudioParameter>>;
 
 enum class ChaosButtonColor { yellow, blue, red, white };
@@ -134,3 +136,5 @@ struct ToggleButton : SwiftUI::View<ToggleButton> {
     SwiftUI::Color buttonTextColor;
     CGSize buttonSize{88, 27};
 };
+
+} // namespace Orrery

@@ -10,6 +10,8 @@
 
 using namespace SwiftUI;
 
+namespace Orrery {
+
 const std::shared_ptr<Bundle>& orreryCoreBundle() {
     static const std::shared_ptr<Bundle> bundle =
         findResourceBundle("Orrery_OrreryCore", reinterpret_cast<const void*>(&orreryCoreBundle));
@@ -120,3 +122,5 @@ AnyView orreryFont(const AnyView& content, OrreryFont font, CGFloat size) {
 AnyView rocketFont(const AnyView& content, CGFloat size) {
     return orreryFont(content, OrreryFont::rocket, size);
 }
+
+} // namespace Orrery

@@ -15,6 +15,8 @@
 
 class Bundle;
 
+namespace Orrery {
+
 // The module's resource bundle.
 const std::shared_ptr<Bundle>& orreryCoreBundle();
 
@@ -49,3 +51,5 @@ struct CustomFontModifier {
 };
 SwiftUI::AnyView orreryFont(const SwiftUI::AnyView& content, OrreryFont font, CGFloat size);
 SwiftUI::AnyView rocketFont(const SwiftUI::AnyView& content, CGFloat size);
+
+} // namespace Orrery

@@ -8,6 +8,8 @@
 
 using namespace SwiftUI;
 
+namespace Orrery {
+
 namespace {
 void open(const URL& url) {
     Runtime::assertMainThread("PluginHeaderView link");
@@ -62,3 +64,5 @@ AnyView PluginHeaderView::body() const {
         .frame(std::nullopt, 46)
         .background(orreryColor("background").ignoresSafeArea());
 }
+
+} // namespace Orrery

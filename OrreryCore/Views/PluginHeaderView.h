@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 
+namespace Orrery {
+
 struct PluginHeaderView : SwiftUI::View<PluginHeaderView> {
     // `menu` is built once, here.
     PluginHeaderView(URL appUpdateURL, std::string pluginVersion, ParameterBinding tabParameter,
@@ -37,3 +39,5 @@ struct PluginHeaderView : SwiftUI::View<PluginHeaderView> {
     OrreryFont font;
     SwiftUI::AnyView menu;
 };
+
+} // namespace Orrery

@@ -9,8 +9,12 @@
 
 #include <limits>
 
+using namespace Orrery;
+using namespace Orrery::Testing;
+using namespace OrreryDials;
 using namespace Tideglass;
 using namespace Tideglass::Testing;
+
 using namespace SwiftUI;
 
 namespace {

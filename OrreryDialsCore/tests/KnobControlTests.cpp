@@ -11,8 +11,12 @@
 
 #include <cmath>
 
+using namespace Orrery;
+using namespace Orrery::Testing;
+using namespace OrreryDials;
 using namespace Tideglass;
 using namespace Tideglass::Testing;
+
 using namespace SwiftUI;
 
 namespace {

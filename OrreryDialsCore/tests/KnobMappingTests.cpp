@@ -6,6 +6,9 @@
 
 #include <cmath>
 
+using namespace Orrery;
+using namespace OrreryDials;
+
 namespace {
 
 TEST(KnobMapping, LogarithmicWithoutMidpointPutsTheGeometricMeanAtTheCentre) {

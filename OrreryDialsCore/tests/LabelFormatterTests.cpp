@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace Orrery;
+using namespace OrreryDials;
+
 namespace {
 
 using Unit = AudioUnitParameterUnit;

@@ -25,6 +25,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace Orrery;
+using namespace OrreryLargeDial;
+using namespace OrreryLargeDialRed;
+using namespace OrreryLargeDialYellow;
+using namespace OrreryLargeDialOrange;
+using namespace OrreryLargeDialBlue;
+using namespace OrreryChaosDial;
+
 extern char** environ;
 
 namespace fs = std::filesystem;

@@ -20,8 +20,18 @@
 
 #include <cmath>
 
+using namespace Orrery;
+using namespace Orrery::Testing;
+using namespace OrreryDials;
+using namespace OrreryLargeDial;
+using namespace OrreryLargeDialRed;
+using namespace OrreryLargeDialYellow;
+using namespace OrreryLargeDialOrange;
+using namespace OrreryLargeDialBlue;
+using namespace OrreryChaosDial;
 using namespace Tideglass;
 using namespace Tideglass::Testing;
+
 using namespace SwiftUI;
 
 namespace {

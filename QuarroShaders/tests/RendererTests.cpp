@@ -6,6 +6,8 @@
 #include "MetalShaderRenderer.h"
 #include "SupporterShaderView.h"
 
+using namespace QuarroShaders;
+
 namespace {
 
 using Kind = MTLRecordedCommand::Kind;

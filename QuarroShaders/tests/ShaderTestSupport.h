@@ -11,6 +11,8 @@
 #include "Metal/Metal.h"
 #include "QuarroShadersResources.h"
 
+namespace {
+
 class ShaderTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -53,3 +55,5 @@ class ShaderTest : public ::testing::Test {
     std::shared_ptr<MTLDevice> device;
     std::shared_ptr<NSWindow> window = make<NSWindow>(CGRect{0, 0, 200, 100});
 };
+
+} // namespace

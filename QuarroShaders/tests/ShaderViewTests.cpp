@@ -10,6 +10,8 @@
 #include "SupporterShaderView.h"
 #include "TestSupport/TemporaryDirectory.h"
 
+using namespace QuarroShaders;
+
 namespace {
 
 using ShaderViewTest = ShaderTest;

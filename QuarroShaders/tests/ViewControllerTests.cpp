@@ -4,6 +4,8 @@
 #include "MetalShaderRenderer.h"
 #include "SupporterShaderView.h"
 
+using namespace QuarroShaders;
+
 namespace {
 
 class ViewControllerTest : public ShaderTest {

@@ -24,6 +24,8 @@
 #include "SwiftUI/NSHostingView.h"
 #include "VirtualScreen.h"
 
+using namespace QuarroShaders;
+
 namespace {
 
 double processCPUSeconds() {

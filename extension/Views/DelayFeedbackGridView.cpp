@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace Orrery;
+using namespace OrreryDials;
+
 using namespace SwiftUI;
 
 namespace {

@@ -26,7 +26,7 @@ struct DelayFeedbackGridView : SwiftUI::View<DelayFeedbackGridView> {
     // feedback and the current mode's delay parameter written from the user interface
     // with `state`.
     static void write(Settings& settings, CGPoint location, CGSize gridSize, CGFloat padding,
-                      ParameterEditorState state);
+                      Orrery::ParameterEditorState state);
 
     SwiftUI::AnyView body(SwiftUI::ViewContext& ctx) const;
 

@@ -12,6 +12,15 @@
 
 #include "AppKit/NSWindow.h"
 
+using namespace Orrery;
+using namespace OrreryDials;
+using namespace OrreryLargeDial;
+using namespace OrreryLargeDialRed;
+using namespace OrreryLargeDialYellow;
+using namespace OrreryLargeDialOrange;
+using namespace OrreryLargeDialBlue;
+using namespace OrreryChaosDial;
+
 using namespace SwiftUI;
 
 namespace {

@@ -7,6 +7,8 @@
 #include "Utilities/Utilities.h"
 #include "Views/OrreryResources.h"
 
+using namespace Orrery;
+
 using namespace SwiftUI;
 
 const std::shared_ptr<Bundle>& EmberfallExtension::ResourceBundleClass::bundle() {

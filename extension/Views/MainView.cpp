@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+using namespace Orrery;
+
 using namespace SwiftUI;
 
 namespace {

@@ -7,6 +7,8 @@
 #include <limits>
 #include <thread>
 
+using namespace Orrery;
+
 namespace {
 
 using SettingsTest = EffectFixture;

@@ -11,8 +11,17 @@
 #include "Views/OrreryResources.h"
 #include "Views/PluginHeaderView.h"
 
+using namespace Orrery;
+using namespace OrreryDials;
+using namespace OrreryLargeDial;
+using namespace OrreryLargeDialRed;
+using namespace OrreryLargeDialYellow;
+using namespace OrreryLargeDialOrange;
+using namespace OrreryLargeDialBlue;
+using namespace OrreryChaosDial;
 using namespace Tideglass;
 using namespace Tideglass::Testing;
+
 using namespace SwiftUI;
 
 namespace {

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+using namespace Orrery;
 using namespace Tideglass;
 using namespace Tideglass::Testing;
 

@@ -8,6 +8,8 @@
 #include <limits>
 #include <thread>
 
+using namespace Orrery;
+
 namespace {
 
 using Unit = AudioUnitParameterUnit;

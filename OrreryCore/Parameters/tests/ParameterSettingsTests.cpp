@@ -9,6 +9,8 @@
 #include <fstream>
 #include <limits>
 
+using namespace Orrery;
+
 namespace {
 
 using Unit = AudioUnitParameterUnit;

@@ -6,6 +6,8 @@
 
 #include <limits>
 
+using namespace Orrery;
+
 namespace {
 
 constexpr std::int64_t maxWeight = std::numeric_limits<std::int64_t>::max();

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+using namespace Orrery;
+
 namespace {
 
 TEST(Utilities, PaddedIndexStringHasTwoDigitsUpToNine) {

@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+using namespace Orrery;
+using namespace Orrery::Testing;
 using namespace Tideglass;
 using namespace Tideglass::Testing;
+
 using namespace SwiftUI;
 
 namespace {

@@ -17,8 +17,11 @@
 
 #include <algorithm>
 
+using namespace Orrery;
+using namespace Orrery::Testing;
 using namespace Tideglass;
 using namespace Tideglass::Testing;
+
 using namespace SwiftUI;
 
 namespace {

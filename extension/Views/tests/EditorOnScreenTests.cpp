@@ -22,6 +22,8 @@
 #include <cstdlib>
 #include <functional>
 
+using namespace Orrery;
+using namespace Orrery::Testing;
 using namespace Tideglass;
 using namespace Tideglass::Testing;
 

@@ -22,6 +22,10 @@
 
 #include <filesystem>
 
+using namespace Orrery;
+using namespace OrreryDials;
+using namespace OrreryLargeDial;
+using namespace OrreryChaosDial;
 using namespace Tideglass;
 using namespace Tideglass::Testing;
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace Orrery::Testing;
 using namespace Tideglass;
 using namespace Tideglass::Testing;
 
