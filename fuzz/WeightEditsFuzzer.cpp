@@ -109,7 +109,7 @@ class Undo {
   private:
     static void putNumbersBack(Json& value, const Json& numbers, std::size_t& next) {
         if (value.is_number())
-            value = numbers[next++];
+            value = numbers[next++]; // with its kind: a scaled integer became a double
         else if (value.is_array())
             for (Json& item : value)
                 putNumbersBack(item, numbers, next);
@@ -126,9 +126,22 @@ class Undo {
     std::vector<Step> steps;
 };
 
+std::size_t countNumbers(const Json& value) {
+    if (value.is_number())
+        return 1;
+    std::size_t count = 0;
+    if (value.is_array())
+        for (const Json& item : value)
+            count += countNumbers(item);
+    return count;
+}
+
 // Every number under value multiplied by factor; what they were is appended to `was`.
-void scale(Json& value, double factor, Json& was) {
-    if (value.is_number()) {
+void scale(Json& value, double factor, Json::array_t& was) {
+    if (double* d = value.get_ptr<double*>()) {
+        was.emplace_back(*d);
+        *d *= factor; // in place: most numbers of a document are doubles
+    } else if (value.is_number()) {
         was.push_back(value);
         value = value.get<double>() * factor;
     } else if (value.is_array()) {
@@ -200,7 +213,9 @@ void applyEdit(Json& document, Undo& undo, FuzzedDataProvider& input) {
     }
     case 2: { // scaling back would not be exact: the numbers it changed are kept
         Json was = Json::array();
-        scale(*value, std::pow(10.0, input.ConsumeIntegralInRange(-10, 40)), was);
+        auto& numbers = was.get_ref<Json::array_t&>();
+        numbers.reserve(countNumbers(*value));
+        scale(*value, std::pow(10.0, input.ConsumeIntegralInRange(-10, 40)), numbers);
         undo.numbers(place, std::move(was));
         break;
     }

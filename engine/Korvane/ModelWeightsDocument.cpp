@@ -10,7 +10,6 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace Korvane {
 
@@ -47,16 +46,23 @@ const Json& array(const Json& doc, const std::string& key, std::size_t size) {
     return value;
 }
 
-// Reads key as a [rows][columns] array of numbers into out[r * columns + c].
-void readMatrix(const Json& doc, const std::string& key, int rows, int columns, float* out) {
+// Reads key as a [rows][columns] array of numbers, each handed to store(r, c, value).
+template <class Store>
+void readMatrix(const Json& doc, const std::string& key, int rows, int columns,
+                const Store& store) {
     const Json& outer = array(doc, key, rows);
     for (int r = 0; r < rows; ++r) {
         const Json& inner = outer[r];
         if (!inner.is_array() || inner.size() != std::size_t(columns))
             fail(key, "must hold arrays of " + std::to_string(columns) + " numbers");
         for (int c = 0; c < columns; ++c)
-            out[r * columns + c] = number(inner[c], key);
+            store(r, c, number(inner[c], key));
     }
+}
+
+// Reads key as a [rows][columns] array of numbers into out[r * columns + c].
+void readMatrix(const Json& doc, const std::string& key, int rows, int columns, float* out) {
+    readMatrix(doc, key, rows, columns, [&](int r, int c, float v) { out[r * columns + c] = v; });
 }
 
 void readVector(const Json& doc, const std::string& key, int size, float* out) {
@@ -78,11 +84,8 @@ int gateRow(int documentRow) {
 // the 192 biases under biasKey into its column 64.
 void readGruMatrix(const Json& doc, const std::string& key, const std::string& biasKey,
                    float* matrix) {
-    std::vector<float> rows(kGateRows * kUnits);
-    readMatrix(doc, key, kGateRows, kUnits, rows.data());
-    for (int r = 0; r < kGateRows; ++r)
-        for (int j = 0; j < kUnits; ++j)
-            matrix[j * kGateRows + gateRow(r)] = rows[r * kUnits + j];
+    readMatrix(doc, key, kGateRows, kUnits,
+               [&](int r, int j, float v) { matrix[j * kGateRows + gateRow(r)] = v; });
     float bias[kGateRows];
     readVector(doc, biasKey, kGateRows, bias);
     for (int r = 0; r < kGateRows; ++r)
