@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+using namespace Engine;
+
 namespace {
 
 constexpr double defaultSampleRate = 44100;

@@ -3,6 +3,8 @@
 #include <type_traits>
 #include <utility>
 
+using namespace Engine;
+
 namespace {
 
 using T = DelayTimeType;

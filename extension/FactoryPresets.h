@@ -48,7 +48,7 @@ struct PresetParameterWrite {
 // the delay in ms, depth, rate, shape, width, spread, low cut, high cut, model and
 // dirt). The delay type comes before the delay it selects, so a conversion it causes
 // is overwritten by the preset's own delay. Any thread; pure.
-std::array<PresetParameterWrite, parameterCount - 1>
+std::array<PresetParameterWrite, Engine::parameterCount - 1>
 presetParameterWrites(const FactoryPreset& preset);
 
 // The value a preset carries for a parameter (an enum case as its raw value); 0 for

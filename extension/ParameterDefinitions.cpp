@@ -4,6 +4,8 @@
 
 #include <cassert>
 
+using namespace Engine;
+
 namespace {
 
 // The indexed parameters take one value per case of their enumeration.

@@ -46,7 +46,7 @@ const std::vector<ParameterDefinition>& parameterDefinitions();
 // The order of the tree's children and of the first push into the kernel: creation
 // order, except that a parameter with dependents (the delay type) comes first, so
 // the kernel knows it before the two delay times.
-const std::array<std::string_view, parameterCount>& parameterConfigurationOrder();
+const std::array<std::string_view, Engine::parameterCount>& parameterConfigurationOrder();
 
 // Digits after the point with which the editor's dials show a parameter's value; -1
 // for the indexed parameters, which show their value strings.

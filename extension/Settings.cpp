@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace Engine;
+
 #ifndef EMBERFALL_UPDATE_HOST
 #define EMBERFALL_UPDATE_HOST ""
 #endif

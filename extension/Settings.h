@@ -106,23 +106,29 @@ class Settings : public ParameterSettings {
     const std::vector<FactoryPreset> factoryPresets;
     // The parameters by address (also in the base list, in configuration order), and
     // the names by which the editor binds them.
-    std::array<std::shared_ptr<AudioParameter>, parameterCount> parametersByAddress;
-    std::shared_ptr<AudioParameter>& mix = parametersByAddress[ParameterAddress::mix];
-    std::shared_ptr<AudioParameter>& delayMs = parametersByAddress[ParameterAddress::delayMs];
-    std::shared_ptr<AudioParameter>& delayNote = parametersByAddress[ParameterAddress::delayNote];
-    std::shared_ptr<AudioParameter>& delayType = parametersByAddress[ParameterAddress::delayType];
-    std::shared_ptr<AudioParameter>& feedback = parametersByAddress[ParameterAddress::feedback];
+    std::array<std::shared_ptr<AudioParameter>, Engine::parameterCount> parametersByAddress;
+    std::shared_ptr<AudioParameter>& mix = parametersByAddress[Engine::ParameterAddress::mix];
+    std::shared_ptr<AudioParameter>& delayMs =
+        parametersByAddress[Engine::ParameterAddress::delayMs];
+    std::shared_ptr<AudioParameter>& delayNote =
+        parametersByAddress[Engine::ParameterAddress::delayNote];
+    std::shared_ptr<AudioParameter>& delayType =
+        parametersByAddress[Engine::ParameterAddress::delayType];
+    std::shared_ptr<AudioParameter>& feedback =
+        parametersByAddress[Engine::ParameterAddress::feedback];
     std::shared_ptr<AudioParameter>& modulationDepth =
-        parametersByAddress[ParameterAddress::modDepth];
+        parametersByAddress[Engine::ParameterAddress::modDepth];
     std::shared_ptr<AudioParameter>& modulationRate =
-        parametersByAddress[ParameterAddress::modRate];
-    std::shared_ptr<AudioParameter>& lfoType = parametersByAddress[ParameterAddress::lfoType];
-    std::shared_ptr<AudioParameter>& width = parametersByAddress[ParameterAddress::width];
-    std::shared_ptr<AudioParameter>& spread = parametersByAddress[ParameterAddress::spread];
-    std::shared_ptr<AudioParameter>& lowCut = parametersByAddress[ParameterAddress::lowCut];
-    std::shared_ptr<AudioParameter>& highCut = parametersByAddress[ParameterAddress::highCut];
-    std::shared_ptr<AudioParameter>& model = parametersByAddress[ParameterAddress::model];
-    std::shared_ptr<AudioParameter>& dirt = parametersByAddress[ParameterAddress::dirt];
+        parametersByAddress[Engine::ParameterAddress::modRate];
+    std::shared_ptr<AudioParameter>& lfoType =
+        parametersByAddress[Engine::ParameterAddress::lfoType];
+    std::shared_ptr<AudioParameter>& width = parametersByAddress[Engine::ParameterAddress::width];
+    std::shared_ptr<AudioParameter>& spread = parametersByAddress[Engine::ParameterAddress::spread];
+    std::shared_ptr<AudioParameter>& lowCut = parametersByAddress[Engine::ParameterAddress::lowCut];
+    std::shared_ptr<AudioParameter>& highCut =
+        parametersByAddress[Engine::ParameterAddress::highCut];
+    std::shared_ptr<AudioParameter>& model = parametersByAddress[Engine::ParameterAddress::model];
+    std::shared_ptr<AudioParameter>& dirt = parametersByAddress[Engine::ParameterAddress::dirt];
 
     std::shared_ptr<EmberfallAudioUnit> emberfallAudioUnit() const { return unit.lock(); }
     // The parameter with this address; null when none has it. Thread: any.

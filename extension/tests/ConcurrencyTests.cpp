@@ -7,6 +7,8 @@
 #include <cmath>
 #include <thread>
 
+using namespace Engine;
+
 namespace {
 
 using ConcurrencyTest = EffectFixture;

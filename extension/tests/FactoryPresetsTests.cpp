@@ -5,6 +5,8 @@
 
 #include <set>
 
+using namespace Engine;
+
 namespace {
 
 TEST(FactoryPresets, ListStartsWithDefaultThenSixStylesOfTen) {

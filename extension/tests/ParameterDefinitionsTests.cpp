@@ -9,6 +9,8 @@
 #include <set>
 #include <sstream>
 
+using namespace Engine;
+
 namespace {
 
 TEST(ParameterDefinitions, TableInCreationOrder) {

@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+using namespace Engine;
+
 namespace {
 
 constexpr double kRate = 44100.0;

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+using namespace Engine;
+
 using AllocationCounting::allocations;
 using AllocationCounting::counting;
 using AllocationCounting::sizeLimit;

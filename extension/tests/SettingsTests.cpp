@@ -7,6 +7,8 @@
 #include <limits>
 #include <thread>
 
+using namespace Engine;
+
 namespace {
 
 using SettingsTest = EffectFixture;

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+using namespace Engine;
+
 namespace {
 
 constexpr double kSampleRate = 44100.0;

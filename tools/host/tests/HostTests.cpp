@@ -28,6 +28,8 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace Engine;
+
 namespace {
 
 const FactoryPreset& presetWithId(const std::string& id) {
