@@ -10,6 +10,8 @@
 #include "SwiftUI/NSHostingView.h"
 #include "Views/AnchorToAllSides.h"
 
+namespace EmberfallExtension {
+
 AudioUnitViewController::AudioUnitViewController() : viewModel(Settings::create()) {}
 
 std::shared_ptr<AUAudioUnit>
@@ -53,3 +55,5 @@ void AudioUnitViewController::viewDidAppear() {
     viewModel->pluginWindow = window;
     viewModel->pluginMainResponder = window ? window->firstResponder() : nullptr;
 }
+
+} // namespace EmberfallExtension

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace EmberfallExtension {
+
 // Delay-time mode of "delayType": synced to the host tempo by note division, or free.
 enum class DelayTimeType : std::uint8_t { note, ms };
 
@@ -81,3 +83,5 @@ constexpr float beats(DelayNoteDivision division) {
 constexpr float milliseconds(DelayNoteDivision division, float bpm) {
     return beats(division) * 60000.0f / bpm;
 }
+
+} // namespace EmberfallExtension

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace EmberfallExtension {
+
 using namespace Engine;
 
 namespace {
@@ -145,3 +147,5 @@ void EmberfallAudioUnit::drainParameterEchoes() {
             onParamValueUpdate(address, kernel.getParameter(address));
     }
 }
+
+} // namespace EmberfallExtension

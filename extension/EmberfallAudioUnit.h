@@ -27,6 +27,8 @@
 #include <mutex>
 #include <string>
 
+namespace EmberfallExtension {
+
 class EmberfallAudioUnit : public AUAudioUnit, public OrreryAudioUnit {
   public:
     using ParamValueUpdate = std::function<void(AUParameterAddress, AUValue)>;
@@ -119,3 +121,5 @@ class EmberfallAudioUnit : public AUAudioUnit, public OrreryAudioUnit {
     std::atomic<std::uint32_t> echoDirty{0};
     static_assert(Engine::parameterCount <= 32, "one dirty bit per parameter");
 };
+
+} // namespace EmberfallExtension

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace EmberfallExtension {
+
 // A named, styled set of the fourteen parameter values, in the parameters' own
 // units (percent, ms, Hz, enum cases), not the kernel's internal forms.
 struct FactoryPreset {
@@ -82,3 +84,5 @@ const FactoryPreset& defaultFactoryPreset();
 const std::vector<FactoryPreset>& allFactoryPresets();
 // One group per style in that order; the Default preset belongs to none.
 const std::vector<PresetGroup>& factoryPresetGroups();
+
+} // namespace EmberfallExtension

@@ -4,6 +4,8 @@
 
 #include <cassert>
 
+namespace EmberfallExtension {
+
 using namespace Engine;
 
 namespace {
@@ -133,3 +135,5 @@ const ParameterDefinition* parameterDefinition(std::string_view identifier) {
 int editorDecimalPlaces(const ParameterDefinition& definition) {
     return definition.decimalPlaces;
 }
+
+} // namespace EmberfallExtension

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+namespace EmberfallExtension {
+
 // Raw values of the platform's parameter units that the effect uses.
 namespace ParameterUnit {
 inline constexpr std::uint32_t indexed = 1;
@@ -55,3 +57,5 @@ int editorDecimalPlaces(const ParameterDefinition& definition);
 // The definition with this address or identifier; nullptr when there is none.
 const ParameterDefinition* parameterDefinition(std::uint64_t address);
 const ParameterDefinition* parameterDefinition(std::string_view identifier);
+
+} // namespace EmberfallExtension

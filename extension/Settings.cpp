@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace EmberfallExtension {
+
 using namespace Engine;
 
 #ifndef EMBERFALL_UPDATE_HOST
@@ -338,3 +340,5 @@ void Settings::checkForUpdate() {
         });
     });
 }
+
+} // namespace EmberfallExtension

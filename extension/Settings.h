@@ -30,9 +30,12 @@
 #include <string>
 #include <vector>
 
-class EmberfallAudioUnit;
 class NSResponder;
 class NSWindow;
+
+namespace EmberfallExtension {
+
+class EmberfallAudioUnit;
 
 class Settings : public ParameterSettings {
   public:
@@ -149,3 +152,5 @@ class Settings : public ParameterSettings {
     std::optional<URL> feedURL = updateFeedURL();
     FeedDownload feedDownload;
 };
+
+} // namespace EmberfallExtension

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace EmberfallExtension {
+
 using namespace SwiftUI;
 
 namespace {
@@ -109,3 +111,5 @@ AnyView DelayFeedbackGridView::body(ViewContext& ctx) const {
         .gesture(drag)
         .accessibilityIdentifier("delayFeedbackPad");
 }
+
+} // namespace EmberfallExtension

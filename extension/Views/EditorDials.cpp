@@ -12,6 +12,8 @@
 
 #include "AppKit/NSWindow.h"
 
+namespace EmberfallExtension {
+
 using namespace SwiftUI;
 
 namespace {
@@ -89,3 +91,5 @@ AnyView ChaosDialRow::body(ViewContext& ctx) const {
         .frame(std::nullopt, 146)
         .offset(0, -1);
 }
+
+} // namespace EmberfallExtension

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+namespace EmberfallExtension {
+
 using namespace SwiftUI;
 
 namespace {
@@ -233,3 +235,5 @@ AnyView MainView::body(ViewContext&) const {
             .scaleEffect(scale(geometry.size), UnitPoint::topLeading());
     });
 }
+
+} // namespace EmberfallExtension

@@ -8,6 +8,7 @@
 #include <thread>
 
 using namespace Engine;
+using namespace EmberfallExtension;
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <thread>
 
 using namespace Engine;
+using namespace EmberfallExtension;
 
 namespace {
 

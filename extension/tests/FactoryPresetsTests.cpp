@@ -6,6 +6,7 @@
 #include <set>
 
 using namespace Engine;
+using namespace EmberfallExtension;
 
 namespace {
 

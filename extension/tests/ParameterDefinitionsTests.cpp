@@ -10,6 +10,7 @@
 #include <sstream>
 
 using namespace Engine;
+using namespace EmberfallExtension;
 
 namespace {
 

@@ -13,6 +13,8 @@
 #include <numeric>
 #include <vector>
 
+using namespace EmberfallExtension;
+
 namespace {
 
 constexpr double rate = 44100.0;

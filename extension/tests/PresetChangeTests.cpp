@@ -15,6 +15,7 @@
 #include <vector>
 
 using namespace Engine;
+using namespace EmberfallExtension;
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <cmath>
 
 using namespace Engine;
+using namespace EmberfallExtension;
 
 using AllocationCounting::allocations;
 using AllocationCounting::counting;

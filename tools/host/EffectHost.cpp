@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace EmberfallExtension;
+
 bool EffectHost::setParameter(const std::string& identifier, AUValue value) {
     auto tree = unit->parameterTree();
     auto parameter = tree ? tree->parameter(identifier) : nullptr;

@@ -63,7 +63,7 @@ class EffectHost {
     std::optional<AUValue> parameterValue(const std::string& identifier) const;
     // Writes a preset's values in the editor's order and records its id in the
     // unit's state.
-    void applyPreset(const FactoryPreset& preset);
+    void applyPreset(const EmberfallExtension::FactoryPreset& preset);
     // Lets the unit hear the host's tempo before any render, as a host that has been
     // playing has: one silent frame rendered at that tempo. The editor then converts
     // between note and ms delay times at it. False, with the reason, when the unit

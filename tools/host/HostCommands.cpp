@@ -26,6 +26,8 @@
 #include <sstream>
 #include <string_view>
 
+using namespace EmberfallExtension;
+
 namespace {
 
 constexpr double phraseSeconds = 4.0;

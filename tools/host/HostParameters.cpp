@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <sstream>
 
+using namespace EmberfallExtension;
+
 namespace {
 
 // Lower case without spaces: "PT 2", "pt2" and "Pt 2" are the same word.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+using namespace EmberfallExtension;
+
 namespace {
 
 std::string folded(const std::string& text) {

@@ -22,6 +22,8 @@
 #include <cstdlib>
 #include <functional>
 
+using namespace EmberfallExtension;
+
 namespace {
 
 constexpr CGPoint windowPlace{40, 30};

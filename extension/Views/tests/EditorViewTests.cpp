@@ -22,6 +22,8 @@
 
 #include <filesystem>
 
+using namespace EmberfallExtension;
+
 namespace {
 
 using Segment = MeterView::SegmentColor;

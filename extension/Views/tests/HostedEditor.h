@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace EmberfallExtension {
+
 // The effect loaded from the .appex and its editor's controller.
 struct LoadedEditor {
     LoadedEffect effect;
@@ -126,3 +128,5 @@ class HostedEditorTest : public ::testing::Test {
     std::vector<Automation> automation;
     AUParameterObserverToken token = nullptr;
 };
+
+} // namespace EmberfallExtension

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace EmberfallExtension;
+
 namespace {
 
 using Event = AUParameterAutomationEventType;

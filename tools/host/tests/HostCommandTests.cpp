@@ -21,6 +21,8 @@
 #include <sstream>
 #include <unistd.h>
 
+using namespace EmberfallExtension;
+
 namespace {
 
 struct HostRun {

@@ -29,6 +29,7 @@
 #include <unistd.h>
 
 using namespace Engine;
+using namespace EmberfallExtension;
 
 namespace {
 

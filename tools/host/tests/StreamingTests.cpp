@@ -27,6 +27,8 @@
 #include <random>
 #include <sstream>
 
+using namespace EmberfallExtension;
+
 namespace {
 
 std::string fileBytes(const std::string& path) {

@@ -26,6 +26,8 @@
 #include <random>
 #include <thread>
 
+using namespace EmberfallExtension;
+
 namespace {
 
 constexpr AUAudioFrameCount kMaxBlock = 4096;
