@@ -9,6 +9,7 @@
 
 using namespace Engine;
 using namespace EmberfallExtension;
+using namespace EmberfallTools;
 
 namespace {
 

@@ -12,6 +12,7 @@
 
 using namespace Engine;
 using namespace EmberfallExtension;
+using namespace EmberfallTools;
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 using namespace EmberfallExtension;
+using namespace EmberfallTools;
 
 namespace {
 

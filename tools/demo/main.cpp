@@ -22,6 +22,7 @@
 #include <vector>
 
 using namespace Engine;
+using namespace EmberfallTools;
 
 namespace {
 

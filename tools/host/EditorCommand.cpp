@@ -15,6 +15,8 @@
 
 #include <ostream>
 
+using namespace EmberfallTools;
+
 namespace {
 
 std::optional<AUError> allocate(AUAudioUnit& unit, const AudioClip& clip, double tempo) {

@@ -22,5 +22,5 @@ struct EditorOptions {
 };
 
 // Returns the host's exit status; messages go to `err`, a line of what was done to `out`.
-int runEditor(LoadedEffect& effect, const AudioClip& input, const EditorOptions& options,
-              std::ostream& out, std::ostream& err);
+int runEditor(LoadedEffect& effect, const EmberfallTools::AudioClip& input,
+              const EditorOptions& options, std::ostream& out, std::ostream& err);

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
+using namespace EmberfallTools;
+
 namespace {
 // Whether the machine has anything SDL could play on: a sound card, or a sound
 // server's socket. Without either, asking SDL only fills the terminal with the sound

@@ -25,7 +25,7 @@ class EditorPlayback {
 
     // `unit` is allocated at the clip's rate and channel count, for at least
     // blockFrames frames per call.
-    EditorPlayback(AUAudioUnit& unit, AudioClip clip);
+    EditorPlayback(AUAudioUnit& unit, EmberfallTools::AudioClip clip);
     ~EditorPlayback();
     EditorPlayback(const EditorPlayback&) = delete;
     EditorPlayback& operator=(const EditorPlayback&) = delete;
@@ -47,7 +47,7 @@ class EditorPlayback {
 
     double sampleRate;
     std::uint32_t channels;
-    BlockRenderer renderer; // audio thread only, once playing
+    EmberfallTools::BlockRenderer renderer; // audio thread only, once playing
     std::atomic<std::uint64_t> rendered{0};
     std::uint32_t device = 0;
     bool audioSubsystem = false;

@@ -8,6 +8,7 @@
 #include <limits>
 
 using namespace EmberfallExtension;
+using namespace EmberfallTools;
 
 bool EffectHost::setParameter(const std::string& identifier, AUValue value) {
     auto tree = unit->parameterTree();

@@ -40,7 +40,7 @@ using RenderSink = std::function<bool(std::span<const float* const> channels, st
 void setHostTempo(AUAudioUnit& unit, double tempo);
 
 // A clip as a render's input.
-RenderSource clipSource(const AudioClip& clip);
+RenderSource clipSource(const EmberfallTools::AudioClip& clip);
 
 enum class RenderFailure { none, input, output, effect };
 
@@ -81,9 +81,9 @@ class EffectHost {
                          const RenderSink& sink, std::string& error,
                          const std::function<void(double)>& progress = {});
     // The same for a clip, whose result is a clip; nullopt on failure.
-    std::optional<AudioClip> render(const AudioClip& input, const RenderSettings& settings,
-                                    std::string& error,
-                                    const std::function<void(double)>& progress = {});
+    std::optional<EmberfallTools::AudioClip>
+    render(const EmberfallTools::AudioClip& input, const RenderSettings& settings,
+           std::string& error, const std::function<void(double)>& progress = {});
 
   private:
     std::shared_ptr<AUAudioUnit> unit;

@@ -27,6 +27,7 @@
 #include <string_view>
 
 using namespace EmberfallExtension;
+using namespace EmberfallTools;
 
 namespace {
 

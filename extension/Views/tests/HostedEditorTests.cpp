@@ -15,6 +15,7 @@
 #include <cmath>
 
 using namespace EmberfallExtension;
+using namespace EmberfallTools;
 
 namespace {
 

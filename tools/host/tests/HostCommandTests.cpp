@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 using namespace EmberfallExtension;
+using namespace EmberfallTools;
 
 namespace {
 

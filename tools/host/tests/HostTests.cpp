@@ -30,6 +30,7 @@
 
 using namespace Engine;
 using namespace EmberfallExtension;
+using namespace EmberfallTools;
 
 namespace {
 

@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+using namespace EmberfallTools;
+
 namespace {
 
 TEST(EditorPlayback, LoopsTheClipThroughTheEffectWithoutAllocating) {

@@ -28,6 +28,7 @@
 #include <sstream>
 
 using namespace EmberfallExtension;
+using namespace EmberfallTools;
 
 namespace {
 

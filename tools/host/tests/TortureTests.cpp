@@ -27,6 +27,7 @@
 #include <thread>
 
 using namespace EmberfallExtension;
+using namespace EmberfallTools;
 
 namespace {
 
