@@ -15,6 +15,8 @@
 
 #include <ostream>
 
+namespace EmberfallHost {
+
 using namespace EmberfallTools;
 
 namespace {
@@ -99,3 +101,5 @@ int runEditor(LoadedEffect& effect, const AudioClip& input, const EditorOptions&
     effect.unit->deallocateRenderResources();
     return exitOk;
 }
+
+} // namespace EmberfallHost

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
+namespace EmberfallHost {
+
 using namespace EmberfallTools;
 
 namespace {
@@ -110,3 +112,5 @@ void EditorPlayback::stop() {
         audioSubsystem = false;
     }
 }
+
+} // namespace EmberfallHost

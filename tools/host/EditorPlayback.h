@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <thread>
 
+namespace EmberfallHost {
+
 class EditorPlayback {
   public:
     enum class Output { soundDevice, nowhere };
@@ -54,3 +56,5 @@ class EditorPlayback {
     std::thread pacer;
     std::atomic<bool> running{false};
 };
+
+} // namespace EmberfallHost

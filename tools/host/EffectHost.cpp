@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+namespace EmberfallHost {
+
 using namespace EmberfallExtension;
 using namespace EmberfallTools;
 
@@ -200,3 +202,5 @@ std::optional<AudioClip> EffectHost::render(const AudioClip& input, const Render
         return std::nullopt;
     return output;
 }
+
+} // namespace EmberfallHost

@@ -16,6 +16,8 @@
 #include <span>
 #include <string>
 
+namespace EmberfallHost {
+
 // The input of a render, taken a block at a time.
 struct RenderSource {
     double sampleRate = 44100;
@@ -88,3 +90,5 @@ class EffectHost {
   private:
     std::shared_ptr<AUAudioUnit> unit;
 };
+
+} // namespace EmberfallHost

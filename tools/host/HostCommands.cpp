@@ -26,6 +26,8 @@
 #include <sstream>
 #include <string_view>
 
+namespace EmberfallHost {
+
 using namespace EmberfallExtension;
 using namespace EmberfallTools;
 
@@ -733,3 +735,5 @@ int runHost(const std::vector<std::string>& arguments, const std::string& progra
         return exitUsage;
     }
 }
+
+} // namespace EmberfallHost

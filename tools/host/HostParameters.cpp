@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <sstream>
 
+namespace EmberfallHost {
+
 using namespace EmberfallExtension;
 
 namespace {
@@ -128,3 +130,5 @@ std::string editorText(const AUParameter& parameter, AUValue value) {
     std::snprintf(text, sizeof text, "%.*f", std::max(places, 0), double(value));
     return parameter.unitName().empty() ? text : std::string(text) + " " + parameter.unitName();
 }
+
+} // namespace EmberfallHost

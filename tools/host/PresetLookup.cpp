@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+namespace EmberfallHost {
+
 using namespace EmberfallExtension;
 
 namespace {
@@ -87,3 +89,5 @@ std::string presetLabel(const std::string& id) {
             return presetLabel(preset);
     return id;
 }
+
+} // namespace EmberfallHost

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace EmberfallHost {
+
 struct PresetLookup {
     const EmberfallExtension::FactoryPreset* preset = nullptr; // the preset meant, when one is
     const EmberfallExtension::PresetGroup* style =
@@ -25,3 +27,5 @@ PresetLookup lookUpPreset(const std::string& text);
 std::string presetLabel(const EmberfallExtension::FactoryPreset& preset);
 // The label of the preset with this id, or the id itself when no preset has it.
 std::string presetLabel(const std::string& id);
+
+} // namespace EmberfallHost

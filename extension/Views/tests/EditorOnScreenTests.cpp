@@ -23,6 +23,7 @@
 #include <functional>
 
 using namespace EmberfallExtension;
+using namespace EmberfallHost;
 
 namespace {
 

@@ -23,6 +23,7 @@
 
 using namespace EmberfallExtension;
 using namespace EmberfallTools;
+using namespace EmberfallHost;
 
 namespace {
 

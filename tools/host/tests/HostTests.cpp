@@ -31,6 +31,7 @@
 using namespace Engine;
 using namespace EmberfallExtension;
 using namespace EmberfallTools;
+using namespace EmberfallHost;
 
 namespace {
 

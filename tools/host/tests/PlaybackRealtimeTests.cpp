@@ -13,6 +13,7 @@
 #include <cmath>
 
 using namespace EmberfallTools;
+using namespace EmberfallHost;
 
 namespace {
 

@@ -29,6 +29,7 @@
 
 using namespace EmberfallExtension;
 using namespace EmberfallTools;
+using namespace EmberfallHost;
 
 namespace {
 

@@ -28,6 +28,7 @@
 
 using namespace EmberfallExtension;
 using namespace EmberfallTools;
+using namespace EmberfallHost;
 
 namespace {
 
