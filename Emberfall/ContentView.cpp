@@ -10,9 +10,11 @@
 #include "Utilities/Utilities.h"
 #include "Views/OrreryResources.h"
 
+namespace Emberfall {
+
 using namespace SwiftUI;
 
-const std::shared_ptr<Bundle>& Emberfall::ResourceBundleClass::bundle() {
+const std::shared_ptr<Bundle>& ResourceBundleClass::bundle() {
     static const std::shared_ptr<Bundle> found = findResourceBundle(
         "Emberfall_Emberfall", reinterpret_cast<const void*>(&ResourceBundleClass::bundle));
     return found;
@@ -142,3 +144,5 @@ AnyView ContentView::body() const {
                       .padding(Edge::bottom, 14))
         .ignoresSafeArea();
 }
+
+} // namespace Emberfall

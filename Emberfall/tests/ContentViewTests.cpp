@@ -18,6 +18,8 @@
 #include "TestSupport/TemporaryDirectory.h"
 #include "Utilities/Utilities.h"
 
+using namespace Emberfall;
+
 namespace {
 
 struct Quiet : SPUUserDriver {

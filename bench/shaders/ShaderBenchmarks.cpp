@@ -24,6 +24,8 @@
 #include "SwiftUI/NSHostingView.h"
 #include "VirtualScreen.h"
 
+using namespace Emberfall;
+
 namespace {
 
 double processCPUSeconds() {
