@@ -11,6 +11,8 @@
 #include "Styles/TideglassResources.h"
 #include "TestSupport/ControlHarness.h"
 
+namespace Gallery {
+
 namespace {
 
 using S = NSCell::StateValue;
@@ -291,3 +293,5 @@ const GalleryRegistration buttons([] {
 });
 
 } // namespace
+
+} // namespace Gallery

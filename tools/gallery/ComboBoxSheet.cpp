@@ -5,6 +5,8 @@
 #include "Sheets.h"
 #include "TestSupport/ControlHarness.h"
 
+namespace Gallery {
+
 namespace {
 
 const CGRect boxFrame{10, 7, 180, 26};
@@ -62,3 +64,5 @@ GallerySheet comboBoxes() {
 const GalleryRegistration comboBoxSheets([] { return std::vector<GallerySheet>{comboBoxes()}; });
 
 } // namespace
+
+} // namespace Gallery

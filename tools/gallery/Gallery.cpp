@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace Gallery {
+
 namespace {
 std::vector<std::function<std::vector<GallerySheet>()>>& registered() {
     static std::vector<std::function<std::vector<GallerySheet>()>> makers;
@@ -124,3 +126,5 @@ void logsActions(NSControl& control) {
     control.setTarget(GalleryActionLog::shared());
     control.setAction(&GalleryActionLog::primary);
 }
+
+} // namespace Gallery

@@ -5,6 +5,8 @@
 #include "Styles/TideglassResources.h"
 #include "SwiftUISupport/StyledPopUpButtonWrapper.h"
 
+namespace Gallery {
+
 namespace {
 
 enum class DelayModel { bbd1, bbd2, pt1, pt2 };
@@ -88,3 +90,5 @@ const GalleryRegistration popUpWrapper([] {
 });
 
 } // namespace
+
+} // namespace Gallery

@@ -11,6 +11,8 @@
 #include "Views/OrreryResources.h"
 #include "Views/PluginHeaderView.h"
 
+namespace Gallery {
+
 using namespace SwiftUI;
 
 namespace {
@@ -303,3 +305,5 @@ const GalleryRegistration orrery([] {
 });
 
 } // namespace
+
+} // namespace Gallery

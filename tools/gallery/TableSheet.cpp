@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace Gallery {
+
 namespace {
 
 const void* contentKey() {
@@ -211,3 +213,5 @@ GallerySheet tables() {
 const GalleryRegistration tablesSheet([] { return std::vector<GallerySheet>{tables()}; });
 
 } // namespace
+
+} // namespace Gallery

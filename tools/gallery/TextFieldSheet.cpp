@@ -12,6 +12,8 @@
 
 #include <cctype>
 
+namespace Gallery {
+
 namespace {
 
 const CGRect fieldFrame{10, 9, 180, 22};
@@ -183,3 +185,5 @@ const GalleryRegistration fields([] {
 });
 
 } // namespace
+
+} // namespace Gallery

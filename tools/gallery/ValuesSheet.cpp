@@ -12,6 +12,8 @@
 #include "SwiftUISupport/TideSlider.h"
 #include "TestSupport/ControlHarness.h"
 
+namespace Gallery {
+
 namespace {
 
 std::shared_ptr<StyledSegmentedControl> tabs(bool showSelection, bool enabled = true) {
@@ -228,3 +230,5 @@ const GalleryRegistration values([] {
 });
 
 } // namespace
+
+} // namespace Gallery

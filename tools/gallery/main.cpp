@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+using namespace Gallery;
+
 namespace {
 
 constexpr CGFloat padding = 12, captionHeight = 28;
@@ -71,8 +73,6 @@ bool writeSheet(const GallerySheet& sheet, CGFloat scale, const std::string& pat
     return context->writePNG(path);
 }
 
-} // namespace
-
 // The names, wrapped under a heading, two spaces in.
 std::string nameList(const char* heading, const std::vector<std::string>& names) {
     std::string text = std::string("  ") + heading + ":\n   ", line;
@@ -102,8 +102,6 @@ std::string usage() {
            nameList("sheets", all) +
            nameList("sheets shown live (--window)", liveSheetNames(sheets));
 }
-
-namespace {
 
 int showWindow(int argc, char** argv) {
     std::vector<std::string> only;

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+using namespace Gallery;
+
 namespace {
 
 constexpr CGFloat screenHeight = 1024; // the virtual screen's, in points at scale 1

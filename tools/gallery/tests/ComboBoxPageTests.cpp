@@ -8,6 +8,8 @@
 
 #include "Controls/StyledComboBox.h"
 
+using namespace Gallery;
+
 namespace {
 
 TEST_F(GalleryPageOnScreen, AComboBoxsListOpensBelowItAndAChosenNumberActs) {

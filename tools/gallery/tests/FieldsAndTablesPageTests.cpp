@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+using namespace Gallery;
+
 namespace {
 
 // The table a cell's scroll view shows.

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+using namespace Gallery;
+
 namespace {
 
 // The log's lines from the `from`th on that start with `prefix`.
