@@ -4,6 +4,8 @@
 
 #include "AppKit/NSAppearance.h"
 
+namespace Emberfall {
+
 #ifndef EMBERFALL_UPDATE_HOST
 #define EMBERFALL_UPDATE_HOST ""
 #endif
@@ -89,3 +91,5 @@ std::optional<std::string_view> host(std::string_view text) {
 }
 
 } // namespace RawURL
+
+} // namespace Emberfall

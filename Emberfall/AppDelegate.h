@@ -19,6 +19,8 @@
 #include "AppKit/NSApplication.h"
 #include "Sparkle/SPUUpdater.h"
 
+namespace Emberfall {
+
 class SparkleHelper : public NSObject, public SPUUpdaterDelegate {
   public:
     std::shared_ptr<SPUStandardUpdaterController> updaterController;
@@ -49,3 +51,5 @@ namespace RawURL {
 std::optional<std::string_view> scheme(std::string_view text);
 std::optional<std::string_view> host(std::string_view text);
 } // namespace RawURL
+
+} // namespace Emberfall

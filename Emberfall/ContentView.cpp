@@ -14,9 +14,11 @@ using namespace Orrery;
 using namespace QuarroShaders;
 using namespace Tideglass;
 
+namespace Emberfall {
+
 using namespace SwiftUI;
 
-const std::shared_ptr<Bundle>& Emberfall::ResourceBundleClass::bundle() {
+const std::shared_ptr<Bundle>& ResourceBundleClass::bundle() {
     static const std::shared_ptr<Bundle> found = findResourceBundle(
         "Emberfall_Emberfall", reinterpret_cast<const void*>(&ResourceBundleClass::bundle));
     return found;
@@ -146,3 +148,5 @@ AnyView ContentView::body() const {
                       .padding(Edge::bottom, 14))
         .ignoresSafeArea();
 }
+
+} // namespace Emberfall

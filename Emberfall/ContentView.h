@@ -19,13 +19,13 @@
 
 class Bundle;
 
-// The application's own, apart from the extension's class of the same name.
 namespace Emberfall {
+
+// The application's own, apart from the extension's class of the same name.
 class ResourceBundleClass {
   public:
     static const std::shared_ptr<Bundle>& bundle();
 };
-} // namespace Emberfall
 
 namespace EmberfallColors {
 const SwiftUI::ColorResource& background();
@@ -54,3 +54,5 @@ struct ContentView : SwiftUI::View<ContentView> {
     static void openHelp();
     static void openWebsite();
 };
+
+} // namespace Emberfall

@@ -3,6 +3,8 @@
 #include "AppKit/NSApplication.h"
 #include "ContentView.h"
 
+namespace Emberfall {
+
 using namespace SwiftUI;
 
 EmberfallApp::EmberfallApp(std::shared_ptr<SPUUserDriver> userDriver,
@@ -32,3 +34,5 @@ WindowScene EmberfallApp::body() const {
                      helper->updaterController->checkForUpdates(nullptr);
              })})});
 }
+
+} // namespace Emberfall

@@ -14,6 +14,8 @@
 #include "AppDelegate.h"
 #include "SwiftUI/App.h"
 
+namespace Emberfall {
+
 struct EmberfallApp {
     SwiftUI::NSApplicationDelegateAdaptor<AppDelegate> appDelegate;
     std::shared_ptr<SparkleHelper> sparkleHelper;
@@ -27,3 +29,5 @@ struct EmberfallApp {
     // The program: see Launch.h.
     static int main(int argc, char** argv);
 };
+
+} // namespace Emberfall

@@ -12,6 +12,8 @@
 #include "EmberfallApp.h"
 #include "Foundation/RunLoop.h"
 
+namespace Emberfall {
+
 namespace EmberfallLaunch {
 
 std::string usage() {
@@ -217,3 +219,5 @@ int EmberfallApp::main(int argc, char** argv) {
     app.sparkleHelper->updaterController->updater()->cancel();
     return 0;
 }
+
+} // namespace Emberfall

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace Emberfall {
+
 namespace EmberfallLaunch {
 
 inline constexpr int noDisplay = 5;
@@ -42,3 +44,5 @@ std::string usage();
 bool drawPNG(const Options& options);
 
 } // namespace EmberfallLaunch
+
+} // namespace Emberfall

@@ -2,6 +2,8 @@
 // about panel and checks for updates.
 #include "EmberfallApp.h"
 
+using namespace Emberfall;
+
 int main(int argc, char** argv) {
     return EmberfallApp::main(argc, argv);
 }

@@ -12,6 +12,8 @@
 
 using namespace Orrery;
 
+namespace EmberfallExtension {
+
 AudioUnitViewController::AudioUnitViewController() : viewModel(Settings::create()) {}
 
 std::shared_ptr<AUAudioUnit>
@@ -55,3 +57,5 @@ void AudioUnitViewController::viewDidAppear() {
     viewModel->pluginWindow = window;
     viewModel->pluginMainResponder = window ? window->firstResponder() : nullptr;
 }
+
+} // namespace EmberfallExtension

@@ -10,11 +10,14 @@
 
 #include <memory>
 
-class EmberfallAudioUnit;
-class Settings;
 namespace SwiftUI {
 class NSHostingController;
 }
+
+namespace EmberfallExtension {
+
+class EmberfallAudioUnit;
+class Settings;
 
 class AudioUnitViewController : public AUViewController, public AUAudioUnitFactory {
   public:
@@ -48,3 +51,5 @@ class AudioUnitViewController : public AUViewController, public AUAudioUnitFacto
     std::shared_ptr<Settings> viewModel;
     std::shared_ptr<SwiftUI::NSHostingController> hosting;
 };
+
+} // namespace EmberfallExtension

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace EmberfallExtension {
+
 // Delay-time mode of "delayType": synced to the host tempo by note division, or free.
 enum class DelayTimeType : std::uint8_t { note, ms };
 
@@ -46,9 +48,9 @@ template <> struct EnumCaseCount<DelayTimeType> { static constexpr std::size_t v
 template <> struct EnumCaseCount<ModulationLFOType> { static constexpr std::size_t value = 4; };
 template <> struct EnumCaseCount<DelayModel> { static constexpr std::size_t value = 4; };
 template <> struct EnumCaseCount<DelayNoteDivision> {
-    static constexpr std::size_t value = NoteDivisions::count;
+    static constexpr std::size_t value = Engine::NoteDivisions::count;
 };
-static_assert(int(DelayNoteDivision::halfTriplet) == NoteDivisions::lastIndex,
+static_assert(int(DelayNoteDivision::halfTriplet) == Engine::NoteDivisions::lastIndex,
               "one case per note division the kernel plays");
 
 template <class E> constexpr float rawValue(E value) {
@@ -74,10 +76,12 @@ template <class E> constexpr std::array<E, EnumCaseCount<E>::value> allCases() {
 // Length of a note division in beats: 0.125, 0.25, 0.5, 1, 2, times 1.5 when dotted,
 // times 2/3 (the Float 0.6666667) when a triplet, as the kernel plays it.
 constexpr float beats(DelayNoteDivision division) {
-    return NoteDivisions::beats(static_cast<std::size_t>(division));
+    return Engine::NoteDivisions::beats(static_cast<std::size_t>(division));
 }
 
 // Length of a note division in ms at a tempo: beats * 60000 / bpm.
 constexpr float milliseconds(DelayNoteDivision division, float bpm) {
     return beats(division) * 60000.0f / bpm;
 }
+
+} // namespace EmberfallExtension

@@ -7,6 +7,10 @@
 
 #include <cmath>
 
+namespace EmberfallExtension {
+
+using namespace Engine;
+
 namespace {
 
 constexpr double defaultSampleRate = 44100;
@@ -143,3 +147,5 @@ void EmberfallAudioUnit::drainParameterEchoes() {
             onParamValueUpdate(address, kernel.getParameter(address));
     }
 }
+
+} // namespace EmberfallExtension

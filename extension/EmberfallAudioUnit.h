@@ -27,6 +27,8 @@
 #include <mutex>
 #include <string>
 
+namespace EmberfallExtension {
+
 class EmberfallAudioUnit : public AUAudioUnit, public Orrery::OrreryAudioUnit {
   public:
     using ParamValueUpdate = std::function<void(AUParameterAddress, AUValue)>;
@@ -88,8 +90,8 @@ class EmberfallAudioUnit : public AUAudioUnit, public Orrery::OrreryAudioUnit {
     void drainParameterEchoes();
 
     // The kernel, for the editor's read-outs (getParameter, hostTempo, meters).
-    const DSPKernel& dspKernel() const { return kernel; }
-    DSPKernel& dspKernel() { return kernel; }
+    const Engine::DSPKernel& dspKernel() const { return kernel; }
+    Engine::DSPKernel& dspKernel() { return kernel; }
 
   protected:
     explicit EmberfallAudioUnit(const AudioComponentDescription& description);
@@ -100,10 +102,10 @@ class EmberfallAudioUnit : public AUAudioUnit, public Orrery::OrreryAudioUnit {
     // render event dirty. Render thread; real-time safe (one atomic or).
     static void renderThreadParameterHook(void* context, AUParameterAddress address, AUValue value);
 
-    DSPKernel kernel;
-    BufferedInputBus inputBus;
-    AUProcessHelper processHelper;
-    RenderCycle renderCycle;
+    Engine::DSPKernel kernel;
+    Engine::BufferedInputBus inputBus;
+    Engine::AUProcessHelper processHelper;
+    Engine::RenderCycle renderCycle;
     std::shared_ptr<AUAudioUnitBus> outputBus;
     std::shared_ptr<AUAudioUnitBusArray> inputs;
     std::shared_ptr<AUAudioUnitBusArray> outputs;
@@ -117,5 +119,7 @@ class EmberfallAudioUnit : public AUAudioUnit, public Orrery::OrreryAudioUnit {
     // The render-to-main echo: a dirty bit per address; the latest value of each is
     // the kernel's own per-address table (getParameter).
     std::atomic<std::uint32_t> echoDirty{0};
-    static_assert(parameterCount <= 32, "one dirty bit per parameter");
+    static_assert(Engine::parameterCount <= 32, "one dirty bit per parameter");
 };
+
+} // namespace EmberfallExtension

@@ -7,6 +7,8 @@
 
 #include <string_view>
 
+using namespace EmberfallExtension;
+
 EXTENSIONKIT_EXPORT int ExtensionKitMakePrincipalObject(const char* principalClassName,
                                                         std::shared_ptr<NSObject>* result) {
     if (!principalClassName || !result ||

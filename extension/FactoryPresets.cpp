@@ -3,6 +3,10 @@
 #include <type_traits>
 #include <utility>
 
+namespace EmberfallExtension {
+
+using namespace Engine;
+
 namespace {
 
 using T = DelayTimeType;
@@ -391,3 +395,5 @@ presetParameterWrites(const FactoryPreset& preset) {
             writes[next++] = {f.address, f.value(preset)};
     return writes;
 }
+
+} // namespace EmberfallExtension

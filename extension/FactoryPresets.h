@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace EmberfallExtension {
+
 // A named, styled set of the fourteen parameter values, in the parameters' own
 // units (percent, ms, Hz, enum cases), not the kernel's internal forms.
 struct FactoryPreset {
@@ -48,7 +50,7 @@ struct PresetParameterWrite {
 // the delay in ms, depth, rate, shape, width, spread, low cut, high cut, model and
 // dirt). The delay type comes before the delay it selects, so a conversion it causes
 // is overwritten by the preset's own delay. Any thread; pure.
-std::array<PresetParameterWrite, parameterCount - 1>
+std::array<PresetParameterWrite, Engine::parameterCount - 1>
 presetParameterWrites(const FactoryPreset& preset);
 
 // The value a preset carries for a parameter (an enum case as its raw value); 0 for
@@ -82,3 +84,5 @@ const FactoryPreset& defaultFactoryPreset();
 const std::vector<FactoryPreset>& allFactoryPresets();
 // One group per style in that order; the Default preset belongs to none.
 const std::vector<PresetGroup>& factoryPresetGroups();
+
+} // namespace EmberfallExtension

@@ -4,6 +4,10 @@
 
 #include <cassert>
 
+namespace EmberfallExtension {
+
+using namespace Engine;
+
 namespace {
 
 // The indexed parameters take one value per case of their enumeration.
@@ -131,3 +135,5 @@ const ParameterDefinition* parameterDefinition(std::string_view identifier) {
 int editorDecimalPlaces(const ParameterDefinition& definition) {
     return definition.decimalPlaces;
 }
+
+} // namespace EmberfallExtension

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+namespace EmberfallExtension {
+
 // Raw values of the platform's parameter units that the effect uses.
 namespace ParameterUnit {
 inline constexpr std::uint32_t indexed = 1;
@@ -46,7 +48,7 @@ const std::vector<ParameterDefinition>& parameterDefinitions();
 // The order of the tree's children and of the first push into the kernel: creation
 // order, except that a parameter with dependents (the delay type) comes first, so
 // the kernel knows it before the two delay times.
-const std::array<std::string_view, parameterCount>& parameterConfigurationOrder();
+const std::array<std::string_view, Engine::parameterCount>& parameterConfigurationOrder();
 
 // Digits after the point with which the editor's dials show a parameter's value; -1
 // for the indexed parameters, which show their value strings.
@@ -55,3 +57,5 @@ int editorDecimalPlaces(const ParameterDefinition& definition);
 // The definition with this address or identifier; nullptr when there is none.
 const ParameterDefinition* parameterDefinition(std::uint64_t address);
 const ParameterDefinition* parameterDefinition(std::string_view identifier);
+
+} // namespace EmberfallExtension

@@ -14,6 +14,9 @@
 #include <cmath>
 
 using namespace Orrery;
+using namespace Engine;
+
+namespace EmberfallExtension {
 
 #ifndef EMBERFALL_UPDATE_HOST
 #define EMBERFALL_UPDATE_HOST ""
@@ -338,3 +341,5 @@ void Settings::checkForUpdate() {
         });
     });
 }
+
+} // namespace EmberfallExtension

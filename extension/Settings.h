@@ -30,9 +30,12 @@
 #include <string>
 #include <vector>
 
-class EmberfallAudioUnit;
 class NSResponder;
 class NSWindow;
+
+namespace EmberfallExtension {
+
+class EmberfallAudioUnit;
 
 class Settings : public Orrery::ParameterSettings {
   public:
@@ -107,29 +110,35 @@ class Settings : public Orrery::ParameterSettings {
     const std::vector<FactoryPreset> factoryPresets;
     // The parameters by address (also in the base list, in configuration order), and
     // the names by which the editor binds them.
-    std::array<std::shared_ptr<Orrery::AudioParameter>, parameterCount> parametersByAddress;
-    std::shared_ptr<Orrery::AudioParameter>& mix = parametersByAddress[ParameterAddress::mix];
+    std::array<std::shared_ptr<Orrery::AudioParameter>, Engine::parameterCount> parametersByAddress;
+    std::shared_ptr<Orrery::AudioParameter>& mix =
+        parametersByAddress[Engine::ParameterAddress::mix];
     std::shared_ptr<Orrery::AudioParameter>& delayMs =
-        parametersByAddress[ParameterAddress::delayMs];
+        parametersByAddress[Engine::ParameterAddress::delayMs];
     std::shared_ptr<Orrery::AudioParameter>& delayNote =
-        parametersByAddress[ParameterAddress::delayNote];
+        parametersByAddress[Engine::ParameterAddress::delayNote];
     std::shared_ptr<Orrery::AudioParameter>& delayType =
-        parametersByAddress[ParameterAddress::delayType];
+        parametersByAddress[Engine::ParameterAddress::delayType];
     std::shared_ptr<Orrery::AudioParameter>& feedback =
-        parametersByAddress[ParameterAddress::feedback];
+        parametersByAddress[Engine::ParameterAddress::feedback];
     std::shared_ptr<Orrery::AudioParameter>& modulationDepth =
-        parametersByAddress[ParameterAddress::modDepth];
+        parametersByAddress[Engine::ParameterAddress::modDepth];
     std::shared_ptr<Orrery::AudioParameter>& modulationRate =
-        parametersByAddress[ParameterAddress::modRate];
+        parametersByAddress[Engine::ParameterAddress::modRate];
     std::shared_ptr<Orrery::AudioParameter>& lfoType =
-        parametersByAddress[ParameterAddress::lfoType];
-    std::shared_ptr<Orrery::AudioParameter>& width = parametersByAddress[ParameterAddress::width];
-    std::shared_ptr<Orrery::AudioParameter>& spread = parametersByAddress[ParameterAddress::spread];
-    std::shared_ptr<Orrery::AudioParameter>& lowCut = parametersByAddress[ParameterAddress::lowCut];
+        parametersByAddress[Engine::ParameterAddress::lfoType];
+    std::shared_ptr<Orrery::AudioParameter>& width =
+        parametersByAddress[Engine::ParameterAddress::width];
+    std::shared_ptr<Orrery::AudioParameter>& spread =
+        parametersByAddress[Engine::ParameterAddress::spread];
+    std::shared_ptr<Orrery::AudioParameter>& lowCut =
+        parametersByAddress[Engine::ParameterAddress::lowCut];
     std::shared_ptr<Orrery::AudioParameter>& highCut =
-        parametersByAddress[ParameterAddress::highCut];
-    std::shared_ptr<Orrery::AudioParameter>& model = parametersByAddress[ParameterAddress::model];
-    std::shared_ptr<Orrery::AudioParameter>& dirt = parametersByAddress[ParameterAddress::dirt];
+        parametersByAddress[Engine::ParameterAddress::highCut];
+    std::shared_ptr<Orrery::AudioParameter>& model =
+        parametersByAddress[Engine::ParameterAddress::model];
+    std::shared_ptr<Orrery::AudioParameter>& dirt =
+        parametersByAddress[Engine::ParameterAddress::dirt];
 
     std::shared_ptr<EmberfallAudioUnit> emberfallAudioUnit() const { return unit.lock(); }
     // The parameter with this address; null when none has it. Thread: any.
@@ -150,3 +159,5 @@ class Settings : public Orrery::ParameterSettings {
     std::optional<URL> feedURL = updateFeedURL();
     FeedDownload feedDownload;
 };
+
+} // namespace EmberfallExtension

@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <string_view>
 
+using namespace EmberfallExtension;
+
 namespace {
 
 const AudioComponentDescription description{kAudioUnitType_Effect, fourCharCode("embf"),

@@ -13,6 +13,8 @@
 #include "Sparkle/SPUStandardUserDriver.h"
 #include "TestSupport/TemporaryDirectory.h"
 
+using namespace Emberfall;
+
 namespace {
 
 struct Recorder : SPUUserDriver {

@@ -20,6 +20,7 @@
 
 using namespace Orrery;
 using namespace QuarroShaders;
+using namespace Emberfall;
 
 namespace {
 

@@ -16,6 +16,8 @@
 
 #include <cstdlib>
 
+using namespace EmberfallExtension;
+
 namespace {
 
 const AudioComponentDescription emberfall{kAudioUnitType_Effect, fourCharCode("embf"),

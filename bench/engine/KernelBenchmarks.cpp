@@ -24,6 +24,8 @@
 #include <ctime>
 #include <vector>
 
+using namespace Engine;
+
 namespace {
 
 constexpr std::uint32_t kFrames = 512;

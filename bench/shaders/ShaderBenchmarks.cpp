@@ -25,6 +25,7 @@
 #include "VirtualScreen.h"
 
 using namespace QuarroShaders;
+using namespace Emberfall;
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Engine {
+
 namespace {
 
 // The time stamp's sample time truncated, kept within +-2^53 (and 0 for NaN).
@@ -77,3 +79,5 @@ void AUProcessHelper::processSegment(AUAudioFrameCount frames) {
     kernel.processSegment(inputPointers.data(), pointedInputs, outputPointers.data(),
                           pointedOutputs, frames);
 }
+
+} // namespace Engine

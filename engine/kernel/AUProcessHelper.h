@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <vector>
 
+namespace Engine {
+
 class AUProcessHelper {
   public:
     AUProcessHelper(DSPKernel& kernel, BufferedInputBus& inputBus)
@@ -44,3 +46,5 @@ class AUProcessHelper {
     std::uint32_t pointedInputs = 0;
     std::uint32_t pointedOutputs = 0;
 };
+
+} // namespace Engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace Engine {
+
 void BufferedInputBus::init(std::shared_ptr<AVAudioFormat> format, std::string name) {
     pcmBuffer.reset();
     audioBufferList = nullptr;
@@ -31,3 +33,5 @@ void BufferedInputBus::prepareInputBufferList(AUAudioFrameCount frames) {
         mutableAudioBufferList->mBuffers[k].mDataByteSize = n * sizeof(float);
     }
 }
+
+} // namespace Engine

@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+namespace Engine {
+
 class BufferedInputBus {
   public:
     std::shared_ptr<AUAudioUnitBus> bus;
@@ -28,3 +30,5 @@ class BufferedInputBus {
     // replaced pointers or sizes) with min(maxFrames, frames) frames per buffer.
     void prepareInputBufferList(AUAudioFrameCount frames);
 };
+
+} // namespace Engine

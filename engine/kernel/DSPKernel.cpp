@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 
+namespace Engine {
+
 using namespace kernelmath;
 
 namespace {
@@ -367,3 +369,5 @@ void DSPKernel::publishMeters() {
     meterIsStereo = isStereo ? 1u : 0u;
     metersUpdated.fetch_or(1u, std::memory_order_release);
 }
+
+} // namespace Engine

@@ -31,6 +31,8 @@
 #include <memory>
 #include <vector>
 
+namespace Engine {
+
 class DSPKernel {
   public:
     static constexpr int kModelCount = 4;
@@ -229,3 +231,5 @@ class DSPKernel {
     ModelWeightSet modelWeights;
     bool modelWeightsReady = false;
 };
+
+} // namespace Engine

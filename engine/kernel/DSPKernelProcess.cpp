@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace Engine {
+
 using namespace kernelmath;
 
 namespace {
@@ -311,3 +313,5 @@ void DSPKernel::drawRandom() {
     randomPrevious = randomNext;
     randomNext = nextRandom(randomState);
 }
+
+} // namespace Engine

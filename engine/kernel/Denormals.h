@@ -7,6 +7,8 @@
 #include <xmmintrin.h>
 #endif
 
+namespace Engine {
+
 class ScopedDenormalFlush {
   public:
     ScopedDenormalFlush() {
@@ -36,3 +38,5 @@ class ScopedDenormalFlush {
     unsigned int saved = 0;
 #endif
 };
+
+} // namespace Engine

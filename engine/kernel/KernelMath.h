@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace Engine {
+
 namespace kernelmath {
 
 inline constexpr float pi = 3.14159265358979323846f;
@@ -57,3 +59,5 @@ inline float nextRandom(std::uint32_t& state) {
 }
 
 } // namespace kernelmath
+
+} // namespace Engine

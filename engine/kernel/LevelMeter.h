@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace Engine {
+
 struct LevelMeter {
     float level = 0.0f;
     float falloff = 0.9f;
@@ -32,3 +34,5 @@ struct LevelMeter {
         }
     }
 };
+
+} // namespace Engine

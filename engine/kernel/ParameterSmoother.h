@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace Engine {
+
 struct ParameterSmoother {
     float timeMs = 200.0f;
     float coefficient = 0.0f;
@@ -53,3 +55,5 @@ struct ParameterSmoother {
         return current;
     }
 };
+
+} // namespace Engine

@@ -5,6 +5,8 @@
 
 #include <atomic>
 
+namespace Engine {
+
 template <class T> class Relaxed {
   public:
     Relaxed(T initial = T{}) : value(initial) {}
@@ -22,3 +24,5 @@ template <class T> class Relaxed {
     static_assert(std::atomic<T>::is_always_lock_free);
     std::atomic<T> value;
 };
+
+} // namespace Engine

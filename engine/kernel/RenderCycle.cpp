@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Engine {
+
 namespace {
 
 // Exactly `buffers` buffers, each with data for `frames` floats.
@@ -130,3 +132,5 @@ AUInternalRenderBlock RenderCycle::renderBlock() {
                           pullInputBlock);
         };
 }
+
+} // namespace Engine

@@ -19,6 +19,8 @@
 #include <atomic>
 #include <memory>
 
+namespace Engine {
+
 // What render-resource allocation accepts: 8 kHz...384 kHz, 1...8 channels on each
 // side and 1...16384 frames per cycle; kAudioUnitErr_FormatNotSupported else.
 AUAudioUnitStatus checkRenderResourceFormats(double sampleRate, AUAudioChannelCount inputChannels,
@@ -70,3 +72,5 @@ class RenderCycle {
     AUAudioFrameCount requestedMaxFrames;
     std::atomic<bool> allocated{false};
 };
+
+} // namespace Engine

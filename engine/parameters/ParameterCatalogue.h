@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace Engine {
+
 // The address of each parameter. The numbers are the unit's public contract (a
 // host's automation keeps them), so a parameter keeps its number for good.
 namespace ParameterAddress {
@@ -122,3 +124,5 @@ static_assert(
     catalogueRow(ParameterAddress::delayMs).defaultValue ==
     NoteDivisions::beats(std::size_t(catalogueRow(ParameterAddress::delayNote).defaultValue)) *
         60000.0f / 120.0f);
+
+} // namespace Engine

@@ -10,6 +10,8 @@
 using namespace Orrery;
 using namespace OrreryDials;
 
+namespace EmberfallExtension {
+
 using namespace SwiftUI;
 
 namespace {
@@ -112,3 +114,5 @@ AnyView DelayFeedbackGridView::body(ViewContext& ctx) const {
         .gesture(drag)
         .accessibilityIdentifier("delayFeedbackPad");
 }
+
+} // namespace EmberfallExtension

@@ -13,6 +13,8 @@
 
 #include "Parameters/ParameterTypes.h"
 
+namespace EmberfallExtension {
+
 class Settings;
 
 struct DelayFeedbackGridView : SwiftUI::View<DelayFeedbackGridView> {
@@ -33,3 +35,5 @@ struct DelayFeedbackGridView : SwiftUI::View<DelayFeedbackGridView> {
     CGSize gridSize;
     CGFloat padding;
 };
+
+} // namespace EmberfallExtension

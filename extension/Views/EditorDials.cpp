@@ -21,6 +21,8 @@ using namespace OrreryLargeDialOrange;
 using namespace OrreryLargeDialBlue;
 using namespace OrreryChaosDial;
 
+namespace EmberfallExtension {
+
 using namespace SwiftUI;
 
 namespace {
@@ -98,3 +100,5 @@ AnyView ChaosDialRow::body(ViewContext& ctx) const {
         .frame(std::nullopt, 146)
         .offset(0, -1);
 }
+
+} // namespace EmberfallExtension

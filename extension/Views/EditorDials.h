@@ -7,6 +7,8 @@
 
 #include "SwiftUI/SwiftUI.h"
 
+namespace EmberfallExtension {
+
 struct DialRow : SwiftUI::View<DialRow> {
     SwiftUI::AnyView body(SwiftUI::ViewContext& ctx) const;
 };
@@ -14,3 +16,5 @@ struct DialRow : SwiftUI::View<DialRow> {
 struct ChaosDialRow : SwiftUI::View<ChaosDialRow> {
     SwiftUI::AnyView body(SwiftUI::ViewContext& ctx) const;
 };
+
+} // namespace EmberfallExtension

@@ -9,9 +9,11 @@
 
 using namespace Orrery;
 
+namespace EmberfallExtension {
+
 using namespace SwiftUI;
 
-const std::shared_ptr<Bundle>& EmberfallExtension::ResourceBundleClass::bundle() {
+const std::shared_ptr<Bundle>& ResourceBundleClass::bundle() {
     static const std::shared_ptr<Bundle> found =
         findResourceBundle("EmberfallExtension_EmberfallExtension",
                            reinterpret_cast<const void*>(&ResourceBundleClass::bundle));
@@ -89,3 +91,5 @@ AnyView EmberfallUpdateButtonStyle::makeBody(const ButtonStyleConfiguration& con
         .opacity(configuration.isPressed ? 0.8 : 1.0)
         .contentShape(Rectangle());
 }
+
+} // namespace EmberfallExtension

@@ -13,15 +13,15 @@
 
 class Bundle;
 
+namespace EmberfallExtension {
+
 // Finds the bundle of the extension's code and resources ("EmberfallExtension_EmberfallExtension"
 // by the shared resource-bundle lookup), once for the process; fatal when missing.
 // The extension's own, apart from the application's class of the same name.
-namespace EmberfallExtension {
 class ResourceBundleClass {
   public:
     static const std::shared_ptr<Bundle>& bundle();
 };
-} // namespace EmberfallExtension
 
 namespace EmberfallAssets {
 // Colours.
@@ -58,3 +58,5 @@ void open(const URL& url);
 struct EmberfallUpdateButtonStyle {
     SwiftUI::AnyView makeBody(const SwiftUI::ButtonStyleConfiguration& configuration) const;
 };
+
+} // namespace EmberfallExtension

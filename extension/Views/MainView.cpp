@@ -14,6 +14,8 @@
 
 using namespace Orrery;
 
+namespace EmberfallExtension {
+
 using namespace SwiftUI;
 
 namespace {
@@ -235,3 +237,5 @@ AnyView MainView::body(ViewContext&) const {
             .scaleEffect(scale(geometry.size), UnitPoint::topLeading());
     });
 }
+
+} // namespace EmberfallExtension

@@ -13,6 +13,8 @@
 
 #include <vector>
 
+namespace EmberfallExtension {
+
 class Settings;
 
 struct MainView : SwiftUI::View<MainView> {
@@ -26,3 +28,5 @@ struct MainView : SwiftUI::View<MainView> {
 
     SwiftUI::AnyView body(SwiftUI::ViewContext& ctx) const;
 };
+
+} // namespace EmberfallExtension

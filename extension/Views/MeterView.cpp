@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace EmberfallExtension {
+
 using namespace SwiftUI;
 
 namespace {
@@ -71,3 +73,5 @@ AnyView MeterView::body() const {
     }
     return VStack(HorizontalAlignment::center(), segmentSpacing, std::move(column));
 }
+
+} // namespace EmberfallExtension

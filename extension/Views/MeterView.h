@@ -10,6 +10,8 @@
 
 #include "SwiftUI/SwiftUI.h"
 
+namespace EmberfallExtension {
+
 struct MeterView : SwiftUI::View<MeterView> {
     enum class SegmentColor { filled, limit, unfilled };
 
@@ -36,3 +38,5 @@ struct MeterView : SwiftUI::View<MeterView> {
     CGFloat segmentHeight;
     CGFloat segmentSpacing;
 };
+
+} // namespace EmberfallExtension

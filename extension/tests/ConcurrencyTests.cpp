@@ -7,6 +7,10 @@
 #include <cmath>
 #include <thread>
 
+using namespace Engine;
+using namespace EmberfallExtension;
+using namespace EmberfallTools;
+
 namespace {
 
 using ConcurrencyTest = EffectFixture;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace EmberfallExtension;
+
 namespace {
 
 TEST(DelayEnums, RawValuesConvertOnlyWhenExact) {

@@ -1,5 +1,7 @@
 #include "EffectFixture.h"
 
+using namespace EmberfallExtension;
+
 void EffectFixture::SetUp() {
     scope = std::make_unique<RunLoopTestScope>();
     controller = make<AudioUnitViewController>();

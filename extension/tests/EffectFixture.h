@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace EmberfallExtension {
+
 inline const AudioComponentDescription emberfallDescription{
     kAudioUnitType_Effect, fourCharCode("embf"), fourCharCode("Embf"), 0, 0};
 
@@ -42,3 +44,5 @@ class EffectFixture : public ::testing::Test {
     std::shared_ptr<AudioUnitViewController> controller;
     std::shared_ptr<EmberfallAudioUnit> unit;
 };
+
+} // namespace EmberfallExtension

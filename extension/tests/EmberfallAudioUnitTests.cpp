@@ -10,6 +10,10 @@
 #include <random>
 #include <thread>
 
+using namespace Engine;
+using namespace EmberfallExtension;
+using namespace EmberfallTools;
+
 namespace {
 
 using AudioUnitTest = EffectFixture;

@@ -5,6 +5,9 @@
 
 #include <set>
 
+using namespace Engine;
+using namespace EmberfallExtension;
+
 namespace {
 
 TEST(FactoryPresets, ListStartsWithDefaultThenSixStylesOfTen) {

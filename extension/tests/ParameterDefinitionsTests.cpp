@@ -9,6 +9,9 @@
 #include <set>
 #include <sstream>
 
+using namespace Engine;
+using namespace EmberfallExtension;
+
 namespace {
 
 TEST(ParameterDefinitions, TableInCreationOrder) {

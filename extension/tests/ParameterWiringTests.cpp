@@ -13,6 +13,9 @@
 #include <numeric>
 #include <vector>
 
+using namespace EmberfallExtension;
+using namespace EmberfallTools;
+
 namespace {
 
 constexpr double rate = 44100.0;

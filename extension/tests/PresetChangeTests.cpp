@@ -14,6 +14,9 @@
 #include <memory>
 #include <vector>
 
+using namespace Engine;
+using namespace EmberfallExtension;
+
 namespace {
 
 constexpr double kRate = 44100.0;

@@ -7,6 +7,10 @@
 
 #include <cmath>
 
+using namespace Engine;
+using namespace EmberfallExtension;
+using namespace EmberfallTools;
+
 using AllocationCounting::allocations;
 using AllocationCounting::counting;
 using AllocationCounting::sizeLimit;

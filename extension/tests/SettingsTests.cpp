@@ -8,6 +8,8 @@
 #include <thread>
 
 using namespace Orrery;
+using namespace Engine;
+using namespace EmberfallExtension;
 
 namespace {
 

@@ -15,6 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace EmberfallTools {
+
 namespace {
 
 constexpr double minimumRate = 8000;
@@ -388,3 +390,5 @@ std::vector<ChannelLevels> measureLevels(const AudioClip& clip) {
     measurement.add(channels, clip.frames());
     return measurement.levels();
 }
+
+} // namespace EmberfallTools

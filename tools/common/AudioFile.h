@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace EmberfallTools {
+
 struct AudioClip {
     double sampleRate = 44100;
     std::vector<std::vector<float>> channels; // one vector per channel, equal lengths
@@ -129,3 +131,5 @@ class LevelMeasurement {
 };
 
 std::vector<ChannelLevels> measureLevels(const AudioClip& clip);
+
+} // namespace EmberfallTools

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace EmberfallTools {
+
 BlockRenderer::BlockRenderer(AUAudioUnit& unit, AUAudioChannelCount channels,
                              AUAudioFrameCount maxFrames)
     : block(unit.renderBlock()), outputs(channels, maxFrames), channels(channels) {
@@ -40,3 +42,5 @@ AUAudioUnitStatus BlockRenderer::render(AUAudioFrameCount frames) {
     sampleTime += frames;
     return status;
 }
+
+} // namespace EmberfallTools

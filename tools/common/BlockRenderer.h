@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace EmberfallTools {
+
 // Renders blocks through a unit's host-facing render block: a pull block that
 // serves `input` (silence past its end, or from its start again when it loops) and
 // an owned output list.
@@ -30,3 +32,5 @@ class BlockRenderer {
     OwnedAudioBufferList outputs;
     AUAudioChannelCount channels;
 };
+
+} // namespace EmberfallTools

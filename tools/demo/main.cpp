@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+using namespace Engine;
+using namespace EmberfallTools;
+
 namespace {
 
 constexpr double kSampleRate = 44100.0;

@@ -14,6 +14,8 @@
 using namespace Tideglass;
 using namespace Tideglass::Testing;
 
+namespace Gallery {
+
 namespace {
 
 using S = NSCell::StateValue;
@@ -294,3 +296,5 @@ const GalleryRegistration buttons([] {
 });
 
 } // namespace
+
+} // namespace Gallery

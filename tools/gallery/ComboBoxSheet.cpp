@@ -8,6 +8,8 @@
 using namespace Tideglass;
 using namespace Tideglass::Testing;
 
+namespace Gallery {
+
 namespace {
 
 const CGRect boxFrame{10, 7, 180, 26};
@@ -65,3 +67,5 @@ GallerySheet comboBoxes() {
 const GalleryRegistration comboBoxSheets([] { return std::vector<GallerySheet>{comboBoxes()}; });
 
 } // namespace
+
+} // namespace Gallery

@@ -17,6 +17,8 @@
 using namespace Tideglass;
 using namespace Tideglass::Testing;
 
+namespace Gallery {
+
 namespace {
 std::vector<std::function<std::vector<GallerySheet>()>>& registered() {
     static std::vector<std::function<std::vector<GallerySheet>()>> makers;
@@ -127,3 +129,5 @@ void logsActions(NSControl& control) {
     control.setTarget(GalleryActionLog::shared());
     control.setAction(&GalleryActionLog::primary);
 }
+
+} // namespace Gallery

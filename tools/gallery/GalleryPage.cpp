@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace Gallery {
+
 namespace {
 
 constexpr CGFloat margin = 16, gap = 12, headerHeight = 28, captionHeight = 16, statusHeight = 28;
@@ -194,3 +196,5 @@ int runGalleryWindow(const std::vector<std::string>& only, std::optional<double>
     server->run({.timeLimit = seconds});
     return 0;
 }
+
+} // namespace Gallery

@@ -23,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+namespace Gallery {
+
 class GalleryPage {
   public:
     static constexpr CGFloat width = 960;
@@ -67,3 +69,5 @@ std::string whyNotShown(const std::vector<GallerySheet>& sheets,
 // Shows the page in a real window and runs until the person closes it (or `seconds`
 // pass), printing each action; the exit status (1 without a display).
 int runGalleryWindow(const std::vector<std::string>& only, std::optional<double> seconds);
+
+} // namespace Gallery

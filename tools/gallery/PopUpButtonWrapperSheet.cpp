@@ -7,6 +7,8 @@
 
 using namespace Tideglass;
 
+namespace Gallery {
+
 namespace {
 
 enum class DelayModel { bbd1, bbd2, pt1, pt2 };
@@ -90,3 +92,5 @@ const GalleryRegistration popUpWrapper([] {
 });
 
 } // namespace
+
+} // namespace Gallery

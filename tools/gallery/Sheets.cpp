@@ -22,6 +22,8 @@ using namespace OrreryChaosDial;
 using namespace Tideglass;
 using namespace Tideglass::Testing;
 
+namespace Gallery {
+
 using namespace SwiftUI;
 
 namespace {
@@ -314,3 +316,5 @@ const GalleryRegistration orrery([] {
 });
 
 } // namespace
+
+} // namespace Gallery

@@ -29,6 +29,8 @@ namespace Tideglass::Testing {
 class ControlHarness;
 } // namespace Tideglass::Testing
 
+namespace Gallery {
+
 // A cell shows declarative views (`view`) or, when there are none, an AppKit control
 // held at its frame (`control`; the frame is read from the cell's top-left).
 struct GalleryCell {
@@ -92,3 +94,5 @@ class GalleryActionLog : public NSObject {
 void logsActions(NSControl& control);
 // A number as the log shows it: at most two decimals, no trailing zeros.
 std::string galleryNumber(double value);
+
+} // namespace Gallery

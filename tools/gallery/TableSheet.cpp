@@ -19,6 +19,8 @@
 using namespace Tideglass;
 using namespace Tideglass::Testing;
 
+namespace Gallery {
+
 namespace {
 
 const void* contentKey() {
@@ -214,3 +216,5 @@ GallerySheet tables() {
 const GalleryRegistration tablesSheet([] { return std::vector<GallerySheet>{tables()}; });
 
 } // namespace
+
+} // namespace Gallery

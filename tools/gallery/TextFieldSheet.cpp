@@ -15,6 +15,8 @@
 using namespace Tideglass;
 using namespace Tideglass::Testing;
 
+namespace Gallery {
+
 namespace {
 
 const CGRect fieldFrame{10, 9, 180, 22};
@@ -186,3 +188,5 @@ const GalleryRegistration fields([] {
 });
 
 } // namespace
+
+} // namespace Gallery

@@ -15,6 +15,8 @@
 using namespace Tideglass;
 using namespace Tideglass::Testing;
 
+namespace Gallery {
+
 namespace {
 
 std::shared_ptr<StyledSegmentedControl> tabs(bool showSelection, bool enabled = true) {
@@ -231,3 +233,5 @@ const GalleryRegistration values([] {
 });
 
 } // namespace
+
+} // namespace Gallery

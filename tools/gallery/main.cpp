@@ -26,6 +26,7 @@
 using namespace Orrery;
 using namespace Tideglass;
 using namespace Tideglass::Testing;
+using namespace Gallery;
 
 namespace {
 
@@ -75,8 +76,6 @@ bool writeSheet(const GallerySheet& sheet, CGFloat scale, const std::string& pat
     return context->writePNG(path);
 }
 
-} // namespace
-
 // The names, wrapped under a heading, two spaces in.
 std::string nameList(const char* heading, const std::vector<std::string>& names) {
     std::string text = std::string("  ") + heading + ":\n   ", line;
@@ -106,8 +105,6 @@ std::string usage() {
            nameList("sheets", all) +
            nameList("sheets shown live (--window)", liveSheetNames(sheets));
 }
-
-namespace {
 
 int showWindow(int argc, char** argv) {
     std::vector<std::string> only;

@@ -15,6 +15,10 @@
 
 #include <ostream>
 
+namespace EmberfallHost {
+
+using namespace EmberfallTools;
+
 namespace {
 
 std::optional<AUError> allocate(AUAudioUnit& unit, const AudioClip& clip, double tempo) {
@@ -97,3 +101,5 @@ int runEditor(LoadedEffect& effect, const AudioClip& input, const EditorOptions&
     effect.unit->deallocateRenderResources();
     return exitOk;
 }
+
+} // namespace EmberfallHost

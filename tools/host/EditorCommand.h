@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 
+namespace EmberfallHost {
+
 struct EditorOptions {
     std::string pngPath;         // draw to this file instead of opening a window
     double scale = 1;            // pixels per point of the PNG
@@ -22,5 +24,7 @@ struct EditorOptions {
 };
 
 // Returns the host's exit status; messages go to `err`, a line of what was done to `out`.
-int runEditor(LoadedEffect& effect, const AudioClip& input, const EditorOptions& options,
-              std::ostream& out, std::ostream& err);
+int runEditor(LoadedEffect& effect, const EmberfallTools::AudioClip& input,
+              const EditorOptions& options, std::ostream& out, std::ostream& err);
+
+} // namespace EmberfallHost

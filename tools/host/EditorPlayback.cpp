@@ -8,6 +8,10 @@
 #include <cstring>
 #include <filesystem>
 
+namespace EmberfallHost {
+
+using namespace EmberfallTools;
+
 namespace {
 // Whether the machine has anything SDL could play on: a sound card, or a sound
 // server's socket. Without either, asking SDL only fills the terminal with the sound
@@ -108,3 +112,5 @@ void EditorPlayback::stop() {
         audioSubsystem = false;
     }
 }
+
+} // namespace EmberfallHost

@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <thread>
 
+namespace EmberfallHost {
+
 class EditorPlayback {
   public:
     enum class Output { soundDevice, nowhere };
@@ -25,7 +27,7 @@ class EditorPlayback {
 
     // `unit` is allocated at the clip's rate and channel count, for at least
     // blockFrames frames per call.
-    EditorPlayback(AUAudioUnit& unit, AudioClip clip);
+    EditorPlayback(AUAudioUnit& unit, EmberfallTools::AudioClip clip);
     ~EditorPlayback();
     EditorPlayback(const EditorPlayback&) = delete;
     EditorPlayback& operator=(const EditorPlayback&) = delete;
@@ -47,10 +49,12 @@ class EditorPlayback {
 
     double sampleRate;
     std::uint32_t channels;
-    BlockRenderer renderer; // audio thread only, once playing
+    EmberfallTools::BlockRenderer renderer; // audio thread only, once playing
     std::atomic<std::uint64_t> rendered{0};
     std::uint32_t device = 0;
     bool audioSubsystem = false;
     std::thread pacer;
     std::atomic<bool> running{false};
 };
+
+} // namespace EmberfallHost

@@ -7,6 +7,11 @@
 #include <cmath>
 #include <limits>
 
+namespace EmberfallHost {
+
+using namespace EmberfallExtension;
+using namespace EmberfallTools;
+
 bool EffectHost::setParameter(const std::string& identifier, AUValue value) {
     auto tree = unit->parameterTree();
     auto parameter = tree ? tree->parameter(identifier) : nullptr;
@@ -197,3 +202,5 @@ std::optional<AudioClip> EffectHost::render(const AudioClip& input, const Render
         return std::nullopt;
     return output;
 }
+
+} // namespace EmberfallHost

@@ -16,6 +16,8 @@
 #include <span>
 #include <string>
 
+namespace EmberfallHost {
+
 // The input of a render, taken a block at a time.
 struct RenderSource {
     double sampleRate = 44100;
@@ -40,7 +42,7 @@ using RenderSink = std::function<bool(std::span<const float* const> channels, st
 void setHostTempo(AUAudioUnit& unit, double tempo);
 
 // A clip as a render's input.
-RenderSource clipSource(const AudioClip& clip);
+RenderSource clipSource(const EmberfallTools::AudioClip& clip);
 
 enum class RenderFailure { none, input, output, effect };
 
@@ -63,7 +65,7 @@ class EffectHost {
     std::optional<AUValue> parameterValue(const std::string& identifier) const;
     // Writes a preset's values in the editor's order and records its id in the
     // unit's state.
-    void applyPreset(const FactoryPreset& preset);
+    void applyPreset(const EmberfallExtension::FactoryPreset& preset);
     // Lets the unit hear the host's tempo before any render, as a host that has been
     // playing has: one silent frame rendered at that tempo. The editor then converts
     // between note and ms delay times at it. False, with the reason, when the unit
@@ -81,10 +83,12 @@ class EffectHost {
                          const RenderSink& sink, std::string& error,
                          const std::function<void(double)>& progress = {});
     // The same for a clip, whose result is a clip; nullopt on failure.
-    std::optional<AudioClip> render(const AudioClip& input, const RenderSettings& settings,
-                                    std::string& error,
-                                    const std::function<void(double)>& progress = {});
+    std::optional<EmberfallTools::AudioClip>
+    render(const EmberfallTools::AudioClip& input, const RenderSettings& settings,
+           std::string& error, const std::function<void(double)>& progress = {});
 
   private:
     std::shared_ptr<AUAudioUnit> unit;
 };
+
+} // namespace EmberfallHost

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+namespace EmberfallHost {
+
 std::string defaultAppexPath(const std::string& programPath) {
     return (std::filesystem::path(programPath).parent_path() / "EmberfallExtension.appex").string();
 }
@@ -43,3 +45,5 @@ std::optional<LoadedEffect> loadEffect(const std::string& appexPath, std::string
     effect.version = version && version->string() ? *version->string() : "Unknown";
     return effect;
 }
+
+} // namespace EmberfallHost

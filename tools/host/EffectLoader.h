@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+namespace EmberfallHost {
+
 struct LoadedEffect {
     std::shared_ptr<NSObject> principal; // keeps the editor alive with the unit
     std::shared_ptr<AUAudioUnit> unit;
@@ -22,3 +24,5 @@ std::optional<LoadedEffect> loadEffect(const std::string& appexPath, std::string
 
 // The extension next to the program (build/bin/EmberfallExtension.appex).
 std::string defaultAppexPath(const std::string& programPath);
+
+} // namespace EmberfallHost

@@ -26,6 +26,11 @@
 #include <sstream>
 #include <string_view>
 
+namespace EmberfallHost {
+
+using namespace EmberfallExtension;
+using namespace EmberfallTools;
+
 namespace {
 
 constexpr double phraseSeconds = 4.0;
@@ -730,3 +735,5 @@ int runHost(const std::vector<std::string>& arguments, const std::string& progra
         return exitUsage;
     }
 }
+
+} // namespace EmberfallHost

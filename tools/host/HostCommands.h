@@ -39,6 +39,8 @@
 #include <string>
 #include <vector>
 
+namespace EmberfallHost {
+
 // Exit statuses.
 inline constexpr int exitOk = 0;
 inline constexpr int exitUsage = 2;         // bad command line, unknown preset or parameter
@@ -54,3 +56,5 @@ void printMessage(std::ostream& err, const std::string& message);
 // messages and the progress bar (drawn only when `errIsTerminal`).
 int runHost(const std::vector<std::string>& arguments, const std::string& programPath,
             std::ostream& out, std::ostream& err, bool errIsTerminal);
+
+} // namespace EmberfallHost

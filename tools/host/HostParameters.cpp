@@ -9,6 +9,10 @@
 #include <cstdlib>
 #include <sstream>
 
+namespace EmberfallHost {
+
+using namespace EmberfallExtension;
+
 namespace {
 
 // Lower case without spaces: "PT 2", "pt2" and "Pt 2" are the same word.
@@ -126,3 +130,5 @@ std::string editorText(const AUParameter& parameter, AUValue value) {
     std::snprintf(text, sizeof text, "%.*f", std::max(places, 0), double(value));
     return parameter.unitName().empty() ? text : std::string(text) + " " + parameter.unitName();
 }
+
+} // namespace EmberfallHost

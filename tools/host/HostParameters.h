@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+namespace EmberfallHost {
+
 // The whole text as a finite decimal number ("12.5", "-3", "1e3"); false for anything
 // else: white space or other text around it, hexadecimal ("0x40"), "inf", "nan", or a
 // value too large to be finite.
@@ -26,3 +28,5 @@ std::optional<ParameterSetting> parseSetting(const AUParameterTree& tree, const 
 
 // A value as the editor's dial shows it: "0.30 Hz", "1.5 MS", "45 %", "PT 2".
 std::string editorText(const AUParameter& parameter, AUValue value);
+
+} // namespace EmberfallHost

@@ -1,5 +1,7 @@
 #include "HostUsage.h"
 
+namespace EmberfallHost {
+
 namespace {
 
 constexpr const char* overview =
@@ -66,3 +68,5 @@ const char* hostUsage(const std::string& command) {
         return state;
     return overview;
 }
+
+} // namespace EmberfallHost

@@ -4,6 +4,10 @@
 
 #include <string>
 
+namespace EmberfallHost {
+
 // The usage of `command` ("render", "editor", "presets", "state"); the program's
 // overview for any other.
 const char* hostUsage(const std::string& command);
+
+} // namespace EmberfallHost

@@ -3,6 +3,8 @@
 #include "Display/DisplayServer.h"
 #include "SwiftUI/NSHostingView.h"
 
+namespace EmberfallHost {
+
 using SwiftUI::MenuItem;
 
 namespace {
@@ -97,3 +99,5 @@ void PopupMenuPresenter::open(std::shared_ptr<const std::vector<MenuItem>> items
     *self = parent ? server.showSubmenu(*parent, parentItem, std::move(options))
                    : server.showPopup(std::move(options));
 }
+
+} // namespace EmberfallHost

@@ -23,6 +23,8 @@ namespace SwiftUI {
 class NSHostingView;
 }
 
+namespace EmberfallHost {
+
 class PopupMenuPresenter : public std::enable_shared_from_this<PopupMenuPresenter> {
   public:
     // Installs itself as the menu presenter of `host`'s views, shown in `window`.
@@ -55,3 +57,5 @@ class PopupMenuPresenter : public std::enable_shared_from_this<PopupMenuPresente
     std::shared_ptr<DisplayWindow> window;
     std::weak_ptr<SwiftUI::NSHostingView> host;
 };
+
+} // namespace EmberfallHost

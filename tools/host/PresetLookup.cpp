@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+namespace EmberfallHost {
+
+using namespace EmberfallExtension;
+
 namespace {
 
 std::string folded(const std::string& text) {
@@ -85,3 +89,5 @@ std::string presetLabel(const std::string& id) {
             return presetLabel(preset);
     return id;
 }
+
+} // namespace EmberfallHost

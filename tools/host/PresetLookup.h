@@ -10,17 +10,22 @@
 #include <string>
 #include <vector>
 
+namespace EmberfallHost {
+
 struct PresetLookup {
-    const FactoryPreset* preset = nullptr; // the preset meant, when one is
-    const PresetGroup* style = nullptr;    // the style the text names, when it names one
+    const EmberfallExtension::FactoryPreset* preset = nullptr; // the preset meant, when one is
+    const EmberfallExtension::PresetGroup* style =
+        nullptr; // the style the text names, when it names one
     // When nothing matched: up to three presets whose names or ids are closest to the
     // text (a few letters off, or containing it), closest first.
-    std::vector<const FactoryPreset*> suggestions;
+    std::vector<const EmberfallExtension::FactoryPreset*> suggestions;
 };
 
 PresetLookup lookUpPreset(const std::string& text);
 
 // "Echo-Dotted Line"; the Default preset is "Default".
-std::string presetLabel(const FactoryPreset& preset);
+std::string presetLabel(const EmberfallExtension::FactoryPreset& preset);
 // The label of the preset with this id, or the id itself when no preset has it.
 std::string presetLabel(const std::string& id);
+
+} // namespace EmberfallHost

@@ -6,6 +6,8 @@
 #include <iostream>
 #include <unistd.h>
 
+using namespace EmberfallHost;
+
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     std::error_code error;

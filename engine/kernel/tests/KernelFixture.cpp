@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+using namespace Engine;
+
 namespace kerneltest {
 
 namespace {

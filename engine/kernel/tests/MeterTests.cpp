@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+using namespace Engine;
+
 namespace {
 
 TEST(KernelMeters, HoldLastsOneSecondOfWholeCallsAndLevelFallsPerCall) {

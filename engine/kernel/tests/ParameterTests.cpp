@@ -7,6 +7,8 @@
 #include <functional>
 #include <limits>
 
+using namespace Engine;
+
 namespace {
 
 constexpr float pi = 3.14159265358979323846f;

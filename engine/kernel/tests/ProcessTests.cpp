@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+using namespace Engine;
 using namespace kerneltest;
 
 namespace {

@@ -6,6 +6,8 @@
 
 #include "AllocationCounting.h"
 
+using namespace Engine;
+
 using AllocationCounting::allocations;
 using AllocationCounting::counting;
 

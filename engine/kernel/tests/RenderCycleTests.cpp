@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+using namespace Engine;
 using namespace kerneltest;
 
 namespace {

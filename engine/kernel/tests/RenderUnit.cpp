@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+using namespace Engine;
+
 namespace kerneltest {
 
 AUAudioUnitStatus RenderUnit::allocate(Parameters parameters, AUAudioChannelCount inputs,

@@ -15,10 +15,10 @@
 namespace kerneltest {
 
 struct RenderUnit {
-    DSPKernel kernel;
-    BufferedInputBus inputBus;
-    AUProcessHelper helper{kernel, inputBus};
-    RenderCycle cycle{kernel, inputBus, helper};
+    Engine::DSPKernel kernel;
+    Engine::BufferedInputBus inputBus;
+    Engine::AUProcessHelper helper{kernel, inputBus};
+    Engine::RenderCycle cycle{kernel, inputBus, helper};
     AUInternalRenderBlock block = cycle.renderBlock(); // what the host calls
 
     // Configures the kernel, then allocates in/out channels at 44.1 kHz.

@@ -16,6 +16,8 @@
 #include <random>
 #include <vector>
 
+using namespace Engine;
+
 namespace {
 
 TEST(TrainedModelsInTheKernel, ARunawayAt150PercentFeedbackStaysFiniteAndBounded) {

@@ -26,6 +26,8 @@ using namespace Orrery;
 using namespace Orrery::Testing;
 using namespace Tideglass;
 using namespace Tideglass::Testing;
+using namespace EmberfallExtension;
+using namespace EmberfallHost;
 
 namespace {
 

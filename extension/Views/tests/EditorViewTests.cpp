@@ -28,6 +28,7 @@ using namespace OrreryLargeDial;
 using namespace OrreryChaosDial;
 using namespace Tideglass;
 using namespace Tideglass::Testing;
+using namespace EmberfallExtension;
 
 namespace {
 

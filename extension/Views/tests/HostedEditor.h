@@ -18,13 +18,15 @@
 #include <string>
 #include <vector>
 
+namespace EmberfallExtension {
+
 // The effect loaded from the .appex and its editor's controller.
 struct LoadedEditor {
-    LoadedEffect effect;
+    EmberfallHost::LoadedEffect effect;
     std::shared_ptr<AUViewController> controller;
 };
 inline std::optional<LoadedEditor> loadEditor(std::string& error) {
-    auto loaded = loadEffect(EMBERFALL_APPEX_PATH, error);
+    auto loaded = EmberfallHost::loadEffect(EMBERFALL_APPEX_PATH, error);
     if (!loaded)
         return std::nullopt;
     auto controller = std::dynamic_pointer_cast<AUViewController>(loaded->principal);
@@ -121,9 +123,11 @@ class HostedEditorTest : public ::testing::Test {
     }
 
     std::unique_ptr<RunLoopTestScope> scope;
-    LoadedEffect effect;
+    EmberfallHost::LoadedEffect effect;
     std::shared_ptr<AUViewController> controller;
     std::unique_ptr<Tideglass::Testing::ControlHarness> editor;
     std::vector<Automation> automation;
     AUParameterObserverToken token = nullptr;
 };
+
+} // namespace EmberfallExtension

@@ -17,6 +17,8 @@
 using namespace Orrery::Testing;
 using namespace Tideglass;
 using namespace Tideglass::Testing;
+using namespace EmberfallExtension;
+using namespace EmberfallTools;
 
 namespace {
 

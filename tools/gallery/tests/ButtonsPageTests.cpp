@@ -16,6 +16,7 @@
 #include <vector>
 
 using namespace Tideglass;
+using namespace Gallery;
 
 namespace {
 

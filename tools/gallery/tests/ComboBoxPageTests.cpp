@@ -9,6 +9,7 @@
 #include "Controls/StyledComboBox.h"
 
 using namespace Tideglass;
+using namespace Gallery;
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 using namespace Tideglass;
+using namespace Gallery;
 
 namespace {
 

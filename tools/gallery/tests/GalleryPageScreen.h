@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+namespace Gallery {
+
 class GalleryPageOnScreen : public DisplayTest::ScreenFixture {
   protected:
     static constexpr CGPoint windowPlace{60, 40}; // on the screen, points from the top left
@@ -81,3 +83,5 @@ class GalleryPageOnScreen : public DisplayTest::ScreenFixture {
 
     std::unique_ptr<GalleryPage> page;
 };
+
+} // namespace Gallery

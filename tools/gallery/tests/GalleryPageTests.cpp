@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+using namespace Gallery;
+
 namespace {
 
 // A sheet of plain AppKit controls, so that the page itself is tested whatever the

@@ -23,6 +23,7 @@
 #include <vector>
 
 using namespace Tideglass;
+using namespace Gallery;
 
 namespace {
 

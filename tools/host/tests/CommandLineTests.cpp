@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace EmberfallHost;
+
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -21,6 +21,10 @@
 #include <sstream>
 #include <unistd.h>
 
+using namespace EmberfallExtension;
+using namespace EmberfallTools;
+using namespace EmberfallHost;
+
 namespace {
 
 struct HostRun {

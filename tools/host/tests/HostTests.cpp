@@ -28,6 +28,11 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace Engine;
+using namespace EmberfallExtension;
+using namespace EmberfallTools;
+using namespace EmberfallHost;
+
 namespace {
 
 const FactoryPreset& presetWithId(const std::string& id) {

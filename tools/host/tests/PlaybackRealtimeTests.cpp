@@ -12,6 +12,9 @@
 
 #include <cmath>
 
+using namespace EmberfallTools;
+using namespace EmberfallHost;
+
 namespace {
 
 TEST(EditorPlayback, LoopsTheClipThroughTheEffectWithoutAllocating) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <sys/wait.h>
 
+namespace EmberfallHost {
+
 struct ProgramRun {
     int status; // -1 when the command did not exit by itself
     std::string out;
@@ -24,3 +26,5 @@ inline ProgramRun runCommand(const std::string& command) {
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
+
+} // namespace EmberfallHost

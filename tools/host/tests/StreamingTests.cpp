@@ -27,6 +27,10 @@
 #include <random>
 #include <sstream>
 
+using namespace EmberfallExtension;
+using namespace EmberfallTools;
+using namespace EmberfallHost;
+
 namespace {
 
 std::string fileBytes(const std::string& path) {

@@ -26,6 +26,10 @@
 #include <random>
 #include <thread>
 
+using namespace EmberfallExtension;
+using namespace EmberfallTools;
+using namespace EmberfallHost;
+
 namespace {
 
 constexpr AUAudioFrameCount kMaxBlock = 4096;
