@@ -11,6 +11,7 @@
 #include <functional>
 
 using namespace Tideglass;
+using namespace Tideglass::Testing;
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 using namespace Tideglass;
+using namespace Tideglass::Testing;
 
 namespace {
 

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-struct Shape final : Tideglass::RawMenuPresentable<Shape, int> {
+namespace Tideglass::Testing {
+
+struct Shape final : RawMenuPresentable<Shape, int> {
     explicit Shape(int raw) : RawMenuPresentable(raw) {}
     static const Shape triangle, sine, square;
     static std::vector<Shape> allCases() { return {triangle, sine, square}; }
@@ -17,3 +19,5 @@ struct Shape final : Tideglass::RawMenuPresentable<Shape, int> {
     }
 };
 inline const Shape Shape::triangle{0}, Shape::sine{1}, Shape::square{2};
+
+} // namespace Tideglass::Testing

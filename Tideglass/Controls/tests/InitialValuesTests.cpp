@@ -28,6 +28,7 @@
 #include <unistd.h>
 
 using namespace Tideglass;
+using namespace Tideglass::Testing;
 
 namespace {
 

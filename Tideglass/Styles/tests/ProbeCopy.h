@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <vector>
 
+namespace Tideglass::Testing {
+
 struct ProbeResult {
     bool succeeded; // exited with status 0
     std::string errors;
@@ -41,3 +43,5 @@ inline ProbeResult runProbeCopy(const std::filesystem::path& folder, const std::
     text << std::ifstream(errors).rdbuf();
     return {WIFEXITED(status) && WEXITSTATUS(status) == 0, text.str()};
 }
+
+} // namespace Tideglass::Testing

@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 using namespace Tideglass;
+using namespace Tideglass::Testing;
 
 namespace {
 
