@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -192,6 +193,10 @@ TEST(ToolButton, SetUpAsAnImageOnlyToggleWithTheMoreMarkOnItsArt) {
     ASSERT_TRUE(more);
     EXPECT_EQ(more->rect, s.h.rectOf(*s.button));
     EXPECT_EQ(more->alpha, 1);
+    // Over the background art, never hidden under it.
+    const auto names = s.h.images();
+    const auto background = std::find(names.begin(), names.end(), "corner-tool-background");
+    EXPECT_LT(background, std::find(names.begin(), names.end(), "corner-tool-more"));
     // Disabled, the art behind it halves; the badge itself keeps its full strength.
     s.button->setEnabled(false);
     EXPECT_EQ(s.h.image("corner-tool-background")->alpha, 0.5);
