@@ -182,6 +182,11 @@ TEST(ToolButton, SetUpAsAnImageOnlyToggleWithTheMoreMarkOnItsArt) {
     push->setAlignmentRectInsets(insets);
     EXPECT_EQ(size.height, art->size().height);
     EXPECT_GE(size.width, art->size().width);
+    // An image wider than the art keeps its width; the art still gives the height.
+    s.button->setImage(NSImage::blank({40, 10}));
+    EXPECT_GE(s.button->intrinsicContentSize().width, 40);
+    EXPECT_EQ(s.button->intrinsicContentSize().height, art->size().height);
+    s.button->setImage(nullptr);
 
     EXPECT_TRUE(s.h.image("corner-tool-background"));
     EXPECT_FALSE(s.h.image("corner-tool-more"));
