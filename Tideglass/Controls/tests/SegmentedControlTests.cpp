@@ -78,6 +78,10 @@ TEST(StyledSegmentedControl, LabelledSegmentsTakeTheirLabelsWidthPlusThePadding)
     const CGFloat art = style->bezelImage(State::default_)->size().height;
     EXPECT_EQ(s.cell()->segmentRect(0, {0, 0, 100, 30}),
               (CGRect{3, std::round(15 - (art - 6) / 2), 92, art - 6}));
+    // A centre half a point off the grid rounds away from zero, above and below it.
+    ASSERT_EQ(art, 26);
+    EXPECT_EQ(s.cell()->segmentRect(0, {0, 0, 100, 31}), (CGRect{3, 6, 92, 20}));
+    EXPECT_EQ(s.cell()->segmentRect(0, {0, -31, 100, 31}), (CGRect{3, -26, 92, 20}));
     style->setSegmentPadding(padding);
     style->setSegmentMargin(margin);
     // Segments draw their interiors on the style's emphasized background.
