@@ -255,7 +255,8 @@ TEST(StyledSegmentedControl, AFlippedViewTurnsTheArtOverTheSegmentFramesHeight) 
 TEST(StyledSegmentedControl, AForeignCellHidesNoSelectionButTheControlStillRedraws) {
     SegmentScene<> s;
     s.control->setCell(make<NSSegmentedControl>()->cell());
-    s.h.turn();
+    s.h.drawn(); // drawing clears the mark
+    ASSERT_FALSE(s.control->needsDisplay());
     s.control->setHideSelection(true);
     EXPECT_FALSE(s.control->hideSelection());
     EXPECT_TRUE(s.control->needsDisplay());
