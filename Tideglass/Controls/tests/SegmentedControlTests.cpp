@@ -227,6 +227,13 @@ TEST(StyledSegmentedControl, ArtIsUprightInAFlippedViewAndSizesTheControl) {
     ASSERT_GT(inherited.width, 80);
     EXPECT_EQ(plain.control->intrinsicContentSize(),
               (CGSize{inherited.width, std::max<CGFloat>(inherited.height, 26)}));
+    // Art lower than the inherited height leaves that height.
+    const auto style = StyledSegmentedCell::classStyle();
+    const auto table = style->bezelImages();
+    style->setBezelImages({{State::default_, NSImage::blank({20, 10})}});
+    const CGSize small = plain.control->intrinsicContentSize();
+    style->setBezelImages(table);
+    EXPECT_EQ(small, inherited);
 }
 
 // A flipped control that draws its first segment in a frame 4 points below its top.
