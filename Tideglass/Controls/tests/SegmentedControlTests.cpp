@@ -86,6 +86,8 @@ TEST(StyledSegmentedControl, LabelledSegmentsTakeTheirLabelsWidthPlusThePadding)
     style->setSegmentMargin(margin);
     // Segments draw their interiors on the style's emphasized background.
     EXPECT_EQ(s.cell()->interiorBackgroundStyle(), NSBackgroundStyle::emphasized);
+    for (int segment : {0, 2})
+        EXPECT_EQ(s.cell()->interiorBackgroundStyle(segment), NSBackgroundStyle::emphasized);
 }
 
 TEST(StyledSegmentedControl, TheSelectionShowsOnlyOnceItIsNoLongerHidden) {
