@@ -517,6 +517,13 @@ TEST(MenuButtons, TheLibrarysRingShowsOnlyWithFocusInTheKeyWindow) {
         auto fills = h.items(CGDisplayItem::Kind::fill);
         ASSERT_FALSE(fills.empty());
         EXPECT_EQ(fills.back().color, c.colour->withAlphaComponent(0.3)->cgColor());
+        // Over the button's own drawing: the ring's fill and stroke come last, so the
+        // art and the title never cover it.
+        const auto drawn = h.drawnBy(*b);
+        ASSERT_GE(drawn.size(), 3u);
+        EXPECT_EQ(drawn[drawn.size() - 2].kind, CGDisplayItem::Kind::fill);
+        EXPECT_EQ(drawn.back().kind, CGDisplayItem::Kind::stroke);
+        EXPECT_FALSE(itemsOfKind(drawn, CGDisplayItem::Kind::image).empty());
     }
 }
 

@@ -63,6 +63,12 @@ TEST(StyledSearchFieldCell, TheDrawingRectIsPaddedExceptWhileTheEditorIsPlaced) 
     EXPECT_EQ(editor->frame(), s.cell()->searchTextRectForBounds(b));
     EXPECT_FALSE(editor->drawsBackground);
     s.field->abortEditing();
+    // So does an editor placed for editing rather than selecting.
+    editor = s.h.window->fieldEditor(true, s.field);
+    ASSERT_TRUE(editor);
+    s.cell()->editWithFrame(b, *s.field, *editor, {}, nullptr);
+    EXPECT_EQ(editor->frame(), s.cell()->searchTextRectForBounds(b));
+    s.field->abortEditing();
     s.cell()->setBezeled(false);
     EXPECT_EQ(s.cell()->drawingRectForBounds(b), b);
 }

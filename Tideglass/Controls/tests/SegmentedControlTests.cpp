@@ -81,10 +81,16 @@ TEST(StyledSegmentedControl, LabelledSegmentsTakeTheirLabelsWidthPlusThePadding)
     const CGFloat art = style->bezelImage(State::default_)->size().height;
     EXPECT_EQ(s.cell()->segmentRect(0, {0, 0, 100, 30}),
               (CGRect{3, std::round(15 - (art - 6) / 2), 92, art - 6}));
+    // A centre half a point off the grid rounds away from zero, above and below it.
+    ASSERT_EQ(art, 26);
+    EXPECT_EQ(s.cell()->segmentRect(0, {0, 0, 100, 31}), (CGRect{3, 6, 92, 20}));
+    EXPECT_EQ(s.cell()->segmentRect(0, {0, -31, 100, 31}), (CGRect{3, -26, 92, 20}));
     style->setSegmentPadding(padding);
     style->setSegmentMargin(margin);
     // Segments draw their interiors on the style's emphasized background.
     EXPECT_EQ(s.cell()->interiorBackgroundStyle(), NSBackgroundStyle::emphasized);
+    for (int segment : {0, 2})
+        EXPECT_EQ(s.cell()->interiorBackgroundStyle(segment), NSBackgroundStyle::emphasized);
 }
 
 TEST(StyledSegmentedControl, TheSelectionShowsOnlyOnceItIsNoLongerHidden) {
@@ -226,6 +232,13 @@ TEST(StyledSegmentedControl, ArtIsUprightInAFlippedViewAndSizesTheControl) {
     ASSERT_GT(inherited.width, 80);
     EXPECT_EQ(plain.control->intrinsicContentSize(),
               (CGSize{inherited.width, std::max<CGFloat>(inherited.height, 26)}));
+    // Art lower than the inherited height leaves that height.
+    const auto style = StyledSegmentedCell::classStyle();
+    const auto table = style->bezelImages();
+    style->setBezelImages({{State::default_, NSImage::blank({20, 10})}});
+    const CGSize small = plain.control->intrinsicContentSize();
+    style->setBezelImages(table);
+    EXPECT_EQ(small, inherited);
 }
 
 // A flipped control that draws its first segment in a frame 4 points below its top.
@@ -254,7 +267,8 @@ TEST(StyledSegmentedControl, AFlippedViewTurnsTheArtOverTheSegmentFramesHeight) 
 TEST(StyledSegmentedControl, AForeignCellHidesNoSelectionButTheControlStillRedraws) {
     SegmentScene<> s;
     s.control->setCell(make<NSSegmentedControl>()->cell());
-    s.h.turn();
+    s.h.drawn(); // drawing clears the mark
+    ASSERT_FALSE(s.control->needsDisplay());
     s.control->setHideSelection(true);
     EXPECT_FALSE(s.control->hideSelection());
     EXPECT_TRUE(s.control->needsDisplay());

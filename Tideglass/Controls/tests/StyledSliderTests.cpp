@@ -289,6 +289,28 @@ TEST(StyledSlider, WithKeyboardFocusInTheKeyWindowItDrawsTheLibraryRing) {
     }
 }
 
+TEST(StyledSliderCell, ABarHalfAPointOffTheGridRoundsAwayFromZero) {
+    // 21 points high: the 4-point bar would start at midY − 2, half a point off the grid.
+    struct Case {
+        const char* what;
+        CGFloat originY;
+        CGFloat barY;
+    };
+    const Case cases[] = {
+        {"bounds from 0: 8.5 rounds to 9", 0, 9},
+        {"bounds from −31: −22.5 rounds to −23", -31, -23},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto slider = make<StyledSlider>(CGRect{0, 0, 200, 21});
+        slider->setBoundsOrigin({0, c.originY});
+        auto* cell = dynamic_cast<StyledSliderCell*>(slider->cell().get());
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->barRect(false).minY(), c.barY);
+        EXPECT_EQ(cell->barRect(false).height(), 4);
+    }
+}
+
 TEST(StyledSliderCell, TheKnobStaysOnANarrowBar) {
     // A slider 16 points wide: bar 12, so the knob's x is at most max(12 − 12, 1) = 1:
     // at the minimum it starts at 0, at the maximum (x 2 unclamped) it stops at 1.

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace Tideglass;
@@ -184,6 +185,11 @@ TEST(ToolButton, SetUpAsAnImageOnlyToggleWithTheMoreMarkOnItsArt) {
     push->setAlignmentRectInsets(insets);
     EXPECT_EQ(size.height, art->size().height);
     EXPECT_GE(size.width, art->size().width);
+    // An image wider than the art keeps its width; the art still gives the height.
+    s.button->setImage(NSImage::blank({40, 10}));
+    EXPECT_GE(s.button->intrinsicContentSize().width, 40);
+    EXPECT_EQ(s.button->intrinsicContentSize().height, art->size().height);
+    s.button->setImage(nullptr);
 
     EXPECT_TRUE(s.h.image("corner-tool-background"));
     EXPECT_FALSE(s.h.image("corner-tool-more"));
@@ -195,6 +201,10 @@ TEST(ToolButton, SetUpAsAnImageOnlyToggleWithTheMoreMarkOnItsArt) {
     ASSERT_TRUE(more);
     EXPECT_EQ(more->rect, s.h.rectOf(*s.button));
     EXPECT_EQ(more->alpha, 1);
+    // Over the background art, never hidden under it.
+    const auto names = s.h.images();
+    const auto background = std::find(names.begin(), names.end(), "corner-tool-background");
+    EXPECT_LT(background, std::find(names.begin(), names.end(), "corner-tool-more"));
     // Disabled, the art behind it halves; the badge itself keeps its full strength.
     s.button->setEnabled(false);
     EXPECT_EQ(s.h.image("corner-tool-background")->alpha, 0.5);
