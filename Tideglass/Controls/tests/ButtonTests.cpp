@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -680,6 +681,13 @@ TEST(StyledButtonCell, TheTitleIsCentredInTheStylesFontAndCutShortAtTheTail) {
     }
 }
 
+// A button whose cell is bezeled but not bordered.
+template <class Button> std::shared_ptr<NSButton> bezeledOnly(std::shared_ptr<Button> b) {
+    b->setBordered(false);
+    b->cell()->setBezeled(true);
+    return b;
+}
+
 TEST(StyledButton, OnlyABorderedOrBezeledButtonDrawsItsBezel) {
     struct Case {
         const char* what;
@@ -703,6 +711,9 @@ TEST(StyledButton, OnlyABorderedOrBezeledButtonDrawsItsBezel) {
              return b;
          },
          false},
+        {"bezeled, borderless push button", [] { return bezeledOnly(pushButton()); }, true},
+        {"bezeled, borderless fixed-size button", [] { return bezeledOnly(fixedSizeButton()); },
+         true},
         {"check box", [] { return checkBox(); }, false},
     };
     for (const Case& c : cases) {
@@ -710,6 +721,14 @@ TEST(StyledButton, OnlyABorderedOrBezeledButtonDrawsItsBezel) {
         Scene s(c.make());
         EXPECT_EQ(s.h.image("tgui-button").has_value(), c.bezel);
         EXPECT_TRUE(s.h.text("Apply") || s.h.text("Sync"));
+        if (!c.bezel)
+            continue;
+        // The bezel lies under the title: drawn first.
+        const auto drawn = s.h.drawn();
+        auto at = [&](auto is) { return std::find_if(drawn.begin(), drawn.end(), is); };
+        const auto bezel = at([](const CGDisplayItem& i) { return i.imageName == "tgui-button"; });
+        const auto title = at([](const CGDisplayItem& i) { return i.text == "Apply"; });
+        EXPECT_LT(bezel, title);
     }
 }
 
