@@ -7,6 +7,7 @@
 #include "Controls/CursorButton.h"
 
 #include "AppKit/CALayer.h"
+#include "AppKit/NSGraphicsContext.h"
 #include "AppKit/NSImage.h"
 #include "AppKit/NSMenu.h"
 #include "AppKit/NSPopUpButton.h"
@@ -197,6 +198,35 @@ TEST(PopUpCyclingButtonCell, ItsImageDimsOnlyWhilePressed) {
         auto image = h.image("cursor-cycle");
         ASSERT_TRUE(image);
         EXPECT_DOUBLE_EQ(image->alpha, c.alpha);
+    }
+}
+
+TEST(PopUpCyclingButtonCell, ItAndTheDarkHighlightCellDrawTheImageInTheImageRectOfTheirFrame) {
+    // Given a frame larger than the image, each cell draws the image at its own size
+    // where its image rectangle for that frame puts it, not stretched over the frame.
+    WithCursorArt art;
+    struct Case {
+        const char* what;
+        std::shared_ptr<NSButtonCell> cell;
+    };
+    const Case cases[] = {{"pop-up cycling cell", make<PopUpCyclingButtonCell>()},
+                          {"dark-highlight cell", make<DarkHighlightButtonCell>()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto image = NSImage::named("cursor-cycle");
+        ASSERT_TRUE(image);
+        c.cell->setBordered(false);
+        c.cell->setImage(image);
+        c.cell->setImagePosition(NSCellImagePosition::imageOnly);
+        auto view = make<NSButton>(CGRect{0, 0, 60, 40});
+        auto context = CGContext::makeBitmap({60, 40}, {.recordsDisplayList = true});
+        NSGraphicsContext::Scope current(context);
+        const CGRect frame{0, 0, 60, 40};
+        c.cell->drawImage(image, frame, *view);
+        const auto drawn = context->displayItems(CGDisplayItem::Kind::image);
+        ASSERT_EQ(drawn.size(), 1u);
+        EXPECT_EQ(drawn[0].rect.size, image->size());
+        EXPECT_EQ(drawn[0].rect.midX(), c.cell->imageRectForBounds(frame).midX());
     }
 }
 
