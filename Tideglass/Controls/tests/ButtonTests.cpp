@@ -380,6 +380,18 @@ TEST(StyledCheckBox, TheBoxSitsAtTheLeftAndTheTitleBesideIt) {
     const CGRect bounds{30, 5, 120, 20};
     // x does not follow the bounds' origin; the box is centred on the mid-line.
     EXPECT_EQ(cell->imageRectForBounds(bounds), (CGRect{-2, 7, 16, 16}));
+    // y = round(midY − 8), halves away from zero.
+    struct Case {
+        const char* what;
+        CGRect bounds;
+        CGFloat y;
+    };
+    const Case rows[] = {{"a quarter above a whole point", {30, 5.25, 120, 20}, 7},
+                         {"a half below zero", {0, 0, 120, 11}, -3}};
+    for (const Case& c : rows) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(cell->imageRectForBounds(c.bounds), (CGRect{-2, c.y, 16, 16}));
+    }
     EXPECT_EQ(cell->focusRingMaskBounds(bounds, *box), cell->imageRectForBounds(bounds));
     const CGRect title = cell->titleRectForBounds(bounds);
     EXPECT_EQ(title.minX(), 16);
@@ -446,6 +458,13 @@ TEST(StyledCheckBox, ClicksGoBetweenOnAndOffAndTheStarDimsWhileHeld) {
     EXPECT_EQ(cell->image(), nullptr);
     EXPECT_EQ(cell->alternateImage(), nullptr);
     EXPECT_EQ(cell->imageSize(), (CGSize{16, 16}));
+    // Each reads its own key alone: no image falls back to another state's.
+    style->setButtonImages({{State::default_, table.at(State::default_)}});
+    EXPECT_EQ(cell->image()->name(), "organiser-icon-star-empty");
+    EXPECT_EQ(cell->alternateImage(), nullptr);
+    style->setButtonImages({{State::on, table.at(State::on)}});
+    EXPECT_EQ(cell->image(), nullptr);
+    EXPECT_EQ(cell->alternateImage()->name(), "organiser-icon-star");
     style->setButtonImages(table);
     EXPECT_EQ(cell->imageSize(), cell->image()->size());
 }
