@@ -115,6 +115,13 @@ TEST(MenuButtons, TheirFontTitleBoxAndRedrawOnAPress) {
             EXPECT_TRUE(c.button->needsDisplay());
         }
     }
+    // Unequal title insets of the pop-down style still leave its title on the mid-line.
+    const auto style = StyledPopDownButtonCell::classStyle();
+    const NSEdgeInsets insets = style->titleEdgeInsets();
+    style->setTitleEdgeInsets({6, 0, 0, 0});
+    const CGRect lifted = down->cell()->titleRectForBounds({0, 0, 120, 22});
+    style->setTitleEdgeInsets(insets);
+    EXPECT_EQ(lifted.minY(), std::round(11 - lifted.height() / 2));
     // A title too long for its box is cut short within it.
     auto narrow = make<StyledPopUpButton>(CGRect{10, 10, 60, 22}, false, std::nullopt);
     narrow->addItem("Bucket brigade");
@@ -357,6 +364,9 @@ TEST(StyledPopDownButton, AReleaseInsideSendsTheActionAndNeverOpensTheMenu) {
     EXPECT_EQ(h.text(" Sort")->color,
               StyledPopDownButtonCell::classStyle()->textColor()->cgColor());
     b->setCell(make<NSPopUpButtonCell>());
+    EXPECT_EQ(b->title(), "");
+    b->addItem("Name"); // not even a selected item's title
+    b->selectItem(0);
     EXPECT_EQ(b->title(), "");
 }
 
