@@ -180,6 +180,20 @@ TEST(StyledButton, EachStateDrawsItsArtAtItsStrength) {
     EXPECT_NEAR(title->rect.midX(), plain.h.rectOf(*plain.control).midX(), 1);
 }
 
+// A 90 × 30 borderless button at (10, 10) showing only a 24-point image with `scaling`,
+// in a cell of its own kind when one is given.
+std::shared_ptr<StyledButton> imageOnlyButton(NSImageScaling scaling,
+                                              std::shared_ptr<NSCell> cell = nullptr) {
+    auto b = pushButton({10, 10, 90, 30});
+    if (cell)
+        b->setCell(std::move(cell));
+    b->setBordered(false);
+    b->setImage(TideglassResources::nsImage("corner-tool-more"));
+    b->setImagePosition(NSCellImagePosition::imageOnly);
+    b->setImageScaling(scaling);
+    return b;
+}
+
 TEST(StyledButton, AnImageIsStretchedCentredOrDrawnAtItsOwnSizeByItsScaling) {
     // A 24-point image alone on a 90 × 30 button at (10, 10): its rectangle is the
     // whole button. Only axes-independent scaling stretches the image; the proportional
@@ -199,12 +213,7 @@ TEST(StyledButton, AnImageIsStretchedCentredOrDrawnAtItsOwnSizeByItsScaling) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto b = pushButton({10, 10, 90, 30});
-        b->setBordered(false);
-        b->setImage(TideglassResources::nsImage("corner-tool-more"));
-        b->setImagePosition(NSCellImagePosition::imageOnly);
-        b->setImageScaling(c.scaling);
-        Scene s(b);
+        Scene s(imageOnlyButton(c.scaling));
         auto image = s.h.image("corner-tool-more");
         ASSERT_TRUE(image);
         EXPECT_EQ(image->rect, c.drawn);
@@ -321,6 +330,13 @@ TEST(StyledButtonCell, TitleAndImageAreCentredOnTheBoundsOrKeepTheirPlaceInTheIn
     titled->setImage(NSImage::blank({8, 8}));
     titled->setImagePosition(NSCellImagePosition::imageOnly);
     EXPECT_EQ(titleCell->imageRectForBounds(bounds), bounds);
+
+    // Drawn unscaled, an image is centred in the rectangle the image insets leave (10
+    // points up from the button's bottom edge), not on the whole button.
+    Scene s(imageOnlyButton(NSImageScaling::scaleNone, make<RaisedTitleCell>()));
+    auto image = s.h.image("corner-tool-more");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->rect, (CGRect{43, 8, 24, 24}));
 }
 
 TEST(StyledButton, SizesComeFromTheArtAndTheFixedWidth) {
@@ -465,6 +481,13 @@ TEST(StyledCheckBox, ClicksGoBetweenOnAndOffAndTheStarDimsWhileHeld) {
     style->setButtonImages({{State::on, table.at(State::on)}});
     EXPECT_EQ(cell->image(), nullptr);
     EXPECT_EQ(cell->alternateImage()->name(), "organiser-icon-star");
+    // The box is as large as the art of the cell's state, the on star when on.
+    const auto bigOn = TideglassResources::nsImage("tgui-checkbox-on");
+    ASSERT_NE(bigOn->size(), table.at(State::default_)->size());
+    style->setButtonImages({{State::default_, table.at(State::default_)}, {State::on, bigOn}});
+    star.control->setState(S::on);
+    EXPECT_EQ(cell->imageSize(), bigOn->size());
+    star.control->setState(S::off);
     style->setButtonImages(table);
     EXPECT_EQ(cell->imageSize(), cell->image()->size());
 }
@@ -626,6 +649,9 @@ TEST(QuarroPushButton, TheBezelOfARoundedButtonAndTheTitleKeepTheirFixedMargins)
     b->setImagePosition(NSCellImagePosition::imageOnly);
     EXPECT_EQ(cell->imageRectForBounds(bounds), bounds);
     EXPECT_EQ(cell->highlightsBy(), NSCellStyleMask::none);
+    // So does a cell made alone, before any button sets it up.
+    EXPECT_EQ(make<QuarroPushButtonCell>()->highlightsBy(), NSCellStyleMask::none);
+    EXPECT_EQ(make<StyledButtonCell>()->highlightsBy(), NSCellStyleMask::none);
 }
 
 TEST(QuarroPushButton, SizesTakeTheFixedHeightAndWidthAndTheArtPlaysNoPart) {

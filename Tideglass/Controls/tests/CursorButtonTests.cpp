@@ -201,6 +201,11 @@ TEST(PopUpCyclingButtonCell, ItsImageDimsOnlyWhilePressed) {
     }
 }
 
+struct FlippedButton : NSButton {
+    using NSButton::NSButton;
+    bool isFlipped() const override { return true; }
+};
+
 TEST(PopUpCyclingButtonCell, ItAndTheDarkHighlightCellDrawTheImageInTheImageRectOfTheirFrame) {
     // Given a frame larger than the image, each cell draws the image at its own size
     // where its image rectangle for that frame puts it, not stretched over the frame.
@@ -227,6 +232,18 @@ TEST(PopUpCyclingButtonCell, ItAndTheDarkHighlightCellDrawTheImageInTheImageRect
         ASSERT_EQ(drawn.size(), 1u);
         EXPECT_EQ(drawn[0].rect.size, image->size());
         EXPECT_EQ(drawn[0].rect.midX(), c.cell->imageRectForBounds(frame).midX());
+
+        // In a flipped view (a y-down context) the image stays where its rectangle is,
+        // also in a frame away from the origin: the context's flip is respected.
+        auto flipped = make<FlippedButton>(CGRect{0, 0, 60, 60});
+        auto down = CGContext::makeBitmap(
+            {60, 60}, {.origin = CGContext::Origin::topLeft, .recordsDisplayList = true});
+        NSGraphicsContext::Scope flippedCurrent(down);
+        const CGRect lower{0, 10, 60, 40};
+        c.cell->drawImage(image, lower, *flipped);
+        const auto upright = down->displayItems(CGDisplayItem::Kind::image);
+        ASSERT_EQ(upright.size(), 1u);
+        EXPECT_EQ(upright[0].rect, c.cell->imageRectForBounds(lower));
     }
 }
 

@@ -353,6 +353,15 @@ TEST(StyledPopDownButton, AReleaseInsideSendsTheActionAndNeverOpensTheMenu) {
     EXPECT_EQ(receiver->calls, 1);
     EXPECT_DOUBLE_EQ(h.image("tgui-popdown")->alpha, 0.5);
 
+    // A new label or title marks the button for drawing.
+    for (auto change : std::initializer_list<std::function<void()>>{[&] { b->setLabel("By"); },
+                                                                    [&] { b->setTitle("Sort"); }}) {
+        h.drawn(); // drawing clears the marks
+        ASSERT_FALSE(b->needsDisplay());
+        change();
+        EXPECT_TRUE(b->needsDisplay());
+    }
+
     // The label before the title; without a styled cell the title is empty.
     b->setEnabled(true);
     b->setLabel("By");
