@@ -171,6 +171,9 @@ TEST(PopUpCyclingButton, ClicksStepThePopUpForwardAndWithShiftBackWrappingBothWa
     const CGRect button = h.rectOf(*cycle);
     EXPECT_EQ(image->rect.maxX(), button.maxX() - 6);
     EXPECT_EQ(image->rect.midY(), button.midY());
+    // Sending answers whether the step was taken: by the pop-up, and by nobody without one.
+    EXPECT_TRUE(cycle->sendAction(cycle->action(), popUp));
+    EXPECT_FALSE(cycle->sendAction(cycle->action(), {}));
 }
 
 TEST(PopUpCyclingButtonCell, ItsImageDimsOnlyWhilePressed) {
