@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace Tideglass;
@@ -182,6 +183,20 @@ TEST(StyledButton, EachStateDrawsItsArtAtItsStrength) {
     EXPECT_NEAR(title->rect.midX(), plain.h.rectOf(*plain.control).midX(), 1);
 }
 
+// A 90 × 30 borderless button at (10, 10) showing only a 24-point image with `scaling`,
+// in a cell of its own kind when one is given.
+std::shared_ptr<StyledButton> imageOnlyButton(NSImageScaling scaling,
+                                              std::shared_ptr<NSCell> cell = nullptr) {
+    auto b = pushButton({10, 10, 90, 30});
+    if (cell)
+        b->setCell(std::move(cell));
+    b->setBordered(false);
+    b->setImage(TideglassResources::nsImage("corner-tool-more"));
+    b->setImagePosition(NSCellImagePosition::imageOnly);
+    b->setImageScaling(scaling);
+    return b;
+}
+
 TEST(StyledButton, AnImageIsStretchedCentredOrDrawnAtItsOwnSizeByItsScaling) {
     // A 24-point image alone on a 90 × 30 button at (10, 10): its rectangle is the
     // whole button. Only axes-independent scaling stretches the image; the proportional
@@ -201,12 +216,7 @@ TEST(StyledButton, AnImageIsStretchedCentredOrDrawnAtItsOwnSizeByItsScaling) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto b = pushButton({10, 10, 90, 30});
-        b->setBordered(false);
-        b->setImage(TideglassResources::nsImage("corner-tool-more"));
-        b->setImagePosition(NSCellImagePosition::imageOnly);
-        b->setImageScaling(c.scaling);
-        Scene s(b);
+        Scene s(imageOnlyButton(c.scaling));
         auto image = s.h.image("corner-tool-more");
         ASSERT_TRUE(image);
         EXPECT_EQ(image->rect, c.drawn);
@@ -323,6 +333,13 @@ TEST(StyledButtonCell, TitleAndImageAreCentredOnTheBoundsOrKeepTheirPlaceInTheIn
     titled->setImage(NSImage::blank({8, 8}));
     titled->setImagePosition(NSCellImagePosition::imageOnly);
     EXPECT_EQ(titleCell->imageRectForBounds(bounds), bounds);
+
+    // Drawn unscaled, an image is centred in the rectangle the image insets leave (10
+    // points up from the button's bottom edge), not on the whole button.
+    Scene s(imageOnlyButton(NSImageScaling::scaleNone, make<RaisedTitleCell>()));
+    auto image = s.h.image("corner-tool-more");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->rect, (CGRect{43, 8, 24, 24}));
 }
 
 TEST(StyledButton, SizesComeFromTheArtAndTheFixedWidth) {
@@ -382,6 +399,18 @@ TEST(StyledCheckBox, TheBoxSitsAtTheLeftAndTheTitleBesideIt) {
     const CGRect bounds{30, 5, 120, 20};
     // x does not follow the bounds' origin; the box is centred on the mid-line.
     EXPECT_EQ(cell->imageRectForBounds(bounds), (CGRect{-2, 7, 16, 16}));
+    // y = round(midY − 8), halves away from zero.
+    struct Case {
+        const char* what;
+        CGRect bounds;
+        CGFloat y;
+    };
+    const Case rows[] = {{"a quarter above a whole point", {30, 5.25, 120, 20}, 7},
+                         {"a half below zero", {0, 0, 120, 11}, -3}};
+    for (const Case& c : rows) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(cell->imageRectForBounds(c.bounds), (CGRect{-2, c.y, 16, 16}));
+    }
     EXPECT_EQ(cell->focusRingMaskBounds(bounds, *box), cell->imageRectForBounds(bounds));
     const CGRect title = cell->titleRectForBounds(bounds);
     EXPECT_EQ(title.minX(), 16);
@@ -448,6 +477,20 @@ TEST(StyledCheckBox, ClicksGoBetweenOnAndOffAndTheStarDimsWhileHeld) {
     EXPECT_EQ(cell->image(), nullptr);
     EXPECT_EQ(cell->alternateImage(), nullptr);
     EXPECT_EQ(cell->imageSize(), (CGSize{16, 16}));
+    // Each reads its own key alone: no image falls back to another state's.
+    style->setButtonImages({{State::default_, table.at(State::default_)}});
+    EXPECT_EQ(cell->image()->name(), "organiser-icon-star-empty");
+    EXPECT_EQ(cell->alternateImage(), nullptr);
+    style->setButtonImages({{State::on, table.at(State::on)}});
+    EXPECT_EQ(cell->image(), nullptr);
+    EXPECT_EQ(cell->alternateImage()->name(), "organiser-icon-star");
+    // The box is as large as the art of the cell's state, the on star when on.
+    const auto bigOn = TideglassResources::nsImage("tgui-checkbox-on");
+    ASSERT_NE(bigOn->size(), table.at(State::default_)->size());
+    style->setButtonImages({{State::default_, table.at(State::default_)}, {State::on, bigOn}});
+    star.control->setState(S::on);
+    EXPECT_EQ(cell->imageSize(), bigOn->size());
+    star.control->setState(S::off);
     style->setButtonImages(table);
     EXPECT_EQ(cell->imageSize(), cell->image()->size());
 }
@@ -609,6 +652,9 @@ TEST(QuarroPushButton, TheBezelOfARoundedButtonAndTheTitleKeepTheirFixedMargins)
     b->setImagePosition(NSCellImagePosition::imageOnly);
     EXPECT_EQ(cell->imageRectForBounds(bounds), bounds);
     EXPECT_EQ(cell->highlightsBy(), NSCellStyleMask::none);
+    // So does a cell made alone, before any button sets it up.
+    EXPECT_EQ(make<QuarroPushButtonCell>()->highlightsBy(), NSCellStyleMask::none);
+    EXPECT_EQ(make<StyledButtonCell>()->highlightsBy(), NSCellStyleMask::none);
 }
 
 TEST(QuarroPushButton, SizesTakeTheFixedHeightAndWidthAndTheArtPlaysNoPart) {
@@ -683,6 +729,13 @@ TEST(StyledButtonCell, TheTitleIsCentredInTheStylesFontAndCutShortAtTheTail) {
     }
 }
 
+// A button whose cell is bezeled but not bordered.
+template <class Button> std::shared_ptr<NSButton> bezeledOnly(std::shared_ptr<Button> b) {
+    b->setBordered(false);
+    b->cell()->setBezeled(true);
+    return b;
+}
+
 TEST(StyledButton, OnlyABorderedOrBezeledButtonDrawsItsBezel) {
     struct Case {
         const char* what;
@@ -706,6 +759,9 @@ TEST(StyledButton, OnlyABorderedOrBezeledButtonDrawsItsBezel) {
              return b;
          },
          false},
+        {"bezeled, borderless push button", [] { return bezeledOnly(pushButton()); }, true},
+        {"bezeled, borderless fixed-size button", [] { return bezeledOnly(fixedSizeButton()); },
+         true},
         {"check box", [] { return checkBox(); }, false},
     };
     for (const Case& c : cases) {
@@ -713,6 +769,14 @@ TEST(StyledButton, OnlyABorderedOrBezeledButtonDrawsItsBezel) {
         Scene s(c.make());
         EXPECT_EQ(s.h.image("tgui-button").has_value(), c.bezel);
         EXPECT_TRUE(s.h.text("Apply") || s.h.text("Sync"));
+        if (!c.bezel)
+            continue;
+        // The bezel lies under the title: drawn first.
+        const auto drawn = s.h.drawn();
+        auto at = [&](auto is) { return std::find_if(drawn.begin(), drawn.end(), is); };
+        const auto bezel = at([](const CGDisplayItem& i) { return i.imageName == "tgui-button"; });
+        const auto title = at([](const CGDisplayItem& i) { return i.text == "Apply"; });
+        EXPECT_LT(bezel, title);
     }
 }
 

@@ -26,7 +26,12 @@ using State = StyledControlState;
 
 struct Receiver : NSObject {
     int actions = 0;
-    void act(NSObject*) { ++actions; }
+    double valueSeen = 0; // the sender's value when the action came
+    void act(NSObject* sender) {
+        ++actions;
+        if (auto* control = dynamic_cast<NSControl*>(sender))
+            valueSeen = control->doubleValue();
+    }
 };
 
 struct Tens : NSObject, NSComboBoxDataSource {
@@ -174,6 +179,12 @@ TEST(StyledComboBox, TheArtFollowsTheListAndHalvesWhenDisabled) {
         EXPECT_EQ(cellOf(*box)->controlState(),
                   c.enabled ? State::default_ : State::default_ | State::disabled);
     }
+    // Neither bordered nor bezeled: no art at all.
+    auto box = comboBox();
+    auto h = ControlHarness::holding(box, {200, 46});
+    box->setBezeled(false);
+    box->setBordered(false);
+    EXPECT_TRUE(h.items(ControlHarness::Kind::image).empty());
 }
 
 TEST(StyledComboBox, TheLibrarysRingGoesAroundTheBodyOnlyWithFocusInTheKeyWindow) {
@@ -244,6 +255,11 @@ TEST(StyledComboBox, OpeningTheListSwapsTheRightEndAndAChosenNumberActs) {
         EXPECT_EQ(box->stringValue(), c.text);
     }
     EXPECT_EQ(box->doubleValue(), 12.5);
+    // Told of the selection while the box still shows another value (as the platform's
+    // list tells it), the box takes the number first: the action reads it.
+    box->setStringValue("3");
+    box->selectionDidChange(Notification{});
+    EXPECT_EQ(receiver->valueSeen, 12.5);
     // A cell of another kind is left alone by the list's notifications.
     box->setCell(make<NSTextFieldCell>());
     box->willPopUp(Notification{});

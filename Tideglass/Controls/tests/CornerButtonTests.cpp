@@ -29,7 +29,9 @@ TEST(BackButton, FadingOutHidesItAndAnyPositiveAlphaShowsItAgain) {
         CGFloat alpha;
         bool hidden;
     };
-    const Case cases[] = {{0, true}, {0.5, false}, {-1, false}, {0, true}, {-1, true}, {1, false}};
+    // Fading out again while hidden keeps it hidden: only a positive alpha shows it.
+    const Case cases[] = {{0, true},  {0.5, false}, {-1, false}, {0, true},
+                          {-1, true}, {0, true},    {1, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.alpha);
         back->setAlphaValue(c.alpha);
@@ -89,6 +91,13 @@ TEST(CornerButton, ItsAlternateMenuPopsUpBelowItOnASingleOrSecondaryClick) {
          true, 0},
         {"Control-click with a menu", true, true,
          [](CornerScene& s) { s.h.click(s.middle(), NSEvent::control); }, true, 0},
+        {"a press handed to it outside its bounds (by a view forwarding it)", true, true,
+         [](CornerScene& s) {
+             using T = NSEvent::Type;
+             s.button->mouseDown(NSEvent::mouse(T::leftMouseDown, {70, 5}));
+             s.button->mouseUp(NSEvent::mouse(T::leftMouseUp, {70, 5}));
+         },
+         false, 0},
         {"click without a menu", false, true, [](CornerScene& s) { s.h.click(s.middle()); }, false,
          1},
         {"right click without a menu: swallowed", false, true,

@@ -7,6 +7,7 @@
 #include "Controls/CursorButton.h"
 
 #include "AppKit/CALayer.h"
+#include "AppKit/NSGraphicsContext.h"
 #include "AppKit/NSImage.h"
 #include "AppKit/NSMenu.h"
 #include "AppKit/NSPopUpButton.h"
@@ -173,6 +174,9 @@ TEST(PopUpCyclingButton, ClicksStepThePopUpForwardAndWithShiftBackWrappingBothWa
     const CGRect button = h.rectOf(*cycle);
     EXPECT_EQ(image->rect.maxX(), button.maxX() - 6);
     EXPECT_EQ(image->rect.midY(), button.midY());
+    // Sending answers whether the step was taken: by the pop-up, and by nobody without one.
+    EXPECT_TRUE(cycle->sendAction(cycle->action(), popUp));
+    EXPECT_FALSE(cycle->sendAction(cycle->action(), {}));
 }
 
 TEST(PopUpCyclingButtonCell, ItsImageDimsOnlyWhilePressed) {
@@ -200,6 +204,52 @@ TEST(PopUpCyclingButtonCell, ItsImageDimsOnlyWhilePressed) {
         auto image = h.image("cursor-cycle");
         ASSERT_TRUE(image);
         EXPECT_DOUBLE_EQ(image->alpha, c.alpha);
+    }
+}
+
+struct FlippedButton : NSButton {
+    using NSButton::NSButton;
+    bool isFlipped() const override { return true; }
+};
+
+TEST(PopUpCyclingButtonCell, ItAndTheDarkHighlightCellDrawTheImageInTheImageRectOfTheirFrame) {
+    // Given a frame larger than the image, each cell draws the image at its own size
+    // where its image rectangle for that frame puts it, not stretched over the frame.
+    WithCursorArt art;
+    struct Case {
+        const char* what;
+        std::shared_ptr<NSButtonCell> cell;
+    };
+    const Case cases[] = {{"pop-up cycling cell", make<PopUpCyclingButtonCell>()},
+                          {"dark-highlight cell", make<DarkHighlightButtonCell>()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto image = NSImage::named("cursor-cycle");
+        ASSERT_TRUE(image);
+        c.cell->setBordered(false);
+        c.cell->setImage(image);
+        c.cell->setImagePosition(NSCellImagePosition::imageOnly);
+        auto view = make<NSButton>(CGRect{0, 0, 60, 40});
+        auto context = CGContext::makeBitmap({60, 40}, {.recordsDisplayList = true});
+        NSGraphicsContext::Scope current(context);
+        const CGRect frame{0, 0, 60, 40};
+        c.cell->drawImage(image, frame, *view);
+        const auto drawn = context->displayItems(CGDisplayItem::Kind::image);
+        ASSERT_EQ(drawn.size(), 1u);
+        EXPECT_EQ(drawn[0].rect.size, image->size());
+        EXPECT_EQ(drawn[0].rect.midX(), c.cell->imageRectForBounds(frame).midX());
+
+        // In a flipped view (a y-down context) the image stays where its rectangle is,
+        // also in a frame away from the origin: the context's flip is respected.
+        auto flipped = make<FlippedButton>(CGRect{0, 0, 60, 60});
+        auto down = CGContext::makeBitmap(
+            {60, 60}, {.origin = CGContext::Origin::topLeft, .recordsDisplayList = true});
+        NSGraphicsContext::Scope flippedCurrent(down);
+        const CGRect lower{0, 10, 60, 40};
+        c.cell->drawImage(image, lower, *flipped);
+        const auto upright = down->displayItems(CGDisplayItem::Kind::image);
+        ASSERT_EQ(upright.size(), 1u);
+        EXPECT_EQ(upright[0].rect, c.cell->imageRectForBounds(lower));
     }
 }
 

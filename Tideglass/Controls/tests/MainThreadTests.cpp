@@ -3,6 +3,7 @@
 // before it touches the control.
 
 #include "Controls/CornerButton.h"
+#include "Controls/QuarroPushButton.h"
 #include "Controls/StyledCheckBox.h"
 #include "Controls/StyledSlider.h"
 #include "Controls/TrackingSlider.h"
@@ -42,6 +43,8 @@ TEST(ControlsOffTheMainThreadDeathTest, EachMemberNamesItselfAndEndsTheProgram) 
     static const NSEvent right = NSEvent::mouse(NSEvent::Type::rightMouseDown, {5, 5});
     static const NSEvent wheel = NSEvent::scroll({5, 5}, 0, 3);
     auto corner = [] { return make<CornerButton>(CGRect{0, 0, 30, 20}); };
+    auto push = [] { return make<StyledButton>(CGRect{0, 0, 60, 20}); };
+    auto fixed = [] { return make<QuarroPushButton>(CGRect{0, 0, 60, 20}); };
     auto box = [] {
         return cellOf<StyledCheckBoxCell>(*make<StyledCheckBox>(CGRect{0, 0, 80, 20}));
     };
@@ -62,6 +65,12 @@ TEST(ControlsOffTheMainThreadDeathTest, EachMemberNamesItselfAndEndsTheProgram) 
                   make<CornerButton>(CGRect{0, 0, 30, 20});
               }); },
          "CornerButton"},
+        {"a push button marked selected",
+         madeThenCalled(push, [](StyledButton& b) { b.setSelected(true); }),
+         "StyledButton.isSelected"},
+        {"a fixed-size button marked selected",
+         madeThenCalled(fixed, [](QuarroPushButton& b) { b.setSelected(true); }),
+         "QuarroPushButton.isSelected"},
         {"a corner button pressed",
          madeThenCalled(corner, [](CornerButton& b) { b.mouseDown(down); }),
          "CornerButton.mouseDown\\(with:\\)"},

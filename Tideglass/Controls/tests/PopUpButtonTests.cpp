@@ -64,6 +64,8 @@ TEST(StyledPopUpButtonCell, TheTitleBoxIsFixedAndTheStateKeysIgnoreAnEmptyStateM
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->titleRectForBounds({0, 0, 120, 22}), (CGRect{10, 4, 96, 14}));
     EXPECT_EQ(cell->titleRectForBounds({50, 30, 120, 22}), (CGRect{10, 34, 96, 14}));
+    // An odd height: round(10.5 − 7), halves away from zero.
+    EXPECT_EQ(cell->titleRectForBounds({0, 0, 120, 21}), (CGRect{10, 4, 96, 14}));
     cell->setImagePosition(NSCellImagePosition::imageOnly);
     EXPECT_EQ(cell->titleRectForBounds({0, 0, 120, 22}), CGRect{});
     cell->setImagePosition(NSCellImagePosition::noImage);
@@ -118,6 +120,13 @@ TEST(MenuButtons, TheirFontTitleBoxAndRedrawOnAPress) {
             EXPECT_TRUE(c.button->needsDisplay());
         }
     }
+    // Unequal title insets of the pop-down style still leave its title on the mid-line.
+    const auto style = StyledPopDownButtonCell::classStyle();
+    const NSEdgeInsets insets = style->titleEdgeInsets();
+    style->setTitleEdgeInsets({6, 0, 0, 0});
+    const CGRect lifted = down->cell()->titleRectForBounds({0, 0, 120, 22});
+    style->setTitleEdgeInsets(insets);
+    EXPECT_EQ(lifted.minY(), std::round(11 - lifted.height() / 2));
     // A title too long for its box is cut short within it.
     auto narrow = make<StyledPopUpButton>(CGRect{10, 10, 60, 22}, false, std::nullopt);
     narrow->addItem("Bucket brigade");
@@ -349,6 +358,15 @@ TEST(StyledPopDownButton, AReleaseInsideSendsTheActionAndNeverOpensTheMenu) {
     EXPECT_EQ(receiver->calls, 1);
     EXPECT_DOUBLE_EQ(h.image("tgui-popdown")->alpha, 0.5);
 
+    // A new label or title marks the button for drawing.
+    for (auto change : std::initializer_list<std::function<void()>>{[&] { b->setLabel("By"); },
+                                                                    [&] { b->setTitle("Sort"); }}) {
+        h.drawn(); // drawing clears the marks
+        ASSERT_FALSE(b->needsDisplay());
+        change();
+        EXPECT_TRUE(b->needsDisplay());
+    }
+
     // The label before the title; without a styled cell the title is empty.
     b->setEnabled(true);
     b->setLabel("By");
@@ -360,6 +378,9 @@ TEST(StyledPopDownButton, AReleaseInsideSendsTheActionAndNeverOpensTheMenu) {
     EXPECT_EQ(h.text(" Sort")->color,
               StyledPopDownButtonCell::classStyle()->textColor()->cgColor());
     b->setCell(make<NSPopUpButtonCell>());
+    EXPECT_EQ(b->title(), "");
+    b->addItem("Name"); // not even a selected item's title
+    b->selectItem(0);
     EXPECT_EQ(b->title(), "");
 }
 
