@@ -15,6 +15,10 @@
 
 #include <utility>
 
+#if defined(__AVX512F__)
+#include <immintrin.h>
+#endif
+
 namespace Korvane::detail {
 namespace {
 
@@ -54,6 +58,10 @@ template <class V, class VI> struct GruKernel {
         if constexpr (sizeof(V) == 32)
             return __builtin_ia32_minps256(a, b);
 #endif
+#if defined(__AVX512F__)
+        if constexpr (sizeof(V) == 64)
+            return __builtin_ia32_minps512_mask(a, b, a, 0xffff, _MM_FROUND_CUR_DIRECTION);
+#endif
         return a < b ? a : b;
     }
     static V vmax(V a, V b) {
@@ -64,6 +72,10 @@ template <class V, class VI> struct GruKernel {
 #if defined(__AVX__)
         if constexpr (sizeof(V) == 32)
             return __builtin_ia32_maxps256(a, b);
+#endif
+#if defined(__AVX512F__)
+        if constexpr (sizeof(V) == 64)
+            return __builtin_ia32_maxps512_mask(a, b, a, 0xffff, _MM_FROUND_CUR_DIRECTION);
 #endif
         return a > b ? a : b;
     }
@@ -78,8 +90,9 @@ template <class V, class VI> struct GruKernel {
     // so that G independent chains are in flight: one chain alone is a long series of
     // dependent multiply-adds that would leave the units idle.
 
-    // q[j] = x[j] p(x[j]) for the polynomial p with the given coefficients, highest first.
-    template <int G, int Terms>
+    // q[j] = x[j] p(x[j]) for the polynomial p with the given coefficients, highest first,
+    // or x[j] p(x[j]) + 1 in one multiply-add at the end.
+    template <int G, bool PlusOne = false, int Terms>
     static inline __attribute__((always_inline)) void polynomialTimesX(const float (&p)[Terms],
                                                                        const V* x, V* q) {
 #pragma GCC unroll 8
@@ -92,7 +105,7 @@ template <class V, class VI> struct GruKernel {
                 q[j] = q[j] * x[j] + splat(p[k]);
 #pragma GCC unroll 8
         for (int j = 0; j < G; ++j)
-            q[j] = q[j] * x[j];
+            q[j] = PlusOne ? q[j] * x[j] + splat(1.0f) : q[j] * x[j];
     }
 
     // n = round(t) (adding 1.5 * 2^23 rounds to an integer) and 2^n built in the exponent
@@ -102,7 +115,20 @@ template <class V, class VI> struct GruKernel {
         return (t + shift) - shift;
     }
     static V twoToThe(V n) {
+#if defined(__AVX512F__)
+        if constexpr (sizeof(V) == 64)
+            return timesTwoToThe(splat(1.0f), n);
+#endif
         return (V)((__builtin_convertvector(n, VI) + 127) << 23);
+    }
+    // x 2^n for an integer n, exact (to 0 below the normal range, to infinity above it);
+    // AVX-512 has one instruction for it.
+    static V timesTwoToThe(V x, V n) {
+#if defined(__AVX512F__)
+        if constexpr (sizeof(V) == 64)
+            return __builtin_ia32_scalefps512_mask(x, n, x, 0xffff, _MM_FROUND_CUR_DIRECTION);
+#endif
+        return twoToThe(n) * x;
     }
 
     // exp(v) - 1 for v in [-88, 88], accurate relative to the result also near 0:
@@ -128,28 +154,30 @@ template <class V, class VI> struct GruKernel {
 
     // The gates are sigmoid(a) = 1 / d with d = exp(-a) + 1; this gives d, and a gate's
     // product g x is taken as x / d (one rounding fewer, and the multiply saved).
-    // exp(-a) = 2^t, t = -a log2 e, -a clamped to [-88, 89]: t = n + f with n = round(t),
-    // |f| <= 1/2 (exact), and 2^f = 1 + f p(f) with p the degree-5 polynomial of least
-    // greatest relative error (within 6.5e-9 with its coefficients rounded to floats). Rounding t
-    // changes 2^t by a relative |a| 6e-8 at most, which moves the gate by sigmoid (1 - sigmoid) |a|
-    // 6e-8 < 1.4e-8, a quarter of an ulp of 1/2. d is exactly 1 above a = 88 (2^n = 0) and infinite
-    // below a = -88.4 (2^n infinite, 2^f positive), so gates of exactly 1 and 0.
+    // exp(-a) = 2^t, t = -a log2 e clamped to the t of -a = -88 and 89: t = n + f with
+    // n = round(t), |f| <= 1/2 (exact), and 2^f = 1 + f p(f) with p the degree-5 polynomial
+    // of least greatest relative error (within 6.5e-9 with its coefficients rounded to
+    // floats), its last term and the 1 one multiply-add. Rounding t changes 2^t by a relative
+    // |a| 6e-8 at most, which moves the gate by sigmoid (1 - sigmoid) |a| 6e-8 < 1.4e-8, a
+    // quarter of an ulp of 1/2. d is exactly 1 above a = 88 (2^n = 0) and infinite below
+    // a = -88.4 (2^n infinite, 2^f positive), so gates of exactly 1 and 0.
     template <int G> static inline __attribute__((always_inline)) void sigmoidDenominator(V* a) {
         constexpr float fitted[] = {0.000154035136802122f, 0.0013390735257416964f,
                                     0.009618237614631653f, 0.05550357326865196f,
                                     0.24022649228572845f,  0.6931471824645996f};
+        constexpr float log2e = 1.44269504088896341f;
         V n[G], f[G], q[G];
 #pragma GCC unroll 8
         for (int j = 0; j < G; ++j) {
             const V t =
-                vmin(vmax(-a[j], splat(-88.0f)), splat(89.0f)) * splat(1.44269504088896341f);
+                vmin(vmax(a[j] * splat(-log2e), splat(-88.0f * log2e)), splat(89.0f * log2e));
             n[j] = roundToInteger(t);
             f[j] = t - n[j];
         }
-        polynomialTimesX<G>(fitted, f, q);
+        polynomialTimesX<G, true>(fitted, f, q);
 #pragma GCC unroll 8
         for (int j = 0; j < G; ++j)
-            a[j] = twoToThe(n[j]) * (q[j] + splat(1.0f)) + splat(1.0f);
+            a[j] = timesTwoToThe(q[j], n[j]) + splat(1.0f);
     }
 
     // tanh(v) = (exp(2v) - 1) / (exp(2v) + 1), v clamped to +-7.90531110763549805; the
