@@ -80,9 +80,13 @@ template <class V, class VI> struct GruKernel {
         return a > b ? a : b;
     }
 
-    // Vectors per activation group: with four lanes a group of four vectors holds too
-    // little independent work to cover the exp chains' latency.
-    static constexpr int activationGroup() {
+    // Vectors per activation group of the gates and of the candidates: with four lanes a
+    // group of four holds too little independent work to cover the exp chains' latency;
+    // with AVX-512 a channel's eight gate vectors go as one group.
+    static constexpr int gateGroup() {
+        return W == 8 ? 4 : 8;
+    }
+    static constexpr int candidateGroup() {
         return W == 4 ? 8 : 4;
     }
 
@@ -312,47 +316,48 @@ template <class V, class VI> struct GruKernel {
 
     // The gates and state update of one layer for N channels, from the input parts a
     // and the recurrent products b (192 floats each): z, r = sigmoid(a + b) for the z
-    // and r rows, kept as their denominators dz, dr (written over b's),
+    // and r rows, kept as their denominators dz, dr,
     // c = tanh(a_n + r (b_n + hiddenBias)) = tanh(a_n + (b_n + hiddenBias) / dr),
-    // h = c + z (h - c) = c + (h - c) / dz. The gates of every unit and channel come first, then
-    // the candidates, each G vectors at a time.
+    // h = c + z (h - c) = c + (h - c) / dz. The gates of every unit and channel come first,
+    // then the candidates, each a group of vectors at a time. The denominators are locals:
+    // with 32 registers (AVX-512) a channel's are one group and stay in registers until
+    // the candidates use them; with fewer they go through the stack.
     template <int N, class InputPart>
-    static __attribute__((noinline)) void update(InputPart a, float (*b)[kGateRows],
+    static __attribute__((noinline)) void update(InputPart a, const float (*b)[kGateRows],
                                                  const float* hiddenBias, float* const* h) {
-        constexpr int G = activationGroup();
+        constexpr int GG = gateGroup();
+        constexpr int CG = candidateGroup();
         constexpr int gateVectors = 2 * kUnits / W;
         constexpr int candidateVectors = kUnits / W;
-        static_assert(gateVectors % G == 0 && candidateVectors % G == 0);
+        static_assert(gateVectors % GG == 0 && candidateVectors % CG == 0);
+        V d[N][gateVectors]; // dz of every unit, then dr
+#pragma GCC unroll 2
         for (int n = 0; n < N; ++n) {
-            for (int i = 0; i < gateVectors; i += G) {
-                V g[G];
+            for (int i = 0; i < gateVectors; i += GG) {
 #pragma GCC unroll 8
-                for (int j = 0; j < G; ++j)
-                    g[j] = a.at(n, (i + j) * W) + load(b[n] + (i + j) * W);
-                sigmoidDenominator<G>(g);
-#pragma GCC unroll 8
-                for (int j = 0; j < G; ++j)
-                    store(b[n] + (i + j) * W, g[j]);
+                for (int j = 0; j < GG; ++j)
+                    d[n][i + j] = a.at(n, (i + j) * W) + load(b[n] + (i + j) * W);
+                sigmoidDenominator<GG>(d[n] + i);
             }
         }
+#pragma GCC unroll 2
         for (int n = 0; n < N; ++n) {
             float* const hn = h[n];
-            for (int i = 0; i < candidateVectors; i += G) {
-                V c[G];
+            for (int i = 0; i < candidateVectors; i += CG) {
+                V c[CG];
 #pragma GCC unroll 8
-                for (int j = 0; j < G; ++j) {
+                for (int j = 0; j < CG; ++j) {
                     const int k = (i + j) * W;
-                    const V dr = load(b[n] + kUnits + k);
                     c[j] = a.at(n, 2 * kUnits + k) +
-                           (load(b[n] + 2 * kUnits + k) + load(hiddenBias + k)) / dr;
+                           (load(b[n] + 2 * kUnits + k) + load(hiddenBias + k)) /
+                               d[n][candidateVectors + i + j];
                 }
-                tanh<G>(c);
+                tanh<CG>(c);
 #pragma GCC unroll 8
-                for (int j = 0; j < G; ++j) {
+                for (int j = 0; j < CG; ++j) {
                     const int k = (i + j) * W;
-                    const V dz = load(b[n] + k);
                     const V hOld = load(hn + k);
-                    store(hn + k, c[j] + (hOld - c[j]) / dz);
+                    store(hn + k, c[j] + (hOld - c[j]) / d[n][i + j]);
                 }
             }
         }
