@@ -233,7 +233,9 @@ template <class V, class VI> struct GruKernel {
             for (int t = 0; t < T; ++t)
                 acc[n][t] = V{};
         const float* base = &m[0][0][0];
-#pragma GCC unroll 2
+        // Four inputs per turn of the loop: its own counting and branch then take fewer of
+        // the issue slots beside the multiply-adds (measurably, with AVX-512).
+#pragma GCC unroll 4
         for (int c = 0; c < kUnits; ++c) {
             V b[N];
 #pragma GCC unroll 8
