@@ -399,7 +399,10 @@ template <class V, class VI> struct GruKernel {
     // serves several steps), then the second layer through the chunk. The second layer's
     // recurrent product needs only its own old state, so each step's arithmetic is what
     // it would be step by step, bit for bit. y[n][t] = the output of channel n's step t.
-    static constexpr int kChunk = 8;
+    // Each change of layer refills the first-level cache with the other layer's weights,
+    // so longer chunks are faster; 16 steps of two channels keep the buffers at 32 KB of
+    // the render thread's stack.
+    static constexpr int kChunk = 16;
     template <int N>
     static void steps(const ModelWeights& weights, NetworkState* const* s, const float* const* x,
                       float* const* y, int count) {
