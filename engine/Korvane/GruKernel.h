@@ -365,6 +365,21 @@ template <class V, class VI> struct GruKernel {
         }
     }
 
+    // The sum of a vector's lanes, halving it until two are left: a few adds on whole
+    // registers rather than one per lane in a chain.
+    template <class T, std::size_t... I> static float sumHalves(T v, std::index_sequence<I...>) {
+        constexpr std::size_t half = sizeof...(I);
+        return sum(__builtin_shufflevector(v, v, I...) +
+                   __builtin_shufflevector(v, v, (I + half)...));
+    }
+    template <class T> static float sum(T v) {
+        constexpr std::size_t lanes = sizeof(T) / sizeof(float);
+        if constexpr (lanes == 2)
+            return v[0] + v[1];
+        else
+            return sumHalves(v, std::make_index_sequence<lanes / 2>{});
+    }
+
     // out = w . h2 + b for each channel, into its state's output.
     template <int N> static void output(const FastLayout& f, NetworkState* const* s) {
         for (int n = 0; n < N; ++n) {
@@ -372,10 +387,7 @@ template <class V, class VI> struct GruKernel {
             V acc{};
             for (int i = 0; i < kUnits; i += W)
                 acc += load(f.outW + i) * load(h2 + i);
-            float out = f.outB;
-            for (int i = 0; i < W; ++i)
-                out += acc[i];
-            s[n]->output = out;
+            s[n]->output = sum(acc) + f.outB;
         }
     }
 
