@@ -270,11 +270,12 @@ TEST(ModelProcessor, GuardHalvesAPeakOf1_9FromItsFirstZeroCrossing) {
 }
 
 TEST(ModelProcessor, RunsOfOneFrameCallsGiveWhatSingleCallsGive) {
-    // A signal that swings past the guard's limit (peaks up to 1.9) and back, so that the
-    // guard's gain changes at zero crossings inside the runs; alone and as a pair.
-    std::vector<float> x(700);
+    // A signal at -60 dB (the gate closed), then one that swings past the guard's limit
+    // (peaks up to 1.9) and back, so that the guard's gain changes at zero crossings
+    // inside the runs; alone and as a pair.
+    std::vector<float> x(900);
     for (std::size_t i = 0; i < x.size(); ++i)
-        x[i] = float((0.2 + 1.7 * std::fabs(std::sin(0.004 * double(i)))) *
+        x[i] = float((i < 200 ? 0.001 : 0.2 + 1.7 * std::fabs(std::sin(0.004 * double(i)))) *
                      std::sin(0.09 * double(i)));
     std::vector<float> xb(x.size());
     for (std::size_t i = 0; i < x.size(); ++i)
