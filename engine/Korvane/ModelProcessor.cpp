@@ -359,11 +359,6 @@ void ModelProcessor::collectRunFrames(const float* x, float* y, int frames) {
 
 void ModelProcessor::finishRun(const float* x, float* y, int frames) {
     State& s = *state;
-    if (!s.resampling()) { // one model-rate sample per frame: only the gate is left
-        for (int i = 0; i < frames; ++i)
-            y[i] = s.channels[0].gate.apply(x[i], s.runOutput[std::size_t(i)]);
-        return;
-    }
     std::size_t at = 0;
     for (int i = 0; i < frames; ++i) {
         const std::size_t n = std::size_t(s.runCounts[i]);
