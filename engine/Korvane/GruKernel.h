@@ -60,7 +60,7 @@ template <class V, class VI> struct GruKernel {
 #endif
 #if defined(__AVX512F__)
         if constexpr (sizeof(V) == 64)
-            return __builtin_ia32_minps512_mask(a, b, a, 0xffff, _MM_FROUND_CUR_DIRECTION);
+            return _mm512_mask_min_ps(a, 0xffff, a, b);
 #endif
         return a < b ? a : b;
     }
@@ -75,7 +75,7 @@ template <class V, class VI> struct GruKernel {
 #endif
 #if defined(__AVX512F__)
         if constexpr (sizeof(V) == 64)
-            return __builtin_ia32_maxps512_mask(a, b, a, 0xffff, _MM_FROUND_CUR_DIRECTION);
+            return _mm512_mask_max_ps(a, 0xffff, a, b);
 #endif
         return a > b ? a : b;
     }
@@ -130,7 +130,7 @@ template <class V, class VI> struct GruKernel {
     static V timesTwoToThe(V x, V n) {
 #if defined(__AVX512F__)
         if constexpr (sizeof(V) == 64)
-            return __builtin_ia32_scalefps512_mask(x, n, x, 0xffff, _MM_FROUND_CUR_DIRECTION);
+            return _mm512_mask_scalef_ps(x, 0xffff, x, n);
 #endif
         return twoToThe(n) * x;
     }
