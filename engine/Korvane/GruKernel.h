@@ -15,6 +15,10 @@
 
 #include <utility>
 
+#if defined(__AVX512F__)
+#include <immintrin.h>
+#endif
+
 namespace Korvane::detail {
 namespace {
 
@@ -54,6 +58,10 @@ template <class V, class VI> struct GruKernel {
         if constexpr (sizeof(V) == 32)
             return __builtin_ia32_minps256(a, b);
 #endif
+#if defined(__AVX512F__)
+        if constexpr (sizeof(V) == 64)
+            return _mm512_mask_min_ps(a, 0xffff, a, b);
+#endif
         return a < b ? a : b;
     }
     static V vmax(V a, V b) {
@@ -65,12 +73,20 @@ template <class V, class VI> struct GruKernel {
         if constexpr (sizeof(V) == 32)
             return __builtin_ia32_maxps256(a, b);
 #endif
+#if defined(__AVX512F__)
+        if constexpr (sizeof(V) == 64)
+            return _mm512_mask_max_ps(a, 0xffff, a, b);
+#endif
         return a > b ? a : b;
     }
 
-    // Vectors per activation group: with four lanes a group of four vectors holds too
-    // little independent work to cover the exp chains' latency.
-    static constexpr int activationGroup() {
+    // Vectors per activation group of the gates and of the candidates: with four lanes a
+    // group of four holds too little independent work to cover the exp chains' latency;
+    // with AVX-512 a channel's eight gate vectors go as one group.
+    static constexpr int gateGroup() {
+        return W == 8 ? 4 : 8;
+    }
+    static constexpr int candidateGroup() {
         return W == 4 ? 8 : 4;
     }
 
@@ -78,8 +94,9 @@ template <class V, class VI> struct GruKernel {
     // so that G independent chains are in flight: one chain alone is a long series of
     // dependent multiply-adds that would leave the units idle.
 
-    // q[j] = x[j] p(x[j]) for the polynomial p with the given coefficients, highest first.
-    template <int G, int Terms>
+    // q[j] = x[j] p(x[j]) for the polynomial p with the given coefficients, highest first,
+    // or x[j] p(x[j]) + 1 in one multiply-add at the end.
+    template <int G, bool PlusOne = false, int Terms>
     static inline __attribute__((always_inline)) void polynomialTimesX(const float (&p)[Terms],
                                                                        const V* x, V* q) {
 #pragma GCC unroll 8
@@ -92,7 +109,7 @@ template <class V, class VI> struct GruKernel {
                 q[j] = q[j] * x[j] + splat(p[k]);
 #pragma GCC unroll 8
         for (int j = 0; j < G; ++j)
-            q[j] = q[j] * x[j];
+            q[j] = PlusOne ? q[j] * x[j] + splat(1.0f) : q[j] * x[j];
     }
 
     // n = round(t) (adding 1.5 * 2^23 rounds to an integer) and 2^n built in the exponent
@@ -102,7 +119,20 @@ template <class V, class VI> struct GruKernel {
         return (t + shift) - shift;
     }
     static V twoToThe(V n) {
+#if defined(__AVX512F__)
+        if constexpr (sizeof(V) == 64)
+            return timesTwoToThe(splat(1.0f), n);
+#endif
         return (V)((__builtin_convertvector(n, VI) + 127) << 23);
+    }
+    // x 2^n for an integer n, exact (to 0 below the normal range, to infinity above it);
+    // AVX-512 has one instruction for it.
+    static V timesTwoToThe(V x, V n) {
+#if defined(__AVX512F__)
+        if constexpr (sizeof(V) == 64)
+            return _mm512_mask_scalef_ps(x, 0xffff, x, n);
+#endif
+        return twoToThe(n) * x;
     }
 
     // exp(v) - 1 for v in [-88, 88], accurate relative to the result also near 0:
@@ -128,28 +158,30 @@ template <class V, class VI> struct GruKernel {
 
     // The gates are sigmoid(a) = 1 / d with d = exp(-a) + 1; this gives d, and a gate's
     // product g x is taken as x / d (one rounding fewer, and the multiply saved).
-    // exp(-a) = 2^t, t = -a log2 e, -a clamped to [-88, 89]: t = n + f with n = round(t),
-    // |f| <= 1/2 (exact), and 2^f = 1 + f p(f) with p the degree-5 polynomial of least
-    // greatest relative error (within 6.5e-9 with its coefficients rounded to floats). Rounding t
-    // changes 2^t by a relative |a| 6e-8 at most, which moves the gate by sigmoid (1 - sigmoid) |a|
-    // 6e-8 < 1.4e-8, a quarter of an ulp of 1/2. d is exactly 1 above a = 88 (2^n = 0) and infinite
-    // below a = -88.4 (2^n infinite, 2^f positive), so gates of exactly 1 and 0.
+    // exp(-a) = 2^t, t = -a log2 e clamped to the t of -a = -88 and 89: t = n + f with
+    // n = round(t), |f| <= 1/2 (exact), and 2^f = 1 + f p(f) with p the degree-5 polynomial
+    // of least greatest relative error (within 6.5e-9 with its coefficients rounded to
+    // floats), its last term and the 1 one multiply-add. Rounding t changes 2^t by a relative
+    // |a| 6e-8 at most, which moves the gate by sigmoid (1 - sigmoid) |a| 6e-8 < 1.4e-8, a
+    // quarter of an ulp of 1/2. d is exactly 1 above a = 88 (2^n = 0) and infinite below
+    // a = -88.4 (2^n infinite, 2^f positive), so gates of exactly 1 and 0.
     template <int G> static inline __attribute__((always_inline)) void sigmoidDenominator(V* a) {
         constexpr float fitted[] = {0.000154035136802122f, 0.0013390735257416964f,
                                     0.009618237614631653f, 0.05550357326865196f,
                                     0.24022649228572845f,  0.6931471824645996f};
+        constexpr float log2e = 1.44269504088896341f;
         V n[G], f[G], q[G];
 #pragma GCC unroll 8
         for (int j = 0; j < G; ++j) {
             const V t =
-                vmin(vmax(-a[j], splat(-88.0f)), splat(89.0f)) * splat(1.44269504088896341f);
+                vmin(vmax(a[j] * splat(-log2e), splat(-88.0f * log2e)), splat(89.0f * log2e));
             n[j] = roundToInteger(t);
             f[j] = t - n[j];
         }
-        polynomialTimesX<G>(fitted, f, q);
+        polynomialTimesX<G, true>(fitted, f, q);
 #pragma GCC unroll 8
         for (int j = 0; j < G; ++j)
-            a[j] = twoToThe(n[j]) * (q[j] + splat(1.0f)) + splat(1.0f);
+            a[j] = timesTwoToThe(q[j], n[j]) + splat(1.0f);
     }
 
     // tanh(v) = (exp(2v) - 1) / (exp(2v) + 1), v clamped to +-7.90531110763549805; the
@@ -201,7 +233,9 @@ template <class V, class VI> struct GruKernel {
             for (int t = 0; t < T; ++t)
                 acc[n][t] = V{};
         const float* base = &m[0][0][0];
-#pragma GCC unroll 2
+        // Four inputs per turn of the loop: its own counting and branch then take fewer of
+        // the issue slots beside the multiply-adds (measurably, with AVX-512).
+#pragma GCC unroll 4
         for (int c = 0; c < kUnits; ++c) {
             V b[N];
 #pragma GCC unroll 8
@@ -284,50 +318,66 @@ template <class V, class VI> struct GruKernel {
 
     // The gates and state update of one layer for N channels, from the input parts a
     // and the recurrent products b (192 floats each): z, r = sigmoid(a + b) for the z
-    // and r rows, kept as their denominators dz, dr (written over b's),
+    // and r rows, kept as their denominators dz, dr,
     // c = tanh(a_n + r (b_n + hiddenBias)) = tanh(a_n + (b_n + hiddenBias) / dr),
-    // h = c + z (h - c) = c + (h - c) / dz. The gates of every unit and channel come first, then
-    // the candidates, each G vectors at a time.
+    // h = c + z (h - c) = c + (h - c) / dz. The gates of every unit and channel come first,
+    // then the candidates, each a group of vectors at a time. The denominators are locals:
+    // with 32 registers (AVX-512) a channel's are one group and stay in registers until
+    // the candidates use them; with fewer they go through the stack.
     template <int N, class InputPart>
-    static __attribute__((noinline)) void update(InputPart a, float (*b)[kGateRows],
+    static __attribute__((noinline)) void update(InputPart a, const float (*b)[kGateRows],
                                                  const float* hiddenBias, float* const* h) {
-        constexpr int G = activationGroup();
+        constexpr int GG = gateGroup();
+        constexpr int CG = candidateGroup();
         constexpr int gateVectors = 2 * kUnits / W;
         constexpr int candidateVectors = kUnits / W;
-        static_assert(gateVectors % G == 0 && candidateVectors % G == 0);
+        static_assert(gateVectors % GG == 0 && candidateVectors % CG == 0);
+        V d[N][gateVectors]; // dz of every unit, then dr
+#pragma GCC unroll 2
         for (int n = 0; n < N; ++n) {
-            for (int i = 0; i < gateVectors; i += G) {
-                V g[G];
+            for (int i = 0; i < gateVectors; i += GG) {
 #pragma GCC unroll 8
-                for (int j = 0; j < G; ++j)
-                    g[j] = a.at(n, (i + j) * W) + load(b[n] + (i + j) * W);
-                sigmoidDenominator<G>(g);
-#pragma GCC unroll 8
-                for (int j = 0; j < G; ++j)
-                    store(b[n] + (i + j) * W, g[j]);
+                for (int j = 0; j < GG; ++j)
+                    d[n][i + j] = a.at(n, (i + j) * W) + load(b[n] + (i + j) * W);
+                sigmoidDenominator<GG>(d[n] + i);
             }
         }
+#pragma GCC unroll 2
         for (int n = 0; n < N; ++n) {
             float* const hn = h[n];
-            for (int i = 0; i < candidateVectors; i += G) {
-                V c[G];
+            for (int i = 0; i < candidateVectors; i += CG) {
+                V c[CG];
 #pragma GCC unroll 8
-                for (int j = 0; j < G; ++j) {
+                for (int j = 0; j < CG; ++j) {
                     const int k = (i + j) * W;
-                    const V dr = load(b[n] + kUnits + k);
                     c[j] = a.at(n, 2 * kUnits + k) +
-                           (load(b[n] + 2 * kUnits + k) + load(hiddenBias + k)) / dr;
+                           (load(b[n] + 2 * kUnits + k) + load(hiddenBias + k)) /
+                               d[n][candidateVectors + i + j];
                 }
-                tanh<G>(c);
+                tanh<CG>(c);
 #pragma GCC unroll 8
-                for (int j = 0; j < G; ++j) {
+                for (int j = 0; j < CG; ++j) {
                     const int k = (i + j) * W;
-                    const V dz = load(b[n] + k);
                     const V hOld = load(hn + k);
-                    store(hn + k, c[j] + (hOld - c[j]) / dz);
+                    store(hn + k, c[j] + (hOld - c[j]) / d[n][i + j]);
                 }
             }
         }
+    }
+
+    // The sum of a vector's lanes, halving it until two are left: a few adds on whole
+    // registers rather than one per lane in a chain.
+    template <class T, std::size_t... I> static float sumHalves(T v, std::index_sequence<I...>) {
+        constexpr std::size_t half = sizeof...(I);
+        return sum(__builtin_shufflevector(v, v, I...) +
+                   __builtin_shufflevector(v, v, (I + half)...));
+    }
+    template <class T> static float sum(T v) {
+        constexpr std::size_t lanes = sizeof(T) / sizeof(float);
+        if constexpr (lanes == 2)
+            return v[0] + v[1];
+        else
+            return sumHalves(v, std::make_index_sequence<lanes / 2>{});
     }
 
     // out = w . h2 + b for each channel, into its state's output.
@@ -337,10 +387,7 @@ template <class V, class VI> struct GruKernel {
             V acc{};
             for (int i = 0; i < kUnits; i += W)
                 acc += load(f.outW + i) * load(h2 + i);
-            float out = f.outB;
-            for (int i = 0; i < W; ++i)
-                out += acc[i];
-            s[n]->output = out;
+            s[n]->output = sum(acc) + f.outB;
         }
     }
 
@@ -364,7 +411,10 @@ template <class V, class VI> struct GruKernel {
     // serves several steps), then the second layer through the chunk. The second layer's
     // recurrent product needs only its own old state, so each step's arithmetic is what
     // it would be step by step, bit for bit. y[n][t] = the output of channel n's step t.
-    static constexpr int kChunk = 8;
+    // Each change of layer refills the first-level cache with the other layer's weights,
+    // so longer chunks are faster; 16 steps of two channels keep the buffers at 32 KB of
+    // the render thread's stack.
+    static constexpr int kChunk = 16;
     template <int N>
     static void steps(const ModelWeights& weights, NetworkState* const* s, const float* const* x,
                       float* const* y, int count) {

@@ -41,9 +41,11 @@ struct Guard {
     float last = 0.0f;
 
     void apply(std::vector<float>& block, float target) {
-        if (block.empty())
+        apply(block.data(), block.size(), target);
+    }
+    void apply(float* block, std::size_t n, float target) {
+        if (n == 0)
             return;
-        const std::size_t n = block.size();
         // k = first index whose sample has the opposite sign of the one before it.
         std::size_t k = 0;
         if (last != 0.0f) {
@@ -59,6 +61,11 @@ struct Guard {
         last = block[n - 1];
     }
 };
+
+// The guard's gain for a peak P: 0.95 / P above 0.95, else 1.
+float guardTarget(float peak) {
+    return peak > kGuardLimit ? kGuardLimit / peak : 1.0f;
+}
 
 struct Channel {
     std::unique_ptr<ModelNetwork> network; // absent until the first load
@@ -266,7 +273,7 @@ bool ModelProcessor::prepare(const float** inputs, float** outputs, int frames) 
     for (int c = 0; c < channels; ++c)
         for (float v : s.channels[c].modelInput)
             peak = std::max(peak, std::fabs(v));
-    const float target = peak > kGuardLimit ? kGuardLimit / peak : 1.0f;
+    const float target = guardTarget(peak);
     for (int c = 0; c < channels; ++c)
         s.channels[c].guard.apply(s.channels[c].modelInput, target);
 
@@ -316,6 +323,28 @@ bool ModelProcessor::collectRun(const float* x, float* y, int frames) {
     State& s = *state;
     Channel& ch = s.channels[0];
     s.runInput.clear();
+    if (s.loaded && s.enabled && !s.resampling()) {
+        // At the model rate a frame is one model-rate sample, and what prepare does with
+        // it comes down to the guard: taken here without prepare's per-block bookkeeping,
+        // which would cost every model of a bank as much again per frame.
+        for (int i = 0; i < frames; ++i) {
+            y[i] = x[i];
+            float v = x[i];
+            ch.guard.apply(&v, 1, guardTarget(std::max(0.0f, std::fabs(v))));
+            s.runInput.push_back(v);
+            s.runCounts[i] = 1;
+        }
+    } else {
+        collectRunFrames(x, y, frames);
+    }
+    if (s.runOutput.size() < s.runInput.size())
+        s.runOutput.resize(s.runInput.size());
+    return frames > 0 && s.loaded && s.enabled;
+}
+
+void ModelProcessor::collectRunFrames(const float* x, float* y, int frames) {
+    State& s = *state;
+    Channel& ch = s.channels[0];
     bool run = false;
     for (int i = 0; i < frames; ++i) {
         y[i] = x[i];
@@ -326,9 +355,6 @@ bool ModelProcessor::collectRun(const float* x, float* y, int frames) {
         if (run)
             s.runInput.insert(s.runInput.end(), ch.modelInput.begin(), ch.modelInput.end());
     }
-    if (s.runOutput.size() < s.runInput.size())
-        s.runOutput.resize(s.runInput.size());
-    return run;
 }
 
 void ModelProcessor::finishRun(const float* x, float* y, int frames) {

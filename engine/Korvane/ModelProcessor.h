@@ -58,6 +58,7 @@ class ModelProcessor {
     // A run of one-frame calls, split: the model-rate inputs of every frame (false when
     // the processor passes its input through, y = x), then the outputs from them.
     bool collectRun(const float* x, float* y, int frames);
+    void collectRunFrames(const float* x, float* y, int frames); // frame by frame, any rate
     void finishRun(const float* x, float* y, int frames);
 
     struct State;

@@ -203,6 +203,28 @@ TEST_P(NetworkOnPath, SaturatedGatesAndCandidatesStayExact) {
     }
 }
 
+TEST_P(NetworkOnPath, SmallGatesKeepTheirRelativeAccuracy) {
+    // z held at sigmoid(zBias) and c = tanh(x): one step at x = 1 gives h1 = c (1 - z), a
+    // second at x = 0 (c = 0) leaves z h1, which shows a tiny gate to its own precision.
+    for (float zBias : {-30.0f, -60.0f, -80.0f}) {
+        SCOPED_TRACE(zBias);
+        DocumentArrays arrays = testing::zeroArrays();
+        std::fill(arrays.inW.begin(), arrays.inW.end(), 1.0f);
+        for (int k = 0; k < kUnits; ++k) {
+            arrays.gru1.ih[std::size_t((2 * kUnits + k) * kUnits)] = 1.0f; // n (block 2) = x
+            arrays.gru1.bih[std::size_t(kUnits + k)] = zBias;              // z (block 1)
+        }
+        ModelNetwork network;
+        network.setWeights(testing::parse(testing::writeDocument(arrays)));
+        network.step(1.0f);
+        network.step(0.0f);
+        const double z = 1.0 / (1.0 + std::exp(-double(zBias)));
+        const double expected = z * std::tanh(1.0) * (1.0 - z);
+        for (int k = 0; k < kUnits; ++k)
+            ASSERT_NEAR(network.hidden1()[k] / expected, 1.0, 1e-5) << k;
+    }
+}
+
 TEST_P(NetworkOnPath, ActivationsMatchTheExactFunctions) {
     const auto scale = [](int k) { return 20.0f * float(k + 1) / 64.0f; };
     // After a reset, one step gives h1 = c (1 - z): with z held at 0 it shows

@@ -269,6 +269,44 @@ TEST(ModelProcessor, GuardHalvesAPeakOf1_9FromItsFirstZeroCrossing) {
     }
 }
 
+TEST(ModelProcessor, RunsOfOneFrameCallsGiveWhatSingleCallsGive) {
+    // A signal at -60 dB (the gate closed), then one that swings past the guard's limit
+    // (peaks up to 1.9) and back, so that the guard's gain changes at zero crossings
+    // inside the runs; alone and as a pair.
+    std::vector<float> x(900);
+    for (std::size_t i = 0; i < x.size(); ++i)
+        x[i] = float((i < 200 ? 0.001 : 0.2 + 1.7 * std::fabs(std::sin(0.004 * double(i)))) *
+                     std::sin(0.09 * double(i)));
+    std::vector<float> xb(x.size());
+    for (std::size_t i = 0; i < x.size(); ++i)
+        xb[i] = -0.6f * x[(i + 50) % x.size()];
+    const auto weights = testing::parse(testing::writeDocument(testing::randomArrays(5, 0.2f)));
+    for (double rate : {44100.0, 48000.0}) {
+        SCOPED_TRACE(rate);
+        ModelProcessor single(1), singleB(1), run(1), pairA(1), pairB(1);
+        for (ModelProcessor* p : {&single, &singleB, &run, &pairA, &pairB}) {
+            p->setupProcessing(rate, 64);
+            p->loadModel(weights);
+        }
+        std::vector<float> expected(x.size()), expectedB(x.size()), got(x.size()), gotA(x.size()),
+            gotB(x.size());
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            expected[i] = single.processSample(x[i]);
+            expectedB[i] = singleB.processSample(xb[i]);
+        }
+        for (std::size_t done = 0; done < x.size(); done += 100) { // runs of 64 and of 36
+            run.processSamples(x.data() + done, got.data() + done, 100);
+            ModelProcessor::processSamplesPair(pairA, x.data() + done, gotA.data() + done, pairB,
+                                               xb.data() + done, gotB.data() + done, 100);
+        }
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            ASSERT_EQ(got[i], expected[i]) << i;
+            ASSERT_EQ(gotA[i], expected[i]) << i;
+            ASSERT_EQ(gotB[i], expectedB[i]) << i;
+        }
+    }
+}
+
 TEST(ModelProcessor, GateFallsToTheFloorInSilence) {
     for (double rate : {44100.0, 48000.0}) {
         SCOPED_TRACE(rate);
