@@ -208,6 +208,17 @@ TEST(StyledSearchField, WhileEditedTheEditorShowsTheTextInTheStylesColoursWithTh
     EXPECT_EQ(strokes.back().color, ring->cgColor());
 }
 
+TEST(StyledSearchFieldCell, ANewCellHasNoSystemRingTheStylesLookAndAnImageOnlySearchButton) {
+    SearchScene s;
+    const SearchFieldCellStyle style;
+    EXPECT_EQ(s.cell()->focusRingType(), NSFocusRingType::none);
+    EXPECT_EQ(s.cell()->backgroundStyle(), style.backgroundStyle());
+    EXPECT_EQ(s.cell()->textColor()->cgColor(),
+              style.textColor(s.cell()->controlState())->cgColor());
+    ASSERT_TRUE(s.cell()->searchButtonCell());
+    EXPECT_EQ(s.cell()->searchButtonCell()->imagePosition(), NSCellImagePosition::imageOnly);
+}
+
 TEST(StyledSearchFieldCell, ABackgroundStyleSetRecoloursTheTextForTheState) {
     SearchScene s;
     const SearchFieldCellStyle style;
