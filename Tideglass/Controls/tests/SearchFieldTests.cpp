@@ -208,6 +208,17 @@ TEST(StyledSearchField, WhileEditedTheEditorShowsTheTextInTheStylesColoursWithTh
     EXPECT_EQ(strokes.back().color, ring->cgColor());
 }
 
+TEST(StyledSearchFieldCell, ANewCellHasNoSystemRingTheStylesLookAndAnImageOnlySearchButton) {
+    SearchScene s;
+    const SearchFieldCellStyle style;
+    EXPECT_EQ(s.cell()->focusRingType(), NSFocusRingType::none);
+    EXPECT_EQ(s.cell()->backgroundStyle(), style.backgroundStyle());
+    EXPECT_EQ(s.cell()->textColor()->cgColor(),
+              style.textColor(s.cell()->controlState())->cgColor());
+    ASSERT_TRUE(s.cell()->searchButtonCell());
+    EXPECT_EQ(s.cell()->searchButtonCell()->imagePosition(), NSCellImagePosition::imageOnly);
+}
+
 TEST(StyledSearchFieldCell, ABackgroundStyleSetRecoloursTheTextForTheState) {
     SearchScene s;
     const SearchFieldCellStyle style;
@@ -237,6 +248,22 @@ TEST(StyledSearchField, ArtIsUprightInAFlippedFieldAndOnlyABezeledOneDrawsIt) {
     plain.field->setBezeled(false);
     plain.field->setBordered(false);
     EXPECT_TRUE(plain.h.images().empty());
+}
+
+TEST(StyledSearchFieldCell, InAFlippedFieldACentredTextAboveTheTopIsMirroredDown) {
+    SearchScene plain; // its run-loop scope serves the window
+    auto field = make<FlippedSearchField>(CGRect{10, 10, 200, 22});
+    auto h = ControlHarness::holding(field, {220, 42});
+    auto cell = std::dynamic_pointer_cast<StyledSearchFieldCell>(field->cell());
+    ASSERT_TRUE(cell);
+    field->setStringValue("wide text");
+    // Four points high: the centred y would lie above the top, by more than a point.
+    const CGRect bounds{0, 0, 200, 4};
+    const CGRect base = cell->NSSearchFieldCell::searchTextRectForBounds(bounds);
+    const CGFloat y = base.midY() - 0.5 * cell->attributedStringValue().size().height;
+    ASSERT_LE(y, -1);
+    // The same distance below the top, not pinned to it.
+    EXPECT_EQ(cell->searchTextRectForBounds(bounds).minY(), std::floor(-y));
 }
 
 TEST(StyledSearchFieldCell, ThePlaceholderIsKeptAndGivenThePlaceholderColour) {

@@ -107,6 +107,11 @@ TEST(StyledSearchFieldWrapper, AStrayUpdateKeepsWhatWasJustTyped) {
     s.scope.clock().advance(NSSearchField::searchDelay + 0.01);
     s.h.turn();
     EXPECT_EQ(s.text, "ta");
+    // Typing on after that action, with no update between: a stray update with the
+    // binding's "ta" still leaves the newer text alone.
+    s.h.type("pe");
+    s.wrapper.updateNSView(*s.field, s.context);
+    EXPECT_EQ(s.field->stringValue(), "tape");
 }
 
 TEST(StyledSearchFieldWrapper, ARebuiltViewsUpdateSendsTheTextToItsNewBinding) {
@@ -118,6 +123,13 @@ TEST(StyledSearchFieldWrapper, ARebuiltViewsUpdateSendsTheTextToItsNewBinding) {
     s.typeAndWait("echo");
     EXPECT_EQ(newer, "echo");
     EXPECT_EQ(s.text, "") << "the old binding is left alone";
+}
+
+TEST(StyledSearchFieldWrapperDeathTest, TheCoordinatorsPlainInitialiserEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(StyledSearchFieldCoordinator::plain(),
+                 "Use of unimplemented initializer 'init\\(\\)' for class "
+                 "'Tideglass.StyledSearchFieldWrapper.Coordinator'");
 }
 
 } // namespace
