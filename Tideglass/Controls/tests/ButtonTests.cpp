@@ -249,6 +249,17 @@ TEST(StyledButton, AProportionalImageStartsAtTheLaterOfTheFramesLeftEdgeAndItsOw
     auto image = s.h.image("corner-tool-more");
     ASSERT_TRUE(image);
     EXPECT_EQ(image->rect, (CGRect{10, 16, 24, 24}));
+
+    // y = max(minY, min(maxY, height) − height) takes the image's height, not its width:
+    // a 10 × 16 image stands on the frame's bottom edge.
+    auto tall = TideglassResources::nsImage("corner-tool-more")->copy();
+    tall->setSize({10, 16});
+    auto t = imageOnlyButton(NSImageScaling::scaleProportionallyUpOrDown);
+    t->setImage(tall);
+    Scene ts(t);
+    auto drawn = ts.h.image("corner-tool-more");
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->rect, (CGRect{10, 24, 10, 16}));
 }
 
 // A push-button cell whose style leaves 10 points below the title and the image.
