@@ -422,6 +422,11 @@ TEST(StyledCheckBox, TheBoxSitsAtTheLeftAndTheTitleBesideIt) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(cell->imageRectForBounds(c.bounds), (CGRect{-2, c.y, 16, 16}));
     }
+    // The box is centred on the drawing rectangle, not the bounds: a bordered cell snaps
+    // 5.25…25.25 out to 5…26, whose mid-line 15.5 puts the box at 8.
+    cell->setBordered(true);
+    EXPECT_EQ(cell->imageRectForBounds({30, 5.25, 120, 20}), (CGRect{-2, 8, 16, 16}));
+    cell->setBordered(false);
     EXPECT_EQ(cell->focusRingMaskBounds(bounds, *box), cell->imageRectForBounds(bounds));
     const CGRect title = cell->titleRectForBounds(bounds);
     EXPECT_EQ(title.minX(), 16);
