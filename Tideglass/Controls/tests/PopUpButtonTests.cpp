@@ -110,6 +110,9 @@ TEST(MenuButtons, TheirFontTitleBoxAndRedrawOnAPress) {
         EXPECT_EQ(title.minY(), std::round(11 - title.height() / 2));
         const CGRect tall = c.button->cell()->titleRectForBounds({50, 30, 120, 40});
         EXPECT_EQ(tall.minY(), std::round(50 - tall.height() / 2));
+        // Off whole points the mid-line is rounded to the nearest, not down.
+        const CGRect odd = c.button->cell()->titleRectForBounds({0, 0.25, 120, 21});
+        EXPECT_EQ(odd.minY(), std::round(10.75 - odd.height() / 2));
         // The pop-up cells' pressed art at once: the highlight marks the button for drawing.
         if (auto cell = std::dynamic_pointer_cast<StyledPopUpButtonCell>(c.button->cell())) {
             auto h = ControlHarness::holding(c.button, {200, 44});
