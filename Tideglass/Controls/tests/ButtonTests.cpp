@@ -426,6 +426,9 @@ TEST(StyledCheckBox, TheBoxSitsAtTheLeftAndTheTitleBesideIt) {
     // 5.25…25.25 out to 5…26, whose mid-line 15.5 puts the box at 8.
     cell->setBordered(true);
     EXPECT_EQ(cell->imageRectForBounds({30, 5.25, 120, 20}), (CGRect{-2, 8, 16, 16}));
+    // The title stays centred on the bounds themselves: round(15.25 − h / 2).
+    const CGRect snapped = cell->titleRectForBounds({30, 5.25, 120, 20});
+    EXPECT_EQ(snapped.minY(), std::round(15.25 - snapped.height() / 2));
     cell->setBordered(false);
     EXPECT_EQ(cell->focusRingMaskBounds(bounds, *box), cell->imageRectForBounds(bounds));
     const CGRect title = cell->titleRectForBounds(bounds);
@@ -449,6 +452,31 @@ TEST(StyledCheckBox, TheBoxSitsAtTheLeftAndTheTitleBesideIt) {
     bigger->setTitle("Sync");
     EXPECT_EQ(bigger->imageRectForBounds(bounds).size, (CGSize{24, 24}));
     EXPECT_EQ(bigger->titleRectForBounds(bounds).minX(), 24);
+}
+
+struct FlippedCheckBox : StyledCheckBox {
+    using StyledCheckBox::StyledCheckBox;
+    bool isFlipped() const override { return true; }
+};
+
+TEST(StyledCheckBox, AFlippedBoxDrawsItsImageWhereItsRectangleSaysCountedFromTheTop) {
+    // The box respects the view's flip rather than turning its art over the frame: on an
+    // odd height the image rectangle (y 3 of 21) is not its own mirror image (y 2).
+    for (bool flipped : {false, true}) {
+        SCOPED_TRACE(flipped ? "flipped" : "not flipped");
+        auto box =
+            flipped ? std::shared_ptr<StyledButton>(make<FlippedCheckBox>(CGRect{10, 10, 120, 21}))
+                    : std::shared_ptr<StyledButton>(make<StyledCheckBox>(CGRect{10, 10, 120, 21}));
+        box->setTitle("Sync");
+        const CGRect r = box->cell()->imageRectForBounds(box->bounds());
+        ASSERT_EQ(r.minY(), 3);
+        Scene s(box);
+        auto image = s.h.image("tgui-checkbox");
+        ASSERT_TRUE(image);
+        // In window points from the top: the view's top plus y when flipped, else from
+        // its bottom edge.
+        EXPECT_EQ(image->rect.minY(), flipped ? 10 + 3 : 10 + 21 - 3 - 16);
+    }
 }
 
 TEST(StyledCheckBox, ClicksGoBetweenOnAndOffAndTheStarDimsWhileHeld) {
