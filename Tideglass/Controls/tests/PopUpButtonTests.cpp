@@ -59,6 +59,20 @@ CGRect coverOf(const std::vector<CGDisplayItem>& slices) {
     return cover;
 }
 
+// A pop-up cell whose own style draws the interior on the normal background.
+class PlainInteriorPopUpCell
+    : public StyledControl<PlainInteriorPopUpCell, PopUpButtonCellStyle, StyledPopUpButtonCell> {
+  public:
+    static std::shared_ptr<PopUpButtonCellStyle> makeStyle() {
+        auto style = std::make_shared<PopUpButtonCellStyle>();
+        style->setInteriorBackgroundStyle(NSBackgroundStyle::normal);
+        return style;
+    }
+
+  protected:
+    using StyledControl::StyledControl;
+};
+
 TEST(StyledPopUpButtonCell, TheTitleBoxIsFixedAndTheStateKeysIgnoreAnEmptyStateMask) {
     auto cell = cellOf<StyledPopUpButtonCell>(*popUp());
     ASSERT_TRUE(cell);
@@ -87,6 +101,10 @@ TEST(StyledPopUpButtonCell, TheTitleBoxIsFixedAndTheStateKeysIgnoreAnEmptyStateM
     EXPECT_EQ(cell->interiorBackgroundStyle(), NSBackgroundStyle::emphasized);
     EXPECT_EQ(make<StyledPopDownButtonCell>()->interiorBackgroundStyle(),
               NSBackgroundStyle::emphasized);
+    // The background is the cell class's style's, not a fixed one.
+    EXPECT_EQ(
+        make<PlainInteriorPopUpCell>(NSButtonCell::TextCell{}, false)->interiorBackgroundStyle(),
+        NSBackgroundStyle::normal);
 }
 
 TEST(MenuButtons, TheirFontTitleBoxAndRedrawOnAPress) {
