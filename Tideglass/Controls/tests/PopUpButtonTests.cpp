@@ -105,6 +105,12 @@ TEST(StyledPopUpButtonCell, TheTitleBoxIsFixedAndTheStateKeysIgnoreAnEmptyStateM
     EXPECT_EQ(
         make<PlainInteriorPopUpCell>(NSButtonCell::TextCell{}, false)->interiorBackgroundStyle(),
         NSBackgroundStyle::normal);
+    const auto downStyle = StyledPopDownButtonCell::classStyle();
+    const NSBackgroundStyle before = downStyle->interiorBackgroundStyle();
+    downStyle->setInteriorBackgroundStyle(NSBackgroundStyle::normal);
+    const NSBackgroundStyle restyled = make<StyledPopDownButtonCell>()->interiorBackgroundStyle();
+    downStyle->setInteriorBackgroundStyle(before);
+    EXPECT_EQ(restyled, NSBackgroundStyle::normal);
 }
 
 TEST(MenuButtons, TheirFontTitleBoxAndRedrawOnAPress) {
