@@ -504,12 +504,15 @@ TEST(StyledCheckBox, ClicksGoBetweenOnAndOffAndTheStarDimsWhileHeld) {
     // The star's images are the style's; what is set on the cell, or on the control, is
     // dropped and the star drawn stays the style's.
     auto cell = cellOf<FavouriteCheckBoxCell>(*star.control);
+    ASSERT_TRUE(cell);
+    // A missing image fails the check instead of ending the run.
+    auto nameOf = [](const std::shared_ptr<NSImage>& i) { return i ? i->name() : "(none)"; };
     cell->setAlternateImage(NSImage::blank({4, 4}));
     cell->setImage(NSImage::blank({4, 4}));
     star.control->setImage(TideglassResources::nsImage("corner-tool-more"));
-    EXPECT_EQ(cell->alternateImage()->name(), "organiser-icon-star");
-    EXPECT_EQ(cell->image()->name(), "organiser-icon-star-empty");
-    EXPECT_EQ(star.control->image()->name(), "organiser-icon-star-empty");
+    EXPECT_EQ(nameOf(cell->alternateImage()), "organiser-icon-star");
+    EXPECT_EQ(nameOf(cell->image()), "organiser-icon-star-empty");
+    EXPECT_EQ(nameOf(star.control->image()), "organiser-icon-star-empty");
     star.control->setState(S::off);
     EXPECT_TRUE(star.h.image("organiser-icon-star-empty"));
     EXPECT_FALSE(star.h.image("corner-tool-more"));
@@ -523,11 +526,11 @@ TEST(StyledCheckBox, ClicksGoBetweenOnAndOffAndTheStarDimsWhileHeld) {
     EXPECT_EQ(cell->imageSize(), (CGSize{16, 16}));
     // Each reads its own key alone: no image falls back to another state's.
     style->setButtonImages({{State::default_, table.at(State::default_)}});
-    EXPECT_EQ(cell->image()->name(), "organiser-icon-star-empty");
+    EXPECT_EQ(nameOf(cell->image()), "organiser-icon-star-empty");
     EXPECT_EQ(cell->alternateImage(), nullptr);
     style->setButtonImages({{State::on, table.at(State::on)}});
     EXPECT_EQ(cell->image(), nullptr);
-    EXPECT_EQ(cell->alternateImage()->name(), "organiser-icon-star");
+    EXPECT_EQ(nameOf(cell->alternateImage()), "organiser-icon-star");
     // The box is as large as the art of the cell's state, the on star when on.
     const auto bigOn = TideglassResources::nsImage("tgui-checkbox-on");
     ASSERT_NE(bigOn->size(), table.at(State::default_)->size());
@@ -536,6 +539,7 @@ TEST(StyledCheckBox, ClicksGoBetweenOnAndOffAndTheStarDimsWhileHeld) {
     EXPECT_EQ(cell->imageSize(), bigOn->size());
     star.control->setState(S::off);
     style->setButtonImages(table);
+    ASSERT_TRUE(cell->image());
     EXPECT_EQ(cell->imageSize(), cell->image()->size());
 }
 
