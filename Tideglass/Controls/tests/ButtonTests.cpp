@@ -249,6 +249,17 @@ TEST(StyledButton, AProportionalImageStartsAtTheLaterOfTheFramesLeftEdgeAndItsOw
     auto image = s.h.image("corner-tool-more");
     ASSERT_TRUE(image);
     EXPECT_EQ(image->rect, (CGRect{10, 16, 24, 24}));
+
+    // y = max(minY, min(maxY, height) − height) takes the image's height, not its width:
+    // a 10 × 16 image stands on the frame's bottom edge.
+    auto tall = TideglassResources::nsImage("corner-tool-more")->copy();
+    tall->setSize({10, 16});
+    auto t = imageOnlyButton(NSImageScaling::scaleProportionallyUpOrDown);
+    t->setImage(tall);
+    Scene ts(t);
+    auto drawn = ts.h.image("corner-tool-more");
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->rect, (CGRect{10, 24, 10, 16}));
 }
 
 // A push-button cell whose style leaves 10 points below the title and the image.
@@ -411,6 +422,14 @@ TEST(StyledCheckBox, TheBoxSitsAtTheLeftAndTheTitleBesideIt) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(cell->imageRectForBounds(c.bounds), (CGRect{-2, c.y, 16, 16}));
     }
+    // The box is centred on the drawing rectangle, not the bounds: a bordered cell snaps
+    // 5.25…25.25 out to 5…26, whose mid-line 15.5 puts the box at 8.
+    cell->setBordered(true);
+    EXPECT_EQ(cell->imageRectForBounds({30, 5.25, 120, 20}), (CGRect{-2, 8, 16, 16}));
+    // The title stays centred on the bounds themselves: round(15.25 − h / 2).
+    const CGRect snapped = cell->titleRectForBounds({30, 5.25, 120, 20});
+    EXPECT_EQ(snapped.minY(), std::round(15.25 - snapped.height() / 2));
+    cell->setBordered(false);
     EXPECT_EQ(cell->focusRingMaskBounds(bounds, *box), cell->imageRectForBounds(bounds));
     const CGRect title = cell->titleRectForBounds(bounds);
     EXPECT_EQ(title.minX(), 16);
@@ -433,6 +452,31 @@ TEST(StyledCheckBox, TheBoxSitsAtTheLeftAndTheTitleBesideIt) {
     bigger->setTitle("Sync");
     EXPECT_EQ(bigger->imageRectForBounds(bounds).size, (CGSize{24, 24}));
     EXPECT_EQ(bigger->titleRectForBounds(bounds).minX(), 24);
+}
+
+struct FlippedCheckBox : StyledCheckBox {
+    using StyledCheckBox::StyledCheckBox;
+    bool isFlipped() const override { return true; }
+};
+
+TEST(StyledCheckBox, AFlippedBoxDrawsItsImageWhereItsRectangleSaysCountedFromTheTop) {
+    // The box respects the view's flip rather than turning its art over the frame: on an
+    // odd height the image rectangle (y 3 of 21) is not its own mirror image (y 2).
+    for (bool flipped : {false, true}) {
+        SCOPED_TRACE(flipped ? "flipped" : "not flipped");
+        auto box =
+            flipped ? std::shared_ptr<StyledButton>(make<FlippedCheckBox>(CGRect{10, 10, 120, 21}))
+                    : std::shared_ptr<StyledButton>(make<StyledCheckBox>(CGRect{10, 10, 120, 21}));
+        box->setTitle("Sync");
+        const CGRect r = box->cell()->imageRectForBounds(box->bounds());
+        ASSERT_EQ(r.minY(), 3);
+        Scene s(box);
+        auto image = s.h.image("tgui-checkbox");
+        ASSERT_TRUE(image);
+        // In window points from the top: the view's top plus y when flipped, else from
+        // its bottom edge.
+        EXPECT_EQ(image->rect.minY(), flipped ? 10 + 3 : 10 + 21 - 3 - 16);
+    }
 }
 
 TEST(StyledCheckBox, ClicksGoBetweenOnAndOffAndTheStarDimsWhileHeld) {
@@ -460,12 +504,15 @@ TEST(StyledCheckBox, ClicksGoBetweenOnAndOffAndTheStarDimsWhileHeld) {
     // The star's images are the style's; what is set on the cell, or on the control, is
     // dropped and the star drawn stays the style's.
     auto cell = cellOf<FavouriteCheckBoxCell>(*star.control);
+    ASSERT_TRUE(cell);
+    // A missing image fails the check instead of ending the run.
+    auto nameOf = [](const std::shared_ptr<NSImage>& i) { return i ? i->name() : "(none)"; };
     cell->setAlternateImage(NSImage::blank({4, 4}));
     cell->setImage(NSImage::blank({4, 4}));
     star.control->setImage(TideglassResources::nsImage("corner-tool-more"));
-    EXPECT_EQ(cell->alternateImage()->name(), "organiser-icon-star");
-    EXPECT_EQ(cell->image()->name(), "organiser-icon-star-empty");
-    EXPECT_EQ(star.control->image()->name(), "organiser-icon-star-empty");
+    EXPECT_EQ(nameOf(cell->alternateImage()), "organiser-icon-star");
+    EXPECT_EQ(nameOf(cell->image()), "organiser-icon-star-empty");
+    EXPECT_EQ(nameOf(star.control->image()), "organiser-icon-star-empty");
     star.control->setState(S::off);
     EXPECT_TRUE(star.h.image("organiser-icon-star-empty"));
     EXPECT_FALSE(star.h.image("corner-tool-more"));
@@ -479,11 +526,11 @@ TEST(StyledCheckBox, ClicksGoBetweenOnAndOffAndTheStarDimsWhileHeld) {
     EXPECT_EQ(cell->imageSize(), (CGSize{16, 16}));
     // Each reads its own key alone: no image falls back to another state's.
     style->setButtonImages({{State::default_, table.at(State::default_)}});
-    EXPECT_EQ(cell->image()->name(), "organiser-icon-star-empty");
+    EXPECT_EQ(nameOf(cell->image()), "organiser-icon-star-empty");
     EXPECT_EQ(cell->alternateImage(), nullptr);
     style->setButtonImages({{State::on, table.at(State::on)}});
     EXPECT_EQ(cell->image(), nullptr);
-    EXPECT_EQ(cell->alternateImage()->name(), "organiser-icon-star");
+    EXPECT_EQ(nameOf(cell->alternateImage()), "organiser-icon-star");
     // The box is as large as the art of the cell's state, the on star when on.
     const auto bigOn = TideglassResources::nsImage("tgui-checkbox-on");
     ASSERT_NE(bigOn->size(), table.at(State::default_)->size());
@@ -492,6 +539,7 @@ TEST(StyledCheckBox, ClicksGoBetweenOnAndOffAndTheStarDimsWhileHeld) {
     EXPECT_EQ(cell->imageSize(), bigOn->size());
     star.control->setState(S::off);
     style->setButtonImages(table);
+    ASSERT_TRUE(cell->image());
     EXPECT_EQ(cell->imageSize(), cell->image()->size());
 }
 

@@ -59,6 +59,20 @@ CGRect coverOf(const std::vector<CGDisplayItem>& slices) {
     return cover;
 }
 
+// A pop-up cell whose own style draws the interior on the normal background.
+class PlainInteriorPopUpCell
+    : public StyledControl<PlainInteriorPopUpCell, PopUpButtonCellStyle, StyledPopUpButtonCell> {
+  public:
+    static std::shared_ptr<PopUpButtonCellStyle> makeStyle() {
+        auto style = std::make_shared<PopUpButtonCellStyle>();
+        style->setInteriorBackgroundStyle(NSBackgroundStyle::normal);
+        return style;
+    }
+
+  protected:
+    using StyledControl::StyledControl;
+};
+
 TEST(StyledPopUpButtonCell, TheTitleBoxIsFixedAndTheStateKeysIgnoreAnEmptyStateMask) {
     auto cell = cellOf<StyledPopUpButtonCell>(*popUp());
     ASSERT_TRUE(cell);
@@ -87,6 +101,16 @@ TEST(StyledPopUpButtonCell, TheTitleBoxIsFixedAndTheStateKeysIgnoreAnEmptyStateM
     EXPECT_EQ(cell->interiorBackgroundStyle(), NSBackgroundStyle::emphasized);
     EXPECT_EQ(make<StyledPopDownButtonCell>()->interiorBackgroundStyle(),
               NSBackgroundStyle::emphasized);
+    // The background is the cell class's style's, not a fixed one.
+    EXPECT_EQ(
+        make<PlainInteriorPopUpCell>(NSButtonCell::TextCell{}, false)->interiorBackgroundStyle(),
+        NSBackgroundStyle::normal);
+    const auto downStyle = StyledPopDownButtonCell::classStyle();
+    const NSBackgroundStyle before = downStyle->interiorBackgroundStyle();
+    downStyle->setInteriorBackgroundStyle(NSBackgroundStyle::normal);
+    const NSBackgroundStyle restyled = make<StyledPopDownButtonCell>()->interiorBackgroundStyle();
+    downStyle->setInteriorBackgroundStyle(before);
+    EXPECT_EQ(restyled, NSBackgroundStyle::normal);
 }
 
 TEST(MenuButtons, TheirFontTitleBoxAndRedrawOnAPress) {
@@ -110,6 +134,9 @@ TEST(MenuButtons, TheirFontTitleBoxAndRedrawOnAPress) {
         EXPECT_EQ(title.minY(), std::round(11 - title.height() / 2));
         const CGRect tall = c.button->cell()->titleRectForBounds({50, 30, 120, 40});
         EXPECT_EQ(tall.minY(), std::round(50 - tall.height() / 2));
+        // Off whole points the mid-line is rounded to the nearest, not down.
+        const CGRect odd = c.button->cell()->titleRectForBounds({0, 0.25, 120, 21});
+        EXPECT_EQ(odd.minY(), std::round(10.75 - odd.height() / 2));
         // The pop-up cells' pressed art at once: the highlight marks the button for drawing.
         if (auto cell = std::dynamic_pointer_cast<StyledPopUpButtonCell>(c.button->cell())) {
             auto h = ControlHarness::holding(c.button, {200, 44});
