@@ -59,6 +59,8 @@ template <class V, class VI> struct GruKernel {
             return __builtin_ia32_minps256(a, b);
 #endif
 #if defined(__AVX512F__)
+        // The masked forms with every lane set: g++ 12's unmasked ones pass an undefined
+        // vector that its own -Wuninitialized reports at every use.
         if constexpr (sizeof(V) == 64)
             return _mm512_mask_min_ps(a, 0xffff, a, b);
 #endif

@@ -330,6 +330,7 @@ bool ModelProcessor::collectRun(const float* x, float* y, int frames) {
         for (int i = 0; i < frames; ++i) {
             y[i] = x[i];
             float v = x[i];
+            // The peak as prepare's running maximum from 0 takes it (a NaN gives 0).
             ch.guard.apply(&v, 1, guardTarget(std::max(0.0f, std::fabs(v))));
             s.runInput.push_back(v);
             s.runCounts[i] = 1;
