@@ -8,6 +8,7 @@
 #include "AppKit/NSImage.h"
 #include "AppKit/NSMenu.h"
 #include "AppKit/NSTextView.h"
+#include "Controls/ImageViews.h"
 #include "Foundation/RunLoop.h"
 #include "Styles/TideglassResources.h"
 #include "TestSupport/ControlHarness.h"
@@ -71,6 +72,39 @@ class Presenter {
     NSMenu::Presenter previous;
 };
 
+// A cell whose own art is another piece: a wider, lower right end, and a body getter
+// that answers the same.
+class OtherArtCell : public StyledComboBoxCell {
+  public:
+    std::shared_ptr<NSImage> leftImage() const override { return other(); }
+    std::shared_ptr<NSImage> rightImage() const override { return other(); }
+    static std::shared_ptr<NSImage> other() { return TideglassResources::nsImage("tgui-popdown"); }
+
+  protected:
+    using StyledComboBoxCell::StyledComboBoxCell;
+};
+
+// A cell whose own style draws the interior on the normal background.
+class PlainInteriorComboCell
+    : public StyledControl<PlainInteriorComboCell, ComboBoxStyle, StyledComboBoxCell> {
+  public:
+    static std::shared_ptr<ComboBoxStyle> makeStyle() {
+        auto style = std::make_shared<ComboBoxStyle>();
+        style->setInteriorBackgroundStyle(NSBackgroundStyle::normal);
+        return style;
+    }
+
+  protected:
+    using StyledControl::StyledControl;
+};
+
+// A box with uneven alignment insets: its size takes off the left and the right one.
+class LopsidedBox : public StyledComboBox {
+  public:
+    using StyledComboBox::StyledComboBox;
+    NSEdgeInsets alignmentRectInsets() const override { return {3, 1, 3, 6}; }
+};
+
 TEST(StyledComboBox, SizeAndRectanglesFollowTheStyleAndTheArt) {
     auto box = comboBox();
     auto cell = cellOf(*box);
@@ -97,11 +131,26 @@ TEST(StyledComboBox, SizeAndRectanglesFollowTheStyleAndTheArt) {
         EXPECT_EQ(art[0].rect.maxY(), 60);
         EXPECT_EQ(art[1].rect, (CGRect{130 - end.width, 60 - end.height, end.width, end.height}));
     }
+    // In a flipped view both pieces turn over the frame's height, not its bottom edge:
+    // y 0 to 26 becomes 30 down to 4, which is 30 to 56 from the context's top.
+    {
+        auto context = CGContext::makeBitmap(
+            {200, 60}, {.origin = CGContext::Origin::bottomLeft, .recordsDisplayList = true});
+        NSGraphicsContext::Scope current(context);
+        auto flipped = make<FlippedView>(CGRect{0, 0, 200, 60});
+        cell->drawBezel({30, 8, 100, 30}, *flipped);
+        const auto art = context->displayItems(CGDisplayItem::Kind::image);
+        ASSERT_EQ(art.size(), 2u);
+        EXPECT_EQ(art[0].rect, (CGRect{30, 30, 100 - end.width, body.height}));
+        EXPECT_EQ(art[1].rect, (CGRect{130 - end.width, 30, end.width, end.height}));
+    }
     EXPECT_EQ(cell->interiorBackgroundStyle(), NSBackgroundStyle::emphasized);
     // The combo box's title rect (2, 2, 136, 22) inset by (3, 7, 2, 0), centred on the
     // bounds: y = round(13 − 17 / 2) = 5.
     EXPECT_EQ(cell->titleRectForBounds({0, 0, 160, 26}), (CGRect{9, 5, 129, 17}));
     EXPECT_EQ(cell->titleRectForBounds({0, 10, 160, 26}), (CGRect{9, 15, 129, 17}));
+    // Below the origin the half goes away from zero: round(−7 − 8.5) = −16.
+    EXPECT_EQ(cell->titleRectForBounds({0, -20, 160, 26}), (CGRect{9, -16, 129, 17}));
 
     struct Case {
         const char* what;
@@ -139,11 +188,43 @@ TEST(StyledComboBox, SizeAndRectanglesFollowTheStyleAndTheArt) {
             EXPECT_EQ(size.width, c.size.width);
         }
     }
+    // Uneven insets: the width loses the left and the right one, the height top and bottom.
+    auto lopsided = make<LopsidedBox>(CGRect{20, 10, 160, 26});
+    ASSERT_LT(natural(*lopsided), 47);
+    EXPECT_EQ(lopsided->intrinsicContentSize(), (CGSize{40, 20}));
     // Another kind of cell: the combo box's own insets and mask.
     auto other = comboBox();
     other->setCell(make<NSTextFieldCell>());
     EXPECT_EQ(other->alignmentRectInsets(), NSEdgeInsets{});
     EXPECT_EQ(other->focusRingMaskBounds(), other->bounds());
+}
+
+TEST(StyledComboBox, ACellOfItsOwnKeepsTheBodyArtAndTheStylesInterior) {
+    // The right end's own size bounds the body, which is the body art whatever the body
+    // getter answers.
+    auto box = comboBox();
+    auto other = make<OtherArtCell>();
+    box->setCell(other);
+    const CGSize end = OtherArtCell::other()->size();
+    const CGSize body = TideglassResources::nsImage("tgui-combobox")->size();
+    ASSERT_NE(end.width, body.width);
+    ASSERT_NE(end.height, body.height);
+    EXPECT_EQ(other->leftFrame({30, 8, 200, 30}), (CGRect{30, 0, 200 - end.width, body.height}));
+    EXPECT_EQ(box->focusRingMaskBounds(), (CGRect{0, 0, 160 - end.width, body.height}));
+    {
+        auto context = CGContext::makeBitmap(
+            {240, 60}, {.origin = CGContext::Origin::topLeft, .recordsDisplayList = true});
+        NSGraphicsContext::Scope current(context);
+        other->drawBezel({0, 0, 200, 30}, *box);
+        const auto art = context->displayItems(CGDisplayItem::Kind::image);
+        ASSERT_EQ(art.size(), 2u);
+        EXPECT_EQ(art[0].imageName, "tgui-combobox");
+        EXPECT_EQ(art[1].imageName, "tgui-popdown");
+    }
+    // A cell whose style draws on the normal background says so.
+    auto plain = make<PlainInteriorComboCell>();
+    EXPECT_EQ(plain->interiorBackgroundStyle(), NSBackgroundStyle::normal);
+    EXPECT_EQ(cellOf(*comboBox())->interiorBackgroundStyle(), NSBackgroundStyle::emphasized);
 }
 
 TEST(StyledComboBox, TheArtFollowsTheListAndHalvesWhenDisabled) {
@@ -260,6 +341,17 @@ TEST(StyledComboBox, OpeningTheListSwapsTheRightEndAndAChosenNumberActs) {
     box->setStringValue("3");
     box->selectionDidChange(Notification{});
     EXPECT_EQ(receiver->valueSeen, 12.5);
+    // Another box's list opening or closing leaves this one's right end alone.
+    auto neighbour = comboBox();
+    auto& centre = NotificationCenter::defaultCenter();
+    centre.post(NSComboBox::willPopUpNotification, neighbour);
+    EXPECT_FALSE(cellOf(*box)->isPopupOpen);
+    EXPECT_TRUE(cellOf(*neighbour)->isPopupOpen);
+    centre.post(NSComboBox::willPopUpNotification, box);
+    centre.post(NSComboBox::willDismissNotification, neighbour);
+    EXPECT_TRUE(cellOf(*box)->isPopupOpen);
+    centre.post(NSComboBox::willDismissNotification, box);
+    EXPECT_FALSE(cellOf(*box)->isPopupOpen);
     // A cell of another kind is left alone by the list's notifications.
     box->setCell(make<NSTextFieldCell>());
     box->willPopUp(Notification{});
