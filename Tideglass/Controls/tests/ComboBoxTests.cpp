@@ -84,13 +84,15 @@ class OtherArtCell : public StyledComboBoxCell {
     using StyledComboBoxCell::StyledComboBoxCell;
 };
 
-// A cell whose own style draws the interior on the normal background.
-class PlainInteriorComboCell
-    : public StyledControl<PlainInteriorComboCell, ComboBoxStyle, StyledComboBoxCell> {
+// A cell whose own style draws the interior on the normal background and pads the title
+// 4 points from the left instead of 7.
+class OwnStyleComboCell
+    : public StyledControl<OwnStyleComboCell, ComboBoxStyle, StyledComboBoxCell> {
   public:
     static std::shared_ptr<ComboBoxStyle> makeStyle() {
         auto style = std::make_shared<ComboBoxStyle>();
         style->setInteriorBackgroundStyle(NSBackgroundStyle::normal);
+        style->setTitleEdgeInsets({1, 4, 1, 0});
         return style;
     }
 
@@ -221,10 +223,40 @@ TEST(StyledComboBox, ACellOfItsOwnKeepsTheBodyArtAndTheStylesInterior) {
         EXPECT_EQ(art[0].imageName, "tgui-combobox");
         EXPECT_EQ(art[1].imageName, "tgui-popdown");
     }
-    // A cell whose style draws on the normal background says so.
-    auto plain = make<PlainInteriorComboCell>();
-    EXPECT_EQ(plain->interiorBackgroundStyle(), NSBackgroundStyle::normal);
+    // A cell with a style of its own takes the interior's background and the title's
+    // padding from it: (2, 2, 136, 22) less (1, 4, 1, 0), centred at round(13 − 10).
+    auto own = make<OwnStyleComboCell>();
+    own->setBezeled(true); // as a combo box makes its cell
+    EXPECT_EQ(own->interiorBackgroundStyle(), NSBackgroundStyle::normal);
     EXPECT_EQ(cellOf(*comboBox())->interiorBackgroundStyle(), NSBackgroundStyle::emphasized);
+    EXPECT_EQ(own->titleRectForBounds({0, 0, 160, 26}), (CGRect{6, 3, 132, 20}));
+}
+
+TEST(StyledComboBox, TheTextIsDrawnOverTheArtInTheStylesPadding) {
+    RunLoopTestScope scope;
+    auto plain = comboBox();
+    auto own = comboBox();
+    own->setCell(make<OwnStyleComboCell>());
+    own->setBezeled(true);
+    CGFloat textX[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        auto box = i == 0 ? plain : own;
+        box->setStringValue("Echo");
+        auto h = ControlHarness::holding(box, {200, 46});
+        const auto drawn = h.drawnBy(*box);
+        auto art = std::find_if(drawn.begin(), drawn.end(), [](const CGDisplayItem& d) {
+            return d.kind == CGDisplayItem::Kind::image;
+        });
+        auto text = std::find_if(drawn.begin(), drawn.end(), [](const CGDisplayItem& d) {
+            return d.kind == CGDisplayItem::Kind::text && d.text == "Echo";
+        });
+        ASSERT_NE(art, drawn.end());
+        ASSERT_NE(text, drawn.end());
+        EXPECT_LT(art, text); // the art first, so the text stays readable
+        textX[i] = text->rect.minX() - h.rectOf(*box).minX();
+    }
+    // The interior starts 4 points in instead of 7.
+    EXPECT_EQ(textX[1], textX[0] - 3);
 }
 
 TEST(StyledComboBox, TheArtFollowsTheListAndHalvesWhenDisabled) {

@@ -28,7 +28,12 @@ using State = StyledControlState;
 
 struct Receiver : NSObject {
     int calls = 0;
-    void chosen(NSObject*) { ++calls; }
+    bool senderHighlighted = false; // whether the sender still showed the press
+    void chosen(NSObject* sender) {
+        ++calls;
+        if (auto* control = dynamic_cast<NSControl*>(sender))
+            senderHighlighted = control->isHighlighted();
+    }
 };
 
 std::shared_ptr<StyledPopUpButton> popUp(std::optional<CGFloat> fixedWidth = std::nullopt) {
@@ -74,13 +79,15 @@ class PlainInteriorPopUpCell
     using StyledControl::StyledControl;
 };
 
-// A pop-down cell whose own style takes a point and a half off the top of the title box.
+// A pop-down cell whose own style takes a point and a half off the top of the title box
+// and draws the interior on the normal background.
 class TopInsetPopDownCell : public StyledControl<TopInsetPopDownCell, StyledPopDownButtonCellStyle,
                                                  StyledPopDownButtonCell> {
   public:
     static std::shared_ptr<StyledPopDownButtonCellStyle> makeStyle() {
         auto style = std::make_shared<StyledPopDownButtonCellStyle>();
         style->setTitleEdgeInsets({1.5, 0, 0, 0});
+        style->setInteriorBackgroundStyle(NSBackgroundStyle::normal);
         return style;
     }
 
@@ -389,6 +396,7 @@ TEST(StyledPopDownButton, AReleaseInsideSendsTheActionAndNeverOpensTheMenu) {
     EXPECT_DOUBLE_EQ(h.image("tgui-popdown-down")->alpha, 1);
     h.release(inside);
     EXPECT_EQ(receiver->calls, 1);
+    EXPECT_FALSE(receiver->senderHighlighted); // the press is undone before the action
     EXPECT_TRUE(h.image("tgui-popdown"));
     // Inside and outside are the button's own bounds, not its frame in the superview:
     // just inside the left edge sends, just past the right edge does not.
@@ -473,6 +481,8 @@ TEST(StyledPopDownButtonCell, TheTitleBoxIsCentredWithHalvesAwayFromZero) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(c.cell->titleRectForBounds(c.bounds), c.title);
     }
+    EXPECT_EQ(plain->interiorBackgroundStyle(), NSBackgroundStyle::emphasized);
+    EXPECT_EQ(inset->interiorBackgroundStyle(), NSBackgroundStyle::normal);
 }
 
 TEST(StyledPopDownButtonCell, DrawsItsArtUprightOverTheFramesHeightAndAnswersWithTheTitleLine) {
