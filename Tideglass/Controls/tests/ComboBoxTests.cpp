@@ -153,6 +153,9 @@ TEST(StyledComboBox, SizeAndRectanglesFollowTheStyleAndTheArt) {
     EXPECT_EQ(cell->titleRectForBounds({0, 10, 160, 26}), (CGRect{9, 15, 129, 17}));
     // Below the origin the half goes away from zero: round(−7 − 8.5) = −16.
     EXPECT_EQ(cell->titleRectForBounds({0, -20, 160, 26}), (CGRect{9, -16, 129, 17}));
+    // A fraction off the grid: (9, 4.3, 129, 17) is made whole first, 4 to 22, and the
+    // 18-point box is centred at round(13.3 − 9) = 4.
+    EXPECT_EQ(cell->titleRectForBounds({0, 0.3, 160, 26}), (CGRect{9, 4, 129, 18}));
 
     struct Case {
         const char* what;

@@ -447,6 +447,10 @@ TEST(StyledPopDownButton, AReleaseInsideSendsTheActionAndNeverOpensTheMenu) {
     b->addItem("Name"); // not even a selected item's title
     b->selectItem(0);
     EXPECT_EQ(b->title(), "");
+    b->setTitle("Other"); // dropped: that cell goes on showing the menu's item
+    EXPECT_EQ(b->title(), "");
+    ASSERT_TRUE(b->popUpCell());
+    EXPECT_TRUE(b->popUpCell()->usesItemFromMenu());
     EXPECT_EQ(b->alignmentRectInsets(), NSEdgeInsets{}); // the inherited insets as well
     b->setCell(make<NSButtonCell>()); // no pop-up cell: the button's own setting shows
     EXPECT_FALSE(b->pullsDown());
