@@ -414,6 +414,13 @@ TEST(StyledComboBox, SelectionsThatCannotBeReadAreLeftAlone) {
              EXPECT_EQ(b.indexOfSelectedItem(), -1);
          },
          1},
+        {"a text item that spells a number",
+         [](StyledComboBox& b, ControlHarness&) {
+             b.addItemsWithObjectValues({std::string("20")});
+             b.selectItemAtIndex(3);
+             EXPECT_EQ(b.indexOfSelectedItem(), 3);
+         },
+         0},
         {"told of a change with nothing selected",
          [](StyledComboBox& b, ControlHarness&) { b.selectionDidChange(Notification{}); }, 0},
         {"a data source's number chosen from the list",
