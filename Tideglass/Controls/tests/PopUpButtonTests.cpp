@@ -515,6 +515,26 @@ TEST(StyledPopDownButtonCell, DrawsItsArtUprightOverTheFramesHeightAndAnswersWit
               (CGRect{10, 15 - line / 2, 94, line}));
 }
 
+// A container in the responder chain that understands the pop-down's action.
+struct Chooser : NSView {
+    using NSView::NSView;
+    int calls = 0;
+    void chosen(NSObject*) { ++calls; }
+};
+
+TEST(StyledPopDownButton, WithoutATargetTheResponderChainTakesTheAction) {
+    RunLoopTestScope scope;
+    auto chooser = make<Chooser>(CGRect{0, 0, 200, 60});
+    auto b = make<StyledPopDownButton>(CGRect{10, 10, 120, 22});
+    b->setTitle("Sort");
+    b->setAction(&Chooser::chosen);
+    chooser->addSubview(b);
+    ControlHarness h(chooser, {200, 60});
+    ASSERT_TRUE(h.focus(b));
+    h.click(h.centre(*b));
+    EXPECT_EQ(chooser->calls, 1);
+}
+
 TEST(MenuButtons, TheTitleTakesTheStatesColourInItsBox) {
     RunLoopTestScope scope;
     struct Case {
