@@ -386,6 +386,14 @@ TEST(StyledPopDownButton, AReleaseInsideSendsTheActionAndNeverOpensTheMenu) {
     auto receiver = make<Receiver>();
     b->setTarget(receiver);
     b->setAction(&Receiver::chosen);
+    // The title's own item is a bare one: no action (the button's goes on the button
+    // alone) and no key equivalent.
+    b->setTitle("Sort");
+    auto item = cellOf<StyledPopDownButtonCell>(*b)->menuItem();
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->title, "Sort");
+    EXPECT_FALSE(item->action);
+    EXPECT_EQ(item->keyEquivalent, "");
     auto h = ControlHarness::holding(b, {200, 60});
     const CGPoint inside = h.centre(*b);
     ASSERT_TRUE(h.image("tgui-popdown"));
