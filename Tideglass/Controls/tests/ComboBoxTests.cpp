@@ -387,6 +387,10 @@ TEST(StyledComboBox, OpeningTheListSwapsTheRightEndAndAChosenNumberActs) {
     EXPECT_TRUE(cellOf(*box)->isPopupOpen);
     centre.post(NSComboBox::willDismissNotification, box);
     EXPECT_FALSE(cellOf(*box)->isPopupOpen);
+    // Nor does a number chosen in the other box act on this one.
+    receiver->actions = 0;
+    neighbour->selectItemAtIndex(1);
+    EXPECT_EQ(receiver->actions, 0);
     // A cell of another kind is left alone by the list's notifications.
     box->setCell(make<NSTextFieldCell>());
     box->willPopUp(Notification{});
