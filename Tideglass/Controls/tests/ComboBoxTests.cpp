@@ -8,6 +8,7 @@
 #include "AppKit/NSImage.h"
 #include "AppKit/NSMenu.h"
 #include "AppKit/NSTextView.h"
+#include "Controls/ImageViews.h"
 #include "Foundation/RunLoop.h"
 #include "Styles/TideglassResources.h"
 #include "TestSupport/ControlHarness.h"
@@ -71,6 +72,41 @@ class Presenter {
     NSMenu::Presenter previous;
 };
 
+// A cell whose own art is another piece: a wider, lower right end, and a body getter
+// that answers the same.
+class OtherArtCell : public StyledComboBoxCell {
+  public:
+    std::shared_ptr<NSImage> leftImage() const override { return other(); }
+    std::shared_ptr<NSImage> rightImage() const override { return other(); }
+    static std::shared_ptr<NSImage> other() { return TideglassResources::nsImage("tgui-popdown"); }
+
+  protected:
+    using StyledComboBoxCell::StyledComboBoxCell;
+};
+
+// A cell whose own style draws the interior on the normal background and pads the title
+// 4 points from the left instead of 7.
+class OwnStyleComboCell
+    : public StyledControl<OwnStyleComboCell, ComboBoxStyle, StyledComboBoxCell> {
+  public:
+    static std::shared_ptr<ComboBoxStyle> makeStyle() {
+        auto style = std::make_shared<ComboBoxStyle>();
+        style->setInteriorBackgroundStyle(NSBackgroundStyle::normal);
+        style->setTitleEdgeInsets({1, 4, 1, 0});
+        return style;
+    }
+
+  protected:
+    using StyledControl::StyledControl;
+};
+
+// A box with uneven alignment insets: its size takes off the left and the right one.
+class LopsidedBox : public StyledComboBox {
+  public:
+    using StyledComboBox::StyledComboBox;
+    NSEdgeInsets alignmentRectInsets() const override { return {3, 1, 3, 6}; }
+};
+
 TEST(StyledComboBox, SizeAndRectanglesFollowTheStyleAndTheArt) {
     auto box = comboBox();
     auto cell = cellOf(*box);
@@ -97,11 +133,29 @@ TEST(StyledComboBox, SizeAndRectanglesFollowTheStyleAndTheArt) {
         EXPECT_EQ(art[0].rect.maxY(), 60);
         EXPECT_EQ(art[1].rect, (CGRect{130 - end.width, 60 - end.height, end.width, end.height}));
     }
+    // In a flipped view both pieces turn over the frame's height, not its bottom edge:
+    // y 0 to 26 becomes 30 down to 4, which is 30 to 56 from the context's top.
+    {
+        auto context = CGContext::makeBitmap(
+            {200, 60}, {.origin = CGContext::Origin::bottomLeft, .recordsDisplayList = true});
+        NSGraphicsContext::Scope current(context);
+        auto flipped = make<FlippedView>(CGRect{0, 0, 200, 60});
+        cell->drawBezel({30, 8, 100, 30}, *flipped);
+        const auto art = context->displayItems(CGDisplayItem::Kind::image);
+        ASSERT_EQ(art.size(), 2u);
+        EXPECT_EQ(art[0].rect, (CGRect{30, 30, 100 - end.width, body.height}));
+        EXPECT_EQ(art[1].rect, (CGRect{130 - end.width, 30, end.width, end.height}));
+    }
     EXPECT_EQ(cell->interiorBackgroundStyle(), NSBackgroundStyle::emphasized);
     // The combo box's title rect (2, 2, 136, 22) inset by (3, 7, 2, 0), centred on the
     // bounds: y = round(13 − 17 / 2) = 5.
     EXPECT_EQ(cell->titleRectForBounds({0, 0, 160, 26}), (CGRect{9, 5, 129, 17}));
     EXPECT_EQ(cell->titleRectForBounds({0, 10, 160, 26}), (CGRect{9, 15, 129, 17}));
+    // Below the origin the half goes away from zero: round(−7 − 8.5) = −16.
+    EXPECT_EQ(cell->titleRectForBounds({0, -20, 160, 26}), (CGRect{9, -16, 129, 17}));
+    // A fraction off the grid: (9, 4.3, 129, 17) is made whole first, 4 to 22, and the
+    // 18-point box is centred at round(13.3 − 9) = 4.
+    EXPECT_EQ(cell->titleRectForBounds({0, 0.3, 160, 26}), (CGRect{9, 4, 129, 18}));
 
     struct Case {
         const char* what;
@@ -139,11 +193,73 @@ TEST(StyledComboBox, SizeAndRectanglesFollowTheStyleAndTheArt) {
             EXPECT_EQ(size.width, c.size.width);
         }
     }
+    // Uneven insets: the width loses the left and the right one, the height top and bottom.
+    auto lopsided = make<LopsidedBox>(CGRect{20, 10, 160, 26});
+    ASSERT_LT(natural(*lopsided), 47);
+    EXPECT_EQ(lopsided->intrinsicContentSize(), (CGSize{40, 20}));
     // Another kind of cell: the combo box's own insets and mask.
     auto other = comboBox();
     other->setCell(make<NSTextFieldCell>());
     EXPECT_EQ(other->alignmentRectInsets(), NSEdgeInsets{});
     EXPECT_EQ(other->focusRingMaskBounds(), other->bounds());
+}
+
+TEST(StyledComboBox, ACellOfItsOwnKeepsTheBodyArtAndTheStylesInterior) {
+    // The right end's own size bounds the body, which is the body art whatever the body
+    // getter answers.
+    auto box = comboBox();
+    auto other = make<OtherArtCell>();
+    box->setCell(other);
+    const CGSize end = OtherArtCell::other()->size();
+    const CGSize body = TideglassResources::nsImage("tgui-combobox")->size();
+    ASSERT_NE(end.width, body.width);
+    ASSERT_NE(end.height, body.height);
+    EXPECT_EQ(other->leftFrame({30, 8, 200, 30}), (CGRect{30, 0, 200 - end.width, body.height}));
+    EXPECT_EQ(box->focusRingMaskBounds(), (CGRect{0, 0, 160 - end.width, body.height}));
+    {
+        auto context = CGContext::makeBitmap(
+            {240, 60}, {.origin = CGContext::Origin::topLeft, .recordsDisplayList = true});
+        NSGraphicsContext::Scope current(context);
+        other->drawBezel({0, 0, 200, 30}, *box);
+        const auto art = context->displayItems(CGDisplayItem::Kind::image);
+        ASSERT_EQ(art.size(), 2u);
+        EXPECT_EQ(art[0].imageName, "tgui-combobox");
+        EXPECT_EQ(art[1].imageName, "tgui-popdown");
+    }
+    // A cell with a style of its own takes the interior's background and the title's
+    // padding from it: (2, 2, 136, 22) less (1, 4, 1, 0), centred at round(13 − 10).
+    auto own = make<OwnStyleComboCell>();
+    own->setBezeled(true); // as a combo box makes its cell
+    EXPECT_EQ(own->interiorBackgroundStyle(), NSBackgroundStyle::normal);
+    EXPECT_EQ(cellOf(*comboBox())->interiorBackgroundStyle(), NSBackgroundStyle::emphasized);
+    EXPECT_EQ(own->titleRectForBounds({0, 0, 160, 26}), (CGRect{6, 3, 132, 20}));
+}
+
+TEST(StyledComboBox, TheTextIsDrawnOverTheArtInTheStylesPadding) {
+    RunLoopTestScope scope;
+    auto plain = comboBox();
+    auto own = comboBox();
+    own->setCell(make<OwnStyleComboCell>());
+    own->setBezeled(true);
+    CGFloat textX[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        auto box = i == 0 ? plain : own;
+        box->setStringValue("Echo");
+        auto h = ControlHarness::holding(box, {200, 46});
+        const auto drawn = h.drawnBy(*box);
+        auto art = std::find_if(drawn.begin(), drawn.end(), [](const CGDisplayItem& d) {
+            return d.kind == CGDisplayItem::Kind::image;
+        });
+        auto text = std::find_if(drawn.begin(), drawn.end(), [](const CGDisplayItem& d) {
+            return d.kind == CGDisplayItem::Kind::text && d.text == "Echo";
+        });
+        ASSERT_NE(art, drawn.end());
+        ASSERT_NE(text, drawn.end());
+        EXPECT_LT(art, text); // the art first, so the text stays readable
+        textX[i] = text->rect.minX() - h.rectOf(*box).minX();
+    }
+    // The interior starts 4 points in instead of 7.
+    EXPECT_EQ(textX[1], textX[0] - 3);
 }
 
 TEST(StyledComboBox, TheArtFollowsTheListAndHalvesWhenDisabled) {
@@ -260,6 +376,21 @@ TEST(StyledComboBox, OpeningTheListSwapsTheRightEndAndAChosenNumberActs) {
     box->setStringValue("3");
     box->selectionDidChange(Notification{});
     EXPECT_EQ(receiver->valueSeen, 12.5);
+    // Another box's list opening or closing leaves this one's right end alone.
+    auto neighbour = comboBox();
+    auto& centre = NotificationCenter::defaultCenter();
+    centre.post(NSComboBox::willPopUpNotification, neighbour);
+    EXPECT_FALSE(cellOf(*box)->isPopupOpen);
+    EXPECT_TRUE(cellOf(*neighbour)->isPopupOpen);
+    centre.post(NSComboBox::willPopUpNotification, box);
+    centre.post(NSComboBox::willDismissNotification, neighbour);
+    EXPECT_TRUE(cellOf(*box)->isPopupOpen);
+    centre.post(NSComboBox::willDismissNotification, box);
+    EXPECT_FALSE(cellOf(*box)->isPopupOpen);
+    // Nor does a number chosen in the other box act on this one.
+    receiver->actions = 0;
+    neighbour->selectItemAtIndex(1);
+    EXPECT_EQ(receiver->actions, 0);
     // A cell of another kind is left alone by the list's notifications.
     box->setCell(make<NSTextFieldCell>());
     box->willPopUp(Notification{});
@@ -287,6 +418,13 @@ TEST(StyledComboBox, SelectionsThatCannotBeReadAreLeftAlone) {
              EXPECT_EQ(b.indexOfSelectedItem(), -1);
          },
          1},
+        {"a text item that spells a number",
+         [](StyledComboBox& b, ControlHarness&) {
+             b.addItemsWithObjectValues({std::string("20")});
+             b.selectItemAtIndex(3);
+             EXPECT_EQ(b.indexOfSelectedItem(), 3);
+         },
+         0},
         {"told of a change with nothing selected",
          [](StyledComboBox& b, ControlHarness&) { b.selectionDidChange(Notification{}); }, 0},
         {"a data source's number chosen from the list",

@@ -7,6 +7,7 @@
 #include "AppKit/NSFont.h"
 #include "AppKit/NSGraphicsContext.h"
 #include "AppKit/NSImage.h"
+#include "Controls/ImageViews.h"
 #include "Foundation/RunLoop.h"
 #include "Styles/TideglassResources.h"
 #include "TestSupport/ControlHarness.h"
@@ -27,7 +28,12 @@ using State = StyledControlState;
 
 struct Receiver : NSObject {
     int calls = 0;
-    void chosen(NSObject*) { ++calls; }
+    bool senderHighlighted = false; // whether the sender still showed the press
+    void chosen(NSObject* sender) {
+        ++calls;
+        if (auto* control = dynamic_cast<NSControl*>(sender))
+            senderHighlighted = control->isHighlighted();
+    }
 };
 
 std::shared_ptr<StyledPopUpButton> popUp(std::optional<CGFloat> fixedWidth = std::nullopt) {
@@ -65,6 +71,22 @@ class PlainInteriorPopUpCell
   public:
     static std::shared_ptr<PopUpButtonCellStyle> makeStyle() {
         auto style = std::make_shared<PopUpButtonCellStyle>();
+        style->setInteriorBackgroundStyle(NSBackgroundStyle::normal);
+        return style;
+    }
+
+  protected:
+    using StyledControl::StyledControl;
+};
+
+// A pop-down cell whose own style takes a point and a half off the top of the title box
+// and draws the interior on the normal background.
+class TopInsetPopDownCell : public StyledControl<TopInsetPopDownCell, StyledPopDownButtonCellStyle,
+                                                 StyledPopDownButtonCell> {
+  public:
+    static std::shared_ptr<StyledPopDownButtonCellStyle> makeStyle() {
+        auto style = std::make_shared<StyledPopDownButtonCellStyle>();
+        style->setTitleEdgeInsets({1.5, 0, 0, 0});
         style->setInteriorBackgroundStyle(NSBackgroundStyle::normal);
         return style;
     }
@@ -360,17 +382,41 @@ TEST(StyledPopDownButton, AReleaseInsideSendsTheActionAndNeverOpensTheMenu) {
     b->setTitle("Sort");
     b->selectItem(1);
     EXPECT_EQ(b->title(), "Sort");
+    EXPECT_FALSE(b->pullsDown()); // a pop-up button underneath, not a pull-down one
     auto receiver = make<Receiver>();
     b->setTarget(receiver);
     b->setAction(&Receiver::chosen);
+    // The title's own item is a bare one: no action (the button's goes on the button
+    // alone) and no key equivalent.
+    b->setTitle("Sort");
+    auto item = cellOf<StyledPopDownButtonCell>(*b)->menuItem();
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->title, "Sort");
+    EXPECT_FALSE(item->action);
+    EXPECT_EQ(item->keyEquivalent, "");
     auto h = ControlHarness::holding(b, {200, 60});
     const CGPoint inside = h.centre(*b);
+    ASSERT_TRUE(h.image("tgui-popdown"));
+    EXPECT_DOUBLE_EQ(h.image("tgui-popdown")->alpha, 1);
 
     h.press(inside);
     EXPECT_TRUE(h.image("tgui-popdown-down"));
+    EXPECT_DOUBLE_EQ(h.image("tgui-popdown-down")->alpha, 1);
     h.release(inside);
     EXPECT_EQ(receiver->calls, 1);
+    EXPECT_FALSE(receiver->senderHighlighted); // the press is undone before the action
     EXPECT_TRUE(h.image("tgui-popdown"));
+    // Inside and outside are the button's own bounds, not its frame in the superview:
+    // just inside the left edge sends, just past the right edge does not.
+    const CGRect at = h.rectOf(*b);
+    ASSERT_GT(b->frame().minX(), 2);
+    h.press(inside);
+    h.release({at.minX() + 2, at.midY()});
+    EXPECT_EQ(receiver->calls, 2);
+    h.press(inside);
+    h.release({at.maxX() + 2, at.midY()});
+    EXPECT_EQ(receiver->calls, 2);
+    receiver->calls = 1;
     h.press(inside);
     h.drag({190, 50});
     h.release({190, 50});
@@ -409,6 +455,92 @@ TEST(StyledPopDownButton, AReleaseInsideSendsTheActionAndNeverOpensTheMenu) {
     b->addItem("Name"); // not even a selected item's title
     b->selectItem(0);
     EXPECT_EQ(b->title(), "");
+    b->setTitle("Other"); // dropped: that cell goes on showing the menu's item
+    EXPECT_EQ(b->title(), "");
+    ASSERT_TRUE(b->popUpCell());
+    EXPECT_TRUE(b->popUpCell()->usesItemFromMenu());
+    EXPECT_EQ(b->alignmentRectInsets(), NSEdgeInsets{}); // the inherited insets as well
+    b->setCell(make<NSButtonCell>()); // no pop-up cell: the button's own setting shows
+    EXPECT_FALSE(b->pullsDown());
+}
+
+TEST(StyledPopDownButtonCell, TheTitleBoxIsCentredWithHalvesAwayFromZero) {
+    auto b = make<StyledPopDownButton>(CGRect{10, 10, 120, 22});
+    b->setTitle("Sort");
+    std::shared_ptr<StyledPopDownButtonCell> plain = cellOf<StyledPopDownButtonCell>(*b);
+    ASSERT_TRUE(plain);
+    std::shared_ptr<StyledPopDownButtonCell> inset = make<TopInsetPopDownCell>();
+    inset->setMenuItem(NSMenuItem::make("Sort"));
+    inset->setUsesItemFromMenu(false);
+    inset->setFont(plain->font());
+    struct Case {
+        const char* what;
+        std::shared_ptr<StyledPopDownButtonCell> cell;
+        CGRect bounds, title;
+    };
+    // The inherited box is 12.8 high, centred on the bounds; made whole, less the style's
+    // insets (1.5 off the top of the inset cell's), then centred again.
+    const Case cases[] = {
+        {"at the origin", plain, {0, 0, 120, 22}, {8, 4, 94, 14}},
+        {"a fraction lower: 4.3 goes down", plain, {0, 0.3, 120, 22}, {8, 4, 94, 14}},
+        {"4.5 goes up", inset, {0, 0, 120, 21}, {8, 5, 94, 12}},
+        {"below the origin −15.5 goes down", inset, {0, -20, 120, 21}, {8, -16, 94, 12}},
+        // 4.9 to 16.2 made whole is 13 high; the top inset taken off the bottom would
+        // leave 6.4 to 17.7, 12 high.
+        {"the top inset off the top", inset, {0, 0.3, 120, 22}, {8, 5, 94, 13}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.cell->titleRectForBounds(c.bounds), c.title);
+    }
+    EXPECT_EQ(plain->interiorBackgroundStyle(), NSBackgroundStyle::emphasized);
+    EXPECT_EQ(inset->interiorBackgroundStyle(), NSBackgroundStyle::normal);
+}
+
+TEST(StyledPopDownButtonCell, DrawsItsArtUprightOverTheFramesHeightAndAnswersWithTheTitleLine) {
+    auto b = make<StyledPopDownButton>(CGRect{10, 10, 120, 22});
+    b->setTitle("Sort");
+    auto cell = cellOf<StyledPopDownButtonCell>(*b);
+    ASSERT_TRUE(cell);
+    auto context = CGContext::makeBitmap(
+        {200, 80}, {.origin = CGContext::Origin::bottomLeft, .recordsDisplayList = true});
+    NSGraphicsContext::Scope current(context);
+    // In a flipped view the art turns over the frame's height: y 8 to 38 becomes −8 to
+    // 22, which is 58 to 88 from the context's top.
+    auto flipped = make<FlippedView>(CGRect{0, 0, 200, 80});
+    cell->drawBezel({30, 8, 100, 30}, *flipped);
+    CGRect cover = CGRect::null();
+    for (const auto& s : context->displayItems(CGDisplayItem::Kind::image))
+        cover = cover.unionWith(s.clip ? s.clip->intersection(s.rect) : s.rect);
+    EXPECT_EQ(cover, (CGRect{30, 58, 100, 30}));
+    // The title is rebuilt in 10-point type and drawn as inherited: the answer is the
+    // line it was drawn on, centred in the frame, not the frame itself.
+    const CGRect frame{10, 0, 94, 30};
+    const CGFloat line =
+        menuButtonTitle("Sort", NSColor::controlTextColor(), std::nullopt, nullptr).size().height;
+    ASSERT_LT(line, 30);
+    EXPECT_EQ(cell->drawTitle(NSAttributedString("Sort"), frame, *b),
+              (CGRect{10, 15 - line / 2, 94, line}));
+}
+
+// A container in the responder chain that understands the pop-down's action.
+struct Chooser : NSView {
+    using NSView::NSView;
+    int calls = 0;
+    void chosen(NSObject*) { ++calls; }
+};
+
+TEST(StyledPopDownButton, WithoutATargetTheResponderChainTakesTheAction) {
+    RunLoopTestScope scope;
+    auto chooser = make<Chooser>(CGRect{0, 0, 200, 60});
+    auto b = make<StyledPopDownButton>(CGRect{10, 10, 120, 22});
+    b->setTitle("Sort");
+    b->setAction(&Chooser::chosen);
+    chooser->addSubview(b);
+    ControlHarness h(chooser, {200, 60});
+    ASSERT_TRUE(h.focus(b));
+    h.click(h.centre(*b));
+    EXPECT_EQ(chooser->calls, 1);
 }
 
 TEST(MenuButtons, TheTitleTakesTheStatesColourInItsBox) {
