@@ -164,6 +164,37 @@ TEST_F(Knob, IndexedStepsWaitForHalfAnIndexOfTravel) {
     EXPECT_EQ(rec.writes.back(), (ParameterRecorder::Write{Event::release, 1}));
 }
 
+TEST_F(Knob, HalfAnIndexOfTravelRoundsAwayFromZero) {
+    // Two entries over 0...1: 100 points up is 0.5 exactly, which goes to 1, not to
+    // the even 0.
+    ParameterRecorder rec(AudioParameter::create(5, "bypass", "Bypass", Unit::indexed, {0, 1}, 0,
+                                                 ValueIncrement::linear(),
+                                                 std::vector<std::string>{"off", "on"}));
+    ControlHarness hosted(knob(rec), {200, 300});
+    hosted.press({30, 200});
+    hosted.drag({30, 194}); // begins
+    hosted.drag({30, 94});
+    EXPECT_EQ(rec.writes, (Writes{{Event::touch, 0}, {Event::value, 1}}));
+    hosted.release({30, 94});
+}
+
+TEST_F(Knob, TheEditMarkIsClearedBeforeTheEndIsSent) {
+    // What the parameter says about being edited as each write reaches its observers.
+    ParameterRecorder rec(linear(50));
+    std::vector<bool> editing;
+    AudioParameter* param = rec.param.get();
+    param->auParameter->tokenByAddingParameterAutomationObserver(
+        [&editing, param](const AUParameterAutomationEvent&) {
+            editing.push_back(param->isBeingInteractivelyEdited.peek());
+        });
+    ControlHarness hosted(knob(rec), {200, 300});
+    hosted.press({30, 100});
+    hosted.drag({30, 94});
+    hosted.drag({30, 84});
+    hosted.release({30, 84});
+    EXPECT_EQ(editing, (std::vector<bool>{true, true, false}));
+}
+
 TEST_F(Knob, TravelPastTheEndIsNotStoredSoTheWayBackMovesAtOnce) {
     // The position is held within the travel before it is mapped back: on a logarithmic
     // travel with a midpoint, a power of a position below zero would be no number.

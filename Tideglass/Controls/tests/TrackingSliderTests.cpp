@@ -123,6 +123,19 @@ TEST(TrackingSlider, ActionsAndCallbacksArriveInOrder) {
     }
 }
 
+TEST(TrackingSlider, ABegunDragCountsItsTranslationFromTheCentre) {
+    // Wider than high, so the centre's x and y differ.
+    RunLoopTestScope scope;
+    auto slider = make<TrackingSlider>(CGRect{30, 40, 40, 20});
+    ControlHarness h = ControlHarness::holding(slider, {100, 100});
+    h.press({50, 50});
+    scope.clock().advance(0.01);
+    h.drag({50, 46});
+    EXPECT_EQ(slider->panGestureRecognizer()->translation(slider.get()), (CGPoint{20, 10}));
+    scope.clock().advance(0.01);
+    h.release({50, 46});
+}
+
 TEST(TrackingSlider, APanCancelledAfterItBeganStillCompletes) {
     SliderScene s;
     s.h.press({50, 50});
@@ -250,6 +263,13 @@ TEST(TrackingSlider, ShowsItsCursorWhileThePointerIsOverIt) {
     // Entering and leaving, in any window, key or not.
     EXPECT_EQ(s.slider->trackingArea->options(),
               NSTrackingArea::mouseEnteredAndExited | NSTrackingArea::activeAlways);
+}
+
+TEST(TrackingSlider, NeitherMovesTheWindowNorTakesTheKeyboardFocus) {
+    SliderScene s;
+    EXPECT_FALSE(s.slider->mouseDownCanMoveWindow());
+    EXPECT_FALSE(s.slider->acceptsFirstResponder());
+    EXPECT_FALSE(s.h.focus(s.slider));
 }
 
 TEST(TrackingSlider, RawDirections) {
