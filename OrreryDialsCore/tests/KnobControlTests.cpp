@@ -25,9 +25,10 @@ using Unit = AudioUnitParameterUnit;
 using Event = ParameterRecorder::Event;
 using Writes = std::vector<ParameterRecorder::Write>;
 
-// A 60 × 280 knob at the top-left of the window, whose frame number is its identifier.
-AnyView knob(const ParameterRecorder& rec) {
-    return KnobControl(rec.binding(), 6, 0.005f, 51,
+// A 60 × 280 knob at the top-left of the window, whose frame number is its identifier;
+// it turns by the dials' 0.005 per point unless told otherwise.
+AnyView knob(const ParameterRecorder& rec, float dragScale = 0.005f) {
+    return KnobControl(rec.binding(), 6, dragScale, 51,
                        [](int frame) {
                            return Color::gray().frame(60, 280).accessibilityIdentifier(
                                "frame " + std::to_string(frame));
@@ -82,6 +83,29 @@ TEST_F(Knob, AVerticalDragIsOneEditThroughEitherMapping) {
         EXPECT_NEAR(rec.writes[2].value, c.down20, c.down20 * 1e-4) << c.name;
         EXPECT_EQ(rec.writes[3].event, Event::release);
         EXPECT_EQ(rec.writes[3].value, rec.writes[2].value);
+    }
+}
+
+TEST_F(Knob, EachPointOfTravelMovesByTheScaleFactor) {
+    struct Case {
+        const char* name;
+        float scale;
+        float up10; // after 10 points up from 50 of 0...100
+    } cases[] = {
+        {"0.005 per point", 0.005f, 55},
+        {"0.01 per point", 0.01f, 60},
+        {"0.002 per point", 0.002f, 52},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParameterRecorder rec(linear(50));
+        ControlHarness hosted(knob(rec, c.scale), {200, 300});
+        hosted.press({30, 100});
+        hosted.drag({30, 94}); // begins
+        hosted.drag({30, 84});
+        ASSERT_EQ(rec.writes.size(), 2u);
+        EXPECT_NEAR(rec.writes[1].value, c.up10, 1e-3);
+        hosted.release({30, 84});
     }
 }
 

@@ -199,6 +199,39 @@ TEST(StyledScrollableSlider, ACircularSliderWrapsAndADisabledOneIgnoresTheWheel)
     EXPECT_EQ(s.container->scrolls, 0);
 }
 
+TEST(StyledScrollableSlider, TheStepIsAQuarterPercentOfTheWholeRange) {
+    // Over 20…100 the range is 80: 4 points are 0.8, not a percent of the maximum.
+    SliderScene<StyledScrollableSlider> s;
+    s.slider->setMinValue(20);
+    s.slider->setDoubleValue(50);
+    s.h.scroll(s.at(50), 0, 4);
+    EXPECT_DOUBLE_EQ(s.slider->doubleValue(), 50.8);
+}
+
+TEST(StyledScrollableSlider, ACircularSliderWrapsOnlyPastABound) {
+    struct Case {
+        const char* what;
+        double start;
+        CGFloat dy;
+        double expected;
+    };
+    const Case cases[] = {
+        {"down to exactly the minimum", 2, -8, 0},
+        {"up to exactly the maximum: a full turn, the minimum", 98, 8, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SliderScene<StyledScrollableSlider> s;
+        // A plain slider cell, which can be circular (the styled cell is always linear).
+        s.slider->setCell(make<NSSliderCell>());
+        s.slider->setMaxValue(100);
+        s.slider->setSliderType(NSSliderType::circular);
+        s.slider->setDoubleValue(c.start);
+        s.h.scroll(s.at(50), 0, c.dy);
+        EXPECT_DOUBLE_EQ(s.slider->doubleValue(), c.expected);
+    }
+}
+
 TEST(StyledSliderCell, DrawsBarFillAndKnobFromTheArtwork) {
     // Bar: the base bar (0, 8, 200, 4) inset 2 left and right. Knob: 14 × 14 centred
     // on the bar, x = round(f × 186) within [0, 196 − 12]. Fill: bar start to knob centre.

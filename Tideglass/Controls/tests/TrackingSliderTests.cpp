@@ -181,6 +181,36 @@ TEST(TrackingSlider, AScrollStepsOnceByTheSignOfItsDelta) {
     }
 }
 
+// A target that records the senders of the actions it receives.
+struct SenderLog : NSObject {
+    std::vector<NSObject*> senders;
+    void record(NSObject* sender) { senders.push_back(sender); }
+};
+
+TEST(TrackingSlider, ItsActionComesFromTheSliderWithItsExactValue) {
+    RunLoopTestScope scope;
+    auto slider = make<TrackingSlider>(CGRect{40, 40, 20, 20});
+    ControlHarness h = ControlHarness::holding(slider, {100, 100});
+    // 0.1 and 0.11 have no exact single-precision form: a float would show.
+    slider->setDoubleValue(0.1);
+    std::vector<double> published;
+    auto values =
+        doubleValuePublisher(slider).sink([&](const double& v) { published.push_back(v); });
+    h.scroll({50, 50}, 0, 3);
+    ASSERT_EQ(published.size(), 1u);
+    EXPECT_EQ(published[0], slider->doubleValue());
+    EXPECT_EQ(published[0], 0.1 + 0.01);
+
+    auto log = make<SenderLog>();
+    slider->setTarget(log);
+    slider->setAction(&SenderLog::record);
+    h.scroll({50, 50}, 0, 3);
+    h.dragFromTo({50, 50}, {50, 10}, 6);
+    ASSERT_FALSE(log->senders.empty());
+    for (NSObject* sender : log->senders)
+        EXPECT_EQ(sender, slider.get());
+}
+
 // The scroll event reaches what is behind the slider as well.
 struct ScrollCounter : NSView {
     using NSView::NSView;
