@@ -26,9 +26,9 @@ using Event = ParameterRecorder::Event;
 using Writes = std::vector<ParameterRecorder::Write>;
 
 // A 60 × 280 knob at the top-left of the window, whose frame number is its identifier;
-// it turns by the dials' 0.005 per point unless told otherwise.
-AnyView knob(const ParameterRecorder& rec, float dragScale = 0.005f) {
-    return KnobControl(rec.binding(), 6, dragScale, 51,
+// it turns by the dials' 0.005 per point and has their 51 frames unless told otherwise.
+AnyView knob(const ParameterRecorder& rec, float dragScale = 0.005f, int frames = 51) {
+    return KnobControl(rec.binding(), 6, dragScale, frames,
                        [](int frame) {
                            return Color::gray().frame(60, 280).accessibilityIdentifier(
                                "frame " + std::to_string(frame));
@@ -266,6 +266,17 @@ TEST_F(Knob, TheFrameFollowsTheValueFromAnySource) {
     hosted.turn();
     hosted.turn();
     EXPECT_EQ(shownFrame(hosted), 51);
+}
+
+TEST_F(Knob, TheFrameCountsTheCallersStrip) {
+    // A strip of 11: 30 of 0...100 is frame round(0.3 × 10 + 1) = 4, the maximum frame 11.
+    ParameterRecorder rec(linear(30));
+    ControlHarness hosted(knob(rec, 0.005f, 11), {200, 300});
+    EXPECT_EQ(shownFrame(hosted), 4);
+    rec.param->setValue(100, ParameterEditor::parameterObserver, ParameterEditorState::change);
+    hosted.turn();
+    hosted.turn();
+    EXPECT_EQ(shownFrame(hosted), 11);
 }
 
 // A knob that a flag outside the tree replaces.

@@ -322,6 +322,14 @@ TEST(StyledSliderCell, KeysOnlyDisabledAndAHighlightWhileEnabledOnAClearBackgrou
               NSColor::clear()->cgColor());
 }
 
+TEST(StyledSliderCell, IsAlwaysALinearHorizontalSliderWhateverIsSet) {
+    auto cell = make<StyledSliderCell>();
+    cell->setSliderType(NSSliderType::circular);
+    cell->setVertical(true);
+    EXPECT_EQ(cell->sliderType(), NSSliderType::linear);
+    EXPECT_FALSE(cell->isVertical());
+}
+
 TEST(StyledSlider, WithKeyboardFocusInTheKeyWindowItDrawsTheLibraryRing) {
     struct Case {
         const char* what;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -270,6 +271,28 @@ TEST(TrackingSlider, SettersKeepTheValueInRangeAndGettersSaturate) {
     EXPECT_EQ(slider->integerValue(), std::numeric_limits<long>::max());
     slider->setDoubleValue(-1e20);
     EXPECT_EQ(slider->intValue(), std::numeric_limits<int>::min());
+}
+
+TEST(TrackingSlider, EverySetterKeepsTheValueInRange) {
+    struct Case {
+        const char* what;
+        std::function<void(TrackingSlider&)> set;
+        double expected;
+    };
+    const Case cases[] = {
+        {"a float above the maximum", [](TrackingSlider& s) { s.setFloatValue(5); }, 1},
+        {"a float below the minimum", [](TrackingSlider& s) { s.setFloatValue(-2); }, 0},
+        {"an int above the maximum", [](TrackingSlider& s) { s.setIntValue(5); }, 1},
+        {"an int below the minimum", [](TrackingSlider& s) { s.setIntValue(-3); }, 0},
+        {"an integer above the maximum", [](TrackingSlider& s) { s.setIntegerValue(7); }, 1},
+        {"an integer below the minimum", [](TrackingSlider& s) { s.setIntegerValue(-7); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto slider = make<TrackingSlider>();
+        c.set(*slider);
+        EXPECT_DOUBLE_EQ(slider->doubleValue(), c.expected);
+    }
 }
 
 TEST(TrackingSlider, ShowsItsCursorWhileThePointerIsOverIt) {
