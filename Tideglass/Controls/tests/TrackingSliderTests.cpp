@@ -168,6 +168,7 @@ TEST(TrackingSlider, AScrollStepsOnceByTheSignOfItsDelta) {
         {"down a lot: still one step", false, 0, -40, false, 0.49, 1},
         {"natural scrolling turns the vertical delta", false, 0, 3, true, 0.49, 1},
         {"a zero delta: nothing", false, 0, 0, false, 0.5, 0},
+        {"vertical mode ignores sideways scrolling", false, 5, 0, false, 0.5, 0},
         {"horizontal mode ignores vertical scrolling", true, 0, 5, false, 0.5, 0},
         {"horizontal mode, sideways (never turned)", true, 2, 0, true, 0.51, 1},
     };
