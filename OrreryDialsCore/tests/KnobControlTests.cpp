@@ -25,9 +25,10 @@ using Unit = AudioUnitParameterUnit;
 using Event = ParameterRecorder::Event;
 using Writes = std::vector<ParameterRecorder::Write>;
 
-// A 60 × 280 knob at the top-left of the window, whose frame number is its identifier.
-AnyView knob(const ParameterRecorder& rec) {
-    return KnobControl(rec.binding(), 6, 0.005f, 51,
+// A 60 × 280 knob at the top-left of the window, whose frame number is its identifier;
+// it turns by the dials' 0.005 per point and has their 51 frames unless told otherwise.
+AnyView knob(const ParameterRecorder& rec, float dragScale = 0.005f, int frames = 51) {
+    return KnobControl(rec.binding(), 6, dragScale, frames,
                        [](int frame) {
                            return Color::gray().frame(60, 280).accessibilityIdentifier(
                                "frame " + std::to_string(frame));
@@ -82,6 +83,29 @@ TEST_F(Knob, AVerticalDragIsOneEditThroughEitherMapping) {
         EXPECT_NEAR(rec.writes[2].value, c.down20, c.down20 * 1e-4) << c.name;
         EXPECT_EQ(rec.writes[3].event, Event::release);
         EXPECT_EQ(rec.writes[3].value, rec.writes[2].value);
+    }
+}
+
+TEST_F(Knob, EachPointOfTravelMovesByTheScaleFactor) {
+    struct Case {
+        const char* name;
+        float scale;
+        float up10; // after 10 points up from 50 of 0...100
+    } cases[] = {
+        {"0.005 per point", 0.005f, 55},
+        {"0.01 per point", 0.01f, 60},
+        {"0.002 per point", 0.002f, 52},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParameterRecorder rec(linear(50));
+        ControlHarness hosted(knob(rec, c.scale), {200, 300});
+        hosted.press({30, 100});
+        hosted.drag({30, 94}); // begins
+        hosted.drag({30, 84});
+        ASSERT_EQ(rec.writes.size(), 2u);
+        EXPECT_NEAR(rec.writes[1].value, c.up10, 1e-3);
+        hosted.release({30, 84});
     }
 }
 
@@ -164,6 +188,37 @@ TEST_F(Knob, IndexedStepsWaitForHalfAnIndexOfTravel) {
     EXPECT_EQ(rec.writes.back(), (ParameterRecorder::Write{Event::release, 1}));
 }
 
+TEST_F(Knob, HalfAnIndexOfTravelRoundsAwayFromZero) {
+    // Two entries over 0...1: 100 points up is 0.5 exactly, which goes to 1, not to
+    // the even 0.
+    ParameterRecorder rec(AudioParameter::create(5, "bypass", "Bypass", Unit::indexed, {0, 1}, 0,
+                                                 ValueIncrement::linear(),
+                                                 std::vector<std::string>{"off", "on"}));
+    ControlHarness hosted(knob(rec), {200, 300});
+    hosted.press({30, 200});
+    hosted.drag({30, 194}); // begins
+    hosted.drag({30, 94});
+    EXPECT_EQ(rec.writes, (Writes{{Event::touch, 0}, {Event::value, 1}}));
+    hosted.release({30, 94});
+}
+
+TEST_F(Knob, TheEditMarkIsClearedBeforeTheEndIsSent) {
+    // What the parameter says about being edited as each write reaches its observers.
+    ParameterRecorder rec(linear(50));
+    std::vector<bool> editing;
+    AudioParameter* param = rec.param.get();
+    param->auParameter->tokenByAddingParameterAutomationObserver(
+        [&editing, param](const AUParameterAutomationEvent&) {
+            editing.push_back(param->isBeingInteractivelyEdited.peek());
+        });
+    ControlHarness hosted(knob(rec), {200, 300});
+    hosted.press({30, 100});
+    hosted.drag({30, 94});
+    hosted.drag({30, 84});
+    hosted.release({30, 84});
+    EXPECT_EQ(editing, (std::vector<bool>{true, true, false}));
+}
+
 TEST_F(Knob, TravelPastTheEndIsNotStoredSoTheWayBackMovesAtOnce) {
     // The position is held within the travel before it is mapped back: on a logarithmic
     // travel with a midpoint, a power of a position below zero would be no number.
@@ -211,6 +266,17 @@ TEST_F(Knob, TheFrameFollowsTheValueFromAnySource) {
     hosted.turn();
     hosted.turn();
     EXPECT_EQ(shownFrame(hosted), 51);
+}
+
+TEST_F(Knob, TheFrameCountsTheCallersStrip) {
+    // A strip of 11: 30 of 0...100 is frame round(0.3 × 10 + 1) = 4, the maximum frame 11.
+    ParameterRecorder rec(linear(30));
+    ControlHarness hosted(knob(rec, 0.005f, 11), {200, 300});
+    EXPECT_EQ(shownFrame(hosted), 4);
+    rec.param->setValue(100, ParameterEditor::parameterObserver, ParameterEditorState::change);
+    hosted.turn();
+    hosted.turn();
+    EXPECT_EQ(shownFrame(hosted), 11);
 }
 
 // A knob that a flag outside the tree replaces.

@@ -51,6 +51,7 @@ TEST(KnobMapping, LinearUnlessLogarithmicWithPositiveBounds) {
         {{0, 100}, ValueIncrement::logarithmic(), 25, 0.25f},  // min 0: linear
         {{-10, 10}, ValueIncrement::logarithmic(2), 5, 0.75f}, // negative min: linear
         {{-60, 0}, ValueIncrement::logarithmic(), -30, 0.5f},  // max 0: linear
+        {{5, 0}, ValueIncrement::logarithmic(), 5, 0.0f},      // max 0 under a positive min
     };
     for (const auto& c : cases) {
         KnobMapping knob(c.range, c.increment);

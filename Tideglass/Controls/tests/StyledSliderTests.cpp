@@ -4,6 +4,7 @@
 #include "Controls/StyledSlider.h"
 
 #include "AppKit/NSApplication.h"
+#include "AppKit/NSGraphicsContext.h"
 #include "Foundation/RunLoop.h"
 #include "TestSupport/ControlHarness.h"
 
@@ -70,6 +71,15 @@ TEST(StyledSlider, ADragCallsEachCallbackForItsOwnEventWithTheValue) {
     EXPECT_DOUBLE_EQ(s.slider->doubleValue(), 70);
 }
 
+TEST(StyledSlider, TheCallbacksCarryTheValueUnrounded) {
+    SliderScene s;
+    s.h.press(s.at(12.5));
+    s.h.drag(s.at(37.25));
+    s.h.release(s.at(37.25));
+    EXPECT_EQ(s.calls,
+              (std::vector<std::string>{"started 12.5", "ongoing 37.25", "complete 37.25"}));
+}
+
 TEST(StyledSlider, ActionsOutsideADragCallNothing) {
     struct Case {
         const char* what;
@@ -129,6 +139,34 @@ TEST(StyledScrollableSlider, TheWheelMovesAQuarterPercentPerPoint) {
     }
 }
 
+TEST(StyledScrollableSlider, AVerticalLinearSliderFollowsOnlyTheVerticalWheel) {
+    struct Case {
+        const char* what;
+        CGFloat dx, dy;
+        NSUserInterfaceLayoutDirection direction;
+        double expected;
+    };
+    using D = NSUserInterfaceLayoutDirection;
+    const Case cases[] = {
+        {"up by 4 points", 0, 4, D::leftToRight, 51},
+        {"sideways, left to right: nothing", 4, 0, D::leftToRight, 50},
+        {"sideways, right to left: nothing", 4, 0, D::rightToLeft, 50},
+        {"diagonal: the vertical part only", 4, -4, D::leftToRight, 49},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SliderScene<StyledScrollableSlider> s;
+        // A plain slider cell, which can be vertical (the styled cell never is).
+        s.slider->setCell(make<NSSliderCell>());
+        s.slider->setMaxValue(100);
+        s.slider->setVertical(true);
+        s.slider->setDoubleValue(50);
+        s.slider->setUserInterfaceLayoutDirection(c.direction);
+        s.h.scroll(s.at(50), c.dx, c.dy);
+        EXPECT_DOUBLE_EQ(s.slider->doubleValue(), c.expected);
+    }
+}
+
 TEST(StyledScrollableSlider, ACircularSliderWrapsAndADisabledOneIgnoresTheWheel) {
     SliderScene<StyledScrollableSlider> s;
     // A plain slider cell, which can be circular (the styled cell is always linear).
@@ -159,6 +197,39 @@ TEST(StyledScrollableSlider, ACircularSliderWrapsAndADisabledOneIgnoresTheWheel)
     EXPECT_DOUBLE_EQ(s.slider->doubleValue(), 2);
     EXPECT_EQ(sent, 2);
     EXPECT_EQ(s.container->scrolls, 0);
+}
+
+TEST(StyledScrollableSlider, TheStepIsAQuarterPercentOfTheWholeRange) {
+    // Over 20…100 the range is 80: 4 points are 0.8, not a percent of the maximum.
+    SliderScene<StyledScrollableSlider> s;
+    s.slider->setMinValue(20);
+    s.slider->setDoubleValue(50);
+    s.h.scroll(s.at(50), 0, 4);
+    EXPECT_DOUBLE_EQ(s.slider->doubleValue(), 50.8);
+}
+
+TEST(StyledScrollableSlider, ACircularSliderWrapsOnlyPastABound) {
+    struct Case {
+        const char* what;
+        double start;
+        CGFloat dy;
+        double expected;
+    };
+    const Case cases[] = {
+        {"down to exactly the minimum", 2, -8, 0},
+        {"up to exactly the maximum: a full turn, the minimum", 98, 8, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SliderScene<StyledScrollableSlider> s;
+        // A plain slider cell, which can be circular (the styled cell is always linear).
+        s.slider->setCell(make<NSSliderCell>());
+        s.slider->setMaxValue(100);
+        s.slider->setSliderType(NSSliderType::circular);
+        s.slider->setDoubleValue(c.start);
+        s.h.scroll(s.at(50), 0, c.dy);
+        EXPECT_DOUBLE_EQ(s.slider->doubleValue(), c.expected);
+    }
 }
 
 TEST(StyledSliderCell, DrawsBarFillAndKnobFromTheArtwork) {
@@ -251,6 +322,14 @@ TEST(StyledSliderCell, KeysOnlyDisabledAndAHighlightWhileEnabledOnAClearBackgrou
               NSColor::clear()->cgColor());
 }
 
+TEST(StyledSliderCell, IsAlwaysALinearHorizontalSliderWhateverIsSet) {
+    auto cell = make<StyledSliderCell>();
+    cell->setSliderType(NSSliderType::circular);
+    cell->setVertical(true);
+    EXPECT_EQ(cell->sliderType(), NSSliderType::linear);
+    EXPECT_FALSE(cell->isVertical());
+}
+
 TEST(StyledSlider, WithKeyboardFocusInTheKeyWindowItDrawsTheLibraryRing) {
     struct Case {
         const char* what;
@@ -330,6 +409,76 @@ TEST(StyledSliderCell, TheKnobStaysOnANarrowBar) {
         if (!std::isnan(c.x)) {
             EXPECT_EQ(knob.minX(), c.x);
         }
+    }
+}
+
+TEST(StyledSliderCell, TheFocusRingMaskIsTheFrameOnlyWhenBezeledOrBordered) {
+    // A cell whose drawing rectangle is inset, so that it and the frame differ.
+    struct InsetCell : StyledSliderCell {
+        CGRect drawingRectForBounds(CGRect bounds) const override { return bounds.insetBy(3, 2); }
+    };
+    struct Case {
+        const char* what;
+        bool bezeled, bordered;
+        CGRect expected;
+    };
+    const CGRect frame{0, 0, 200, 20};
+    const Case cases[] = {
+        {"bezeled: the frame", true, false, frame},
+        {"bordered: the frame", false, true, frame},
+        {"bezeled and bordered: the frame", true, true, frame},
+        {"neither: the drawing rectangle", false, false, {3, 2, 194, 16}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto cell = make<InsetCell>();
+        cell->setBezeled(c.bezeled);
+        cell->setBordered(c.bordered);
+        auto view = make<NSView>(frame);
+        EXPECT_EQ(cell->focusRingMaskBounds(frame, *view), c.expected);
+    }
+}
+
+TEST(StyledSliderCell, TheKnobSitsOnTheBarAndNeverLeftOfZero) {
+    struct Case {
+        const char* what;
+        CGSize size;
+        CGPoint boundsOrigin;
+        CGRect knob;
+    };
+    const Case cases[] = {
+        // The base knob starts at −50: kept at 0.
+        {"bounds from x −50, at the minimum", {200, 20}, {-50, 0}, {0, 3, 14, 14}},
+        // 9 high: the bar at round(4.5 − 2) = 3, its centre 5, so the knob at 5 − 7;
+        // the slider's centre 4.5 would put it at round(−2.5) = −3.
+        {"9 points high: centred on the bar, not the slider", {200, 9}, {0, 0}, {0, -2, 14, 14}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto slider = make<StyledSlider>(CGRect{{0, 0}, c.size});
+        slider->setBoundsOrigin(c.boundsOrigin);
+        auto* cell = dynamic_cast<StyledSliderCell*>(slider->cell().get());
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->knobRect(false), c.knob);
+    }
+}
+
+TEST(StyledSliderCell, AKnobDrawnWithoutASliderStillFadesWhenDisabled) {
+    for (bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled ? "enabled" : "disabled");
+        auto cell = make<StyledSliderCell>();
+        cell->setEnabled(enabled);
+        auto context = CGContext::makeBitmap(
+            {20, 20}, {.origin = CGContext::Origin::topLeft, .recordsDisplayList = true});
+        {
+            NSGraphicsContext::Scope current(context);
+            cell->drawKnob({2, 3, 14, 14});
+        }
+        auto drawn = context->displayItems(Kind::image);
+        ASSERT_EQ(drawn.size(), 1u);
+        EXPECT_EQ(drawn[0].imageName, "tgui-slider-handle");
+        EXPECT_EQ(drawn[0].rect, (CGRect{2, 3, 14, 14}));
+        EXPECT_DOUBLE_EQ(drawn[0].alpha, enabled ? 1 : 0.5);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -123,6 +124,19 @@ TEST(TrackingSlider, ActionsAndCallbacksArriveInOrder) {
     }
 }
 
+TEST(TrackingSlider, ABegunDragCountsItsTranslationFromTheCentre) {
+    // Wider than high, so the centre's x and y differ.
+    RunLoopTestScope scope;
+    auto slider = make<TrackingSlider>(CGRect{30, 40, 40, 20});
+    ControlHarness h = ControlHarness::holding(slider, {100, 100});
+    h.press({50, 50});
+    scope.clock().advance(0.01);
+    h.drag({50, 46});
+    EXPECT_EQ(slider->panGestureRecognizer()->translation(slider.get()), (CGPoint{20, 10}));
+    scope.clock().advance(0.01);
+    h.release({50, 46});
+}
+
 TEST(TrackingSlider, APanCancelledAfterItBeganStillCompletes) {
     SliderScene s;
     s.h.press({50, 50});
@@ -154,6 +168,7 @@ TEST(TrackingSlider, AScrollStepsOnceByTheSignOfItsDelta) {
         {"down a lot: still one step", false, 0, -40, false, 0.49, 1},
         {"natural scrolling turns the vertical delta", false, 0, 3, true, 0.49, 1},
         {"a zero delta: nothing", false, 0, 0, false, 0.5, 0},
+        {"vertical mode ignores sideways scrolling", false, 5, 0, false, 0.5, 0},
         {"horizontal mode ignores vertical scrolling", true, 0, 5, false, 0.5, 0},
         {"horizontal mode, sideways (never turned)", true, 2, 0, true, 0.51, 1},
     };
@@ -166,6 +181,36 @@ TEST(TrackingSlider, AScrollStepsOnceByTheSignOfItsDelta) {
         EXPECT_EQ(s.log.size(), c.actions);
         EXPECT_EQ(s.slider->valueWasEdited, c.actions > 0);
     }
+}
+
+// A target that records the senders of the actions it receives.
+struct SenderLog : NSObject {
+    std::vector<NSObject*> senders;
+    void record(NSObject* sender) { senders.push_back(sender); }
+};
+
+TEST(TrackingSlider, ItsActionComesFromTheSliderWithItsExactValue) {
+    RunLoopTestScope scope;
+    auto slider = make<TrackingSlider>(CGRect{40, 40, 20, 20});
+    ControlHarness h = ControlHarness::holding(slider, {100, 100});
+    // 0.1 and 0.11 have no exact single-precision form: a float would show.
+    slider->setDoubleValue(0.1);
+    std::vector<double> published;
+    auto values =
+        doubleValuePublisher(slider).sink([&](const double& v) { published.push_back(v); });
+    h.scroll({50, 50}, 0, 3);
+    ASSERT_EQ(published.size(), 1u);
+    EXPECT_EQ(published[0], slider->doubleValue());
+    EXPECT_EQ(published[0], 0.1 + 0.01);
+
+    auto log = make<SenderLog>();
+    slider->setTarget(log);
+    slider->setAction(&SenderLog::record);
+    h.scroll({50, 50}, 0, 3);
+    h.dragFromTo({50, 50}, {50, 10}, 6);
+    ASSERT_FALSE(log->senders.empty());
+    for (NSObject* sender : log->senders)
+        EXPECT_EQ(sender, slider.get());
 }
 
 // The scroll event reaches what is behind the slider as well.
@@ -229,6 +274,28 @@ TEST(TrackingSlider, SettersKeepTheValueInRangeAndGettersSaturate) {
     EXPECT_EQ(slider->intValue(), std::numeric_limits<int>::min());
 }
 
+TEST(TrackingSlider, EverySetterKeepsTheValueInRange) {
+    struct Case {
+        const char* what;
+        std::function<void(TrackingSlider&)> set;
+        double expected;
+    };
+    const Case cases[] = {
+        {"a float above the maximum", [](TrackingSlider& s) { s.setFloatValue(5); }, 1},
+        {"a float below the minimum", [](TrackingSlider& s) { s.setFloatValue(-2); }, 0},
+        {"an int above the maximum", [](TrackingSlider& s) { s.setIntValue(5); }, 1},
+        {"an int below the minimum", [](TrackingSlider& s) { s.setIntValue(-3); }, 0},
+        {"an integer above the maximum", [](TrackingSlider& s) { s.setIntegerValue(7); }, 1},
+        {"an integer below the minimum", [](TrackingSlider& s) { s.setIntegerValue(-7); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto slider = make<TrackingSlider>();
+        c.set(*slider);
+        EXPECT_DOUBLE_EQ(slider->doubleValue(), c.expected);
+    }
+}
+
 TEST(TrackingSlider, ShowsItsCursorWhileThePointerIsOverIt) {
     SliderScene s;
     NSCursor::clearHistory();
@@ -250,6 +317,13 @@ TEST(TrackingSlider, ShowsItsCursorWhileThePointerIsOverIt) {
     // Entering and leaving, in any window, key or not.
     EXPECT_EQ(s.slider->trackingArea->options(),
               NSTrackingArea::mouseEnteredAndExited | NSTrackingArea::activeAlways);
+}
+
+TEST(TrackingSlider, NeitherMovesTheWindowNorTakesTheKeyboardFocus) {
+    SliderScene s;
+    EXPECT_FALSE(s.slider->mouseDownCanMoveWindow());
+    EXPECT_FALSE(s.slider->acceptsFirstResponder());
+    EXPECT_FALSE(s.h.focus(s.slider));
 }
 
 TEST(TrackingSlider, RawDirections) {
