@@ -33,6 +33,13 @@ std::shared_ptr<AudioParameter> onOff(float value, const char* name = "Sync") {
     return AudioParameter::create(11, "onOff", name, Unit::boolean, {0, 1}, value);
 }
 
+// A parameter whose range reaches below zero, where truncation and rounding down part.
+std::shared_ptr<AudioParameter> signedParam(float value) {
+    return AudioParameter::create(12, "offset", "Offset", Unit::generic, {-2, 2}, value,
+                                  ValueIncrement::linear(),
+                                  std::vector<std::string>{"m2", "m1", "zero", "p1", "p2"});
+}
+
 // A view placed at the top-left corner of a larger window, so that points of the
 // window are the button's own.
 AnyView topLeft(AnyView view) {
@@ -87,6 +94,12 @@ TEST_F(Buttons, AParameterPressIsOneEditThatCountsOnlyWhenReleasedInside) {
          [] { return onOff(0.25f); },
          [](ParameterBinding b) { return AnyView(LeftRightArrowButton(b, 1)); },
          {28, 34},
+         0},
+        // Below zero is not zero either: it turns off.
+        {"toggle at -0.5",
+         [] { return signedParam(-0.5f); },
+         [](ParameterBinding b) { return AnyView(ToggleButton(b, Color::white(), {}, 12)); },
+         {88, 27},
          0},
         {"narrow toggle",
          [] { return onOff(1); },
@@ -187,6 +200,20 @@ TEST_F(Buttons, FacesFollowSelectionAndPress) {
         {"chaos toggle on in red", indexed(2, models),
          [](ParameterBinding b) { return AnyView(ChaosToggleButton(b, 2, ChaosButtonColor::red)); },
          "chaos-button-grey-on-red", "chaos-button-grey-on-red-down"},
+        {"narrow at 0.75 is off", onOff(0.75f),
+         [](ParameterBinding b) { return AnyView(ChaosToggleButtonNarrow(b, std::nullopt)); },
+         "chaos-button-narrow-grey-off", "chaos-button-narrow-grey-off-down"},
+        {"modern selected at 1.7 (truncates)", indexed(1.7f, models),
+         [](ParameterBinding b) {
+             return AnyView(ModeToggleButton(b, 1, Color::white(), ToggleButtonStyle::modern, 12));
+         },
+         "modern-button-on", "modern-button-on-down"},
+        // Truncation goes toward zero: -0.5 selects index 0, not -1.
+        {"chaos toggle at -0.5 is index 0", signedParam(-0.5f),
+         [](ParameterBinding b) {
+             return AnyView(ChaosToggleButton(b, 0, ChaosButtonColor::yellow));
+         },
+         "chaos-button-grey-on-yellow", "chaos-button-grey-on-yellow-down"},
         {"narrow off", onOff(0),
          [](ParameterBinding b) { return AnyView(ChaosToggleButtonNarrow(b, std::nullopt)); },
          "chaos-button-narrow-grey-off", "chaos-button-narrow-grey-off-down"},
@@ -513,6 +540,36 @@ TEST_F(Buttons, ClosureButtonsCallBackOnAReleaseInside) {
         chaos.release(c.release, c.flags);
         EXPECT_EQ(chaos.images().front(), "chaos-button-yellow");
         EXPECT_EQ(calls, c.calls) << c.release.x << " " << c.flags;
+    }
+}
+
+TEST_F(Buttons, AnImageButtonShowsItsArtAtItsOwnSizeAndCountsReleasesInItsButtonSize) {
+    // Art of 80 x 24 in a button whose release rectangle stays 48 x 56.
+    struct Case {
+        const char* what;
+        CGPoint release;
+        bool calls;
+    } cases[] = {
+        {"on the art and in the button", {20, 10}, true},
+        {"on the art, right of the button", {60, 10}, false},
+        {"below the art, in the button", {20, 40}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int calls = 0;
+        ControlHarness hosted(
+            topLeft(ImageButton(orreryImage("settings-button"), orreryImage("settings-button-down"),
+                                [&](bool) { ++calls; })),
+            {200, 120});
+        auto art = hosted.image("settings-button");
+        ASSERT_TRUE(art);
+        EXPECT_EQ(art->rect, (CGRect{{0, 0}, {80, 24}}));
+        hosted.press({20, 10});
+        auto down = hosted.image("settings-button-down");
+        ASSERT_TRUE(down);
+        EXPECT_EQ(down->rect, (CGRect{{0, 0}, {80, 24}}));
+        hosted.release(c.release);
+        EXPECT_EQ(calls, c.calls ? 1 : 0);
     }
 }
 
