@@ -63,12 +63,16 @@ struct RecordingUpstream : Publisher<int>,
                            std::enable_shared_from_this<RecordingUpstream> {
     std::shared_ptr<Subscriber<int>> subscriber;
     std::vector<Subscribers::Demand> requested, answered;
+    bool requestedOffMain = false;
     int cancels = 0;
     void receive(std::shared_ptr<Subscriber<int>> s) override {
         subscriber = std::move(s);
         subscriber->receive(std::static_pointer_cast<Subscription>(shared_from_this()));
     }
-    void request(Subscribers::Demand demand) override { requested.push_back(demand); }
+    void request(Subscribers::Demand demand) override {
+        requestedOffMain = requestedOffMain || !Runtime::isMainThread();
+        requested.push_back(demand);
+    }
     void cancel() override { ++cancels; }
     void send(int v) { answered.push_back(subscriber->receive(v)); }
 };
@@ -88,6 +92,54 @@ TEST(ReceiveOnMainThread, AsksForEverythingPassesDemandUpAndCancelsItsUpstream) 
     // Whatever the downstream answers, the upstream hears "everything".
     EXPECT_EQ(upstream->answered, std::vector(2, Subscribers::Demand::unlimited()));
     c.cancel();
+    EXPECT_EQ(upstream->cancels, 1);
+}
+
+// A downstream that keeps its subscription and notes on which thread it arrived.
+struct KeepingSubscriber : Subscriber<int> {
+    std::shared_ptr<Subscription> subscription;
+    bool subscribedOnMain = false;
+    void receive(std::shared_ptr<Subscription> s) override {
+        subscribedOnMain = Runtime::isMainThread();
+        subscription = std::move(s);
+    }
+    Subscribers::Demand receive(const int&) override { return Subscribers::Demand::none(); }
+    void receive(Subscribers::Completion) override {}
+};
+
+TEST(ReceiveOnMainThread, SubscriptionAndDemandFromOtherThreadsCrossToTheMainThread) {
+    RunLoopTestScope scope;
+    auto upstream = std::make_shared<RecordingUpstream>();
+    Publishers::ReceiveOnMainThread<int> operation(upstream);
+    auto downstream = std::make_shared<KeepingSubscriber>();
+    // Subscribed from another thread: the subscription reaches the downstream later,
+    // on the main thread.
+    std::thread([&] { operation.receive(downstream); }).join();
+    EXPECT_FALSE(downstream->subscription);
+    RunLoop::main().runUntilIdle();
+    ASSERT_TRUE(downstream->subscription);
+    EXPECT_TRUE(downstream->subscribedOnMain);
+    // A demand from another thread reaches the upstream on the main thread.
+    std::thread([&] { downstream->subscription->request(Subscribers::Demand::max(3)); }).join();
+    EXPECT_TRUE(upstream->requested.empty());
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(upstream->requested, std::vector{Subscribers::Demand::max(3)});
+    EXPECT_FALSE(upstream->requestedOffMain);
+}
+
+TEST(ReceiveOnMainThread, AfterCancelNothingMoreReachesTheUpstream) {
+    RunLoopTestScope scope;
+    auto upstream = std::make_shared<RecordingUpstream>();
+    Publishers::ReceiveOnMainThread<int> operation(upstream);
+    auto downstream = std::make_shared<KeepingSubscriber>();
+    operation.receive(downstream);
+    ASSERT_TRUE(downstream->subscription);
+    downstream->subscription->cancel();
+    EXPECT_EQ(upstream->cancels, 1);
+    // The upstream subscription is gone: a later demand or cancel does not reach it.
+    downstream->subscription->request(Subscribers::Demand::max(1));
+    downstream->subscription->cancel();
+    EXPECT_TRUE(upstream->requested.empty());
     EXPECT_EQ(upstream->cancels, 1);
 }
 
@@ -136,6 +188,25 @@ TEST(UIEventThrottler, ANewRequestRestartsTheTimerAndOnlyTheLastActionRepeats) {
     EXPECT_GE(runs.second[0], 1.1); // 0.1 s + one interval
     EXPECT_GE(runs.second[1] - runs.second[0], 0.95);
     EXPECT_FALSE(runs.offMain); // recorded on a pool thread: never the main one
+}
+
+TEST(UIEventThrottler, TheFirstActionIsDueOneIntervalAfterTheRequest) {
+    auto owner = std::make_shared<Runs>();
+    Runs& runs = *owner;
+    UIEventThrottler throttler(1.0);
+    throttler.throttle(runs.recorder(runs.first));
+    // A one-shot mark on the same pool, due at 1.9 s. The pool starts due work in the
+    // order of its deadlines, so an action due at 1 s runs before the mark, one due
+    // at 2 s after it; nothing here depends on how late either runs.
+    auto mark = DispatchSourceTimer::make(DispatchQueue::global());
+    mark->schedule(DispatchTime::now() + 1.9);
+    mark->setEventHandler(runs.recorder(runs.second));
+    mark->resume();
+    ASSERT_TRUE(runs.waitFor(runs.second, 1));
+    ASSERT_TRUE(runs.waitFor(runs.first, 1));
+    throttler.cancelAll();
+    std::lock_guard lock(runs.mutex);
+    EXPECT_LT(runs.first[0], runs.second[0]);
 }
 
 TEST(UIEventThrottler, AfterCancelAllOrDestructionNoActionRuns) {
