@@ -254,6 +254,56 @@ TEST_F(Buttons, FacesFollowSelectionAndPress) {
     }
 }
 
+TEST_F(Buttons, FacesFollowAValueTheHostSetsWhileTheButtonIsIdle) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<AudioParameter> param;
+        std::function<AnyView(ParameterBinding)> view;
+        float hostValue;
+        std::string before, after;
+    };
+    std::vector<std::string> models{"bbd1", "bbd2", "pt1", "pt2"};
+    const Case cases[] = {
+        {"chaos toggle", indexed(0, models),
+         [](ParameterBinding b) {
+             return AnyView(ChaosToggleButton(b, 2, ChaosButtonColor::blue));
+         },
+         2, "chaos-button-grey-off", "chaos-button-grey-on-blue"},
+        {"mode toggle", indexed(0, models),
+         [](ParameterBinding b) {
+             return AnyView(ModeToggleButton(b, 1, Color::white(), ToggleButtonStyle::modern, 12));
+         },
+         1, "modern-button", "modern-button-on"},
+        {"toggle", onOff(0),
+         [](ParameterBinding b) { return AnyView(ToggleButton(b, Color::white(), {}, 12)); }, 1,
+         "modern-button", "modern-button-on"},
+        {"narrow toggle", onOff(0),
+         [](ParameterBinding b) { return AnyView(ChaosToggleButtonNarrow(b, std::nullopt)); }, 1,
+         "chaos-button-narrow-grey-off", "chaos-button-narrow-grey-on-yellow"},
+        {"arrow", onOff(0), [](ParameterBinding b) { return AnyView(LeftRightArrowButton(b, 1)); },
+         1, "chaos-button-small-yellow-right", "chaos-button-small-yellow-left"},
+        {"hold", onOff(0),
+         [](ParameterBinding b) {
+             return AnyView(ParameterHoldButton(b, OrreryResources::image("settings-button"),
+                                                OrreryResources::image("settings-button-down")));
+         },
+         1, "settings-button", "settings-button-down"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParameterRecorder rec(c.param);
+        ControlHarness hosted(topLeft(c.view(rec.binding())), {200, 120});
+        ASSERT_FALSE(hosted.images().empty());
+        EXPECT_EQ(hosted.images().front(), c.before);
+        // Host automation: the value arrives through the parameter's observer.
+        rec.param->setValue(c.hostValue, ParameterEditor::parameterObserver,
+                            ParameterEditorState::change);
+        hosted.turn();
+        ASSERT_FALSE(hosted.images().empty());
+        EXPECT_EQ(hosted.images().front(), c.after);
+    }
+}
+
 TEST_F(Buttons, LabelsShowValueStringsOrNamesInTheirColours) {
     auto p = indexed(0, {"bbd1", "bbd2", "pt1", "pt2"});
     auto text = [](ControlHarness& h) {
@@ -270,6 +320,17 @@ TEST_F(Buttons, LabelsShowValueStringsOrNamesInTheirColours) {
         EXPECT_EQ(run.fontName, "Dosis-Medium");
         EXPECT_EQ(run.fontSize, 13);
         EXPECT_EQ(run.color, orreryColor("chaosToggleText").resolve());
+        hosted.press({5, 5});
+        EXPECT_EQ(text(hosted).color, orreryColor("chaosToggleTextPressed").resolve());
+        hosted.release({150, 100});
+    }
+    {
+        // The narrow toggle's title darkens while pressed, as the chaos toggle's does.
+        ControlHarness hosted(
+            topLeft(ChaosToggleButtonNarrow(
+                Binding<std::shared_ptr<AudioParameter>>::constant(onOff(0)), "Hi")),
+            {200, 120});
+        EXPECT_EQ(text(hosted).color, orreryColor("chaosToggleText").resolve());
         hosted.press({5, 5});
         EXPECT_EQ(text(hosted).color, orreryColor("chaosToggleTextPressed").resolve());
         hosted.release({150, 100});
@@ -298,6 +359,14 @@ TEST_F(Buttons, LabelsShowValueStringsOrNamesInTheirColours) {
         EXPECT_EQ(text(hosted).color, orreryColor("buttonText").resolve());
     }
     {
+        // A selected mode toggle takes the caller's colour in either style.
+        for (auto style : {ToggleButtonStyle::modern, ToggleButtonStyle::retro}) {
+            ControlHarness hosted(
+                topLeft(ModeToggleButton(Binding<std::shared_ptr<AudioParameter>>::constant(p), 0,
+                                         Color(0, 1, 0), style, 11)),
+                {200, 120});
+            EXPECT_EQ(text(hosted).color, CGColor::rgb(0, 1, 0));
+        }
         // Unselected mode toggles: the modern face's text colour, the retro face's.
         for (auto [style, colour] : {std::pair{ToggleButtonStyle::modern, "buttonText"},
                                      std::pair{ToggleButtonStyle::retro, "background"}}) {
@@ -570,6 +639,19 @@ TEST_F(Buttons, AnImageButtonShowsItsArtAtItsOwnSizeAndCountsReleasesInItsButton
         EXPECT_EQ(down->rect, (CGRect{{0, 0}, {80, 24}}));
         hosted.release(c.release);
         EXPECT_EQ(calls, c.calls ? 1 : 0);
+    }
+}
+
+TEST_F(Buttons, ClosureButtonsWithoutAClosureOnlyShowThePress) {
+    ControlHarness image(topLeft(ImageButton(orreryImage("chaos-button-yellow"),
+                                             orreryImage("chaos-button-yellow-down"), nullptr)),
+                         {200, 120});
+    ControlHarness chaos(topLeft(ChaosButton("Go", ChaosButtonColor::yellow, nullptr)), {200, 120});
+    for (ControlHarness* hosted : {&image, &chaos}) {
+        hosted->press({20, 20});
+        EXPECT_EQ(hosted->images().front(), "chaos-button-yellow-down");
+        hosted->release({20, 20}, NSEvent::option);
+        EXPECT_EQ(hosted->images().front(), "chaos-button-yellow");
     }
 }
 

@@ -190,23 +190,28 @@ TEST(UIEventThrottler, ANewRequestRestartsTheTimerAndOnlyTheLastActionRepeats) {
     EXPECT_FALSE(runs.offMain); // recorded on a pool thread: never the main one
 }
 
-TEST(UIEventThrottler, TheFirstActionIsDueOneIntervalAfterTheRequest) {
+TEST(UIEventThrottler, TheActionIsDueOneIntervalAfterTheRequestAndEveryIntervalAfter) {
     auto owner = std::make_shared<Runs>();
     Runs& runs = *owner;
     UIEventThrottler throttler(1.0);
     throttler.throttle(runs.recorder(runs.first));
-    // A one-shot mark on the same pool, due at 1.9 s. The pool starts due work in the
-    // order of its deadlines, so an action due at 1 s runs before the mark, one due
-    // at 2 s after it; nothing here depends on how late either runs.
-    auto mark = DispatchSourceTimer::make(DispatchQueue::global());
-    mark->schedule(DispatchTime::now() + 1.9);
-    mark->setEventHandler(runs.recorder(runs.second));
-    mark->resume();
-    ASSERT_TRUE(runs.waitFor(runs.second, 1));
-    ASSERT_TRUE(runs.waitFor(runs.first, 1));
+    // One-shot marks on the same pool, due at 1.9 s and 2.9 s. The pool starts due
+    // work in the order of its deadlines, so runs due at 1 s and 2 s come before the
+    // marks; a first run due at 2 s, or a repeat due 2 s after it, would come after
+    // one. Nothing here depends on how late any of them runs.
+    std::shared_ptr<DispatchSourceTimer> marks[2];
+    for (int i = 0; i < 2; ++i) {
+        marks[i] = DispatchSourceTimer::make(DispatchQueue::global());
+        marks[i]->schedule(DispatchTime::now() + 1.9 + i);
+        marks[i]->setEventHandler(runs.recorder(runs.second));
+        marks[i]->resume();
+    }
+    ASSERT_TRUE(runs.waitFor(runs.second, 2));
+    ASSERT_TRUE(runs.waitFor(runs.first, 2));
     throttler.cancelAll();
     std::lock_guard lock(runs.mutex);
     EXPECT_LT(runs.first[0], runs.second[0]);
+    EXPECT_LT(runs.first[1], runs.second[1]);
 }
 
 TEST(UIEventThrottler, AfterCancelAllOrDestructionNoActionRuns) {
