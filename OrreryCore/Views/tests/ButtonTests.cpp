@@ -200,6 +200,10 @@ TEST_F(Buttons, FacesFollowSelectionAndPress) {
         {"chaos toggle on in red", indexed(2, models),
          [](ParameterBinding b) { return AnyView(ChaosToggleButton(b, 2, ChaosButtonColor::red)); },
          "chaos-button-grey-on-red", "chaos-button-grey-on-red-down"},
+        // Only exactly 1 is on, also where the range goes past it.
+        {"toggle at 1.5 is off", signedParam(1.5f),
+         [](ParameterBinding b) { return AnyView(ToggleButton(b, Color::white(), {}, 12)); },
+         "modern-button", "modern-button-down"},
         {"narrow at 0.75 is off", onOff(0.75f),
          [](ParameterBinding b) { return AnyView(ChaosToggleButtonNarrow(b, std::nullopt)); },
          "chaos-button-narrow-grey-off", "chaos-button-narrow-grey-off-down"},

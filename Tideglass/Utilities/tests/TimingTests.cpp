@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -41,6 +42,18 @@ TEST(ReceiveOnMainThread, MainThreadEventsArriveAtOnceOthersLaterOnTheMainThread
     EXPECT_FALSE(finished);
     RunLoop::main().runUntilIdle();
     EXPECT_TRUE(finished);
+}
+
+TEST(ReceiveOnMainThread, AMainThreadCompletionArrivesBeforeSendReturns) {
+    RunLoopTestScope scope;
+    PassthroughSubject<int> subject;
+    std::vector<std::string> events;
+    AnyCancellable c = receiveOnMainThread(subject).sink(
+        [&](Subscribers::Completion) { events.push_back("finished"); },
+        [&](const int& v) { events.push_back(std::to_string(v)); });
+    subject.send(1);
+    subject.send(Subscribers::Completion::finished);
+    EXPECT_EQ(events, (std::vector<std::string>{"1", "finished"}));
 }
 
 TEST(ReceiveOnMainThread, CancellingEndsTheUpstreamSubscription) {
