@@ -140,20 +140,28 @@ TEST(ReceiveOnMainThread, SubscriptionAndDemandFromOtherThreadsCrossToTheMainThr
     EXPECT_FALSE(upstream->requestedOffMain);
 }
 
-TEST(ReceiveOnMainThread, AfterCancelNothingMoreReachesTheUpstream) {
+TEST(ReceiveOnMainThread, ACancelReachesTheUpstreamAtOnceAndNothingMoreAfterIt) {
     RunLoopTestScope scope;
-    auto upstream = std::make_shared<RecordingUpstream>();
-    Publishers::ReceiveOnMainThread<int> operation(upstream);
-    auto downstream = std::make_shared<KeepingSubscriber>();
-    operation.receive(downstream);
-    ASSERT_TRUE(downstream->subscription);
-    downstream->subscription->cancel();
-    EXPECT_EQ(upstream->cancels, 1);
-    // The upstream subscription is gone: a later demand or cancel does not reach it.
-    downstream->subscription->request(Subscribers::Demand::max(1));
-    downstream->subscription->cancel();
-    EXPECT_TRUE(upstream->requested.empty());
-    EXPECT_EQ(upstream->cancels, 1);
+    for (bool fromOtherThread : {false, true}) {
+        SCOPED_TRACE(fromOtherThread ? "cancelled from another thread" : "cancelled on main");
+        auto upstream = std::make_shared<RecordingUpstream>();
+        Publishers::ReceiveOnMainThread<int> operation(upstream);
+        auto downstream = std::make_shared<KeepingSubscriber>();
+        operation.receive(downstream);
+        ASSERT_TRUE(downstream->subscription);
+        // A cancel does not wait for the main thread: the upstream hears it at once.
+        if (fromOtherThread)
+            std::thread([&] { downstream->subscription->cancel(); }).join();
+        else
+            downstream->subscription->cancel();
+        EXPECT_EQ(upstream->cancels, 1);
+        // The upstream subscription is gone: a later demand or cancel does not reach it.
+        downstream->subscription->request(Subscribers::Demand::max(1));
+        downstream->subscription->cancel();
+        RunLoop::main().runUntilIdle();
+        EXPECT_TRUE(upstream->requested.empty());
+        EXPECT_EQ(upstream->cancels, 1);
+    }
 }
 
 // The times (since `start`) at which an action ran, recorded from pool threads. The
