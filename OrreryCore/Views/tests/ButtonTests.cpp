@@ -646,6 +646,44 @@ TEST_F(Buttons, AnImageButtonShowsItsArtAtItsOwnSizeAndCountsReleasesInItsButton
     }
 }
 
+TEST_F(Buttons, ReleasesCountInTheButtonsOwnCoordinatesWhereverItSits) {
+    // Each button in the bottom-right corner of the window: a release on its centre
+    // is inside, one a point left of its left edge is not.
+    struct Case {
+        const char* what;
+        std::function<AnyView(std::vector<std::string>&)> view;
+        CGSize size;
+    } cases[] = {
+        {"chaos button",
+         [](std::vector<std::string>& calls) {
+             return AnyView(
+                 ChaosButton("Go", ChaosButtonColor::yellow, [&] { calls.push_back("pressed"); }));
+         },
+         {48, 56}},
+        {"image button",
+         [](std::vector<std::string>& calls) {
+             return AnyView(ImageButton(orreryImage("chaos-button-yellow"),
+                                        orreryImage("chaos-button-yellow-down"),
+                                        [&](bool) { calls.push_back("pressed"); }));
+         },
+         {48, 56}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CGPoint origin{200 - c.size.width, 120 - c.size.height};
+        const CGPoint centre{origin.x + c.size.width / 2, origin.y + c.size.height / 2};
+        for (auto [release, counts] :
+             {std::pair{centre, true}, std::pair{CGPoint{origin.x - 1, centre.y}, false}}) {
+            std::vector<std::string> calls;
+            ControlHarness hosted(
+                AnyView(c.view(calls)).frame(200, 120, Alignment::bottomTrailing()), {200, 120});
+            hosted.press(centre);
+            hosted.release(release);
+            EXPECT_EQ(calls.size(), counts ? 1u : 0u) << release.x << "," << release.y;
+        }
+    }
+}
+
 TEST_F(Buttons, ClosureButtonsWithoutAClosureOnlyShowThePress) {
     ControlHarness image(topLeft(ImageButton(orreryImage("chaos-button-yellow"),
                                              orreryImage("chaos-button-yellow-down"), nullptr)),
