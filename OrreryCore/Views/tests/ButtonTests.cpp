@@ -33,6 +33,13 @@ std::shared_ptr<AudioParameter> onOff(float value, const char* name = "Sync") {
     return AudioParameter::create(11, "onOff", name, Unit::boolean, {0, 1}, value);
 }
 
+// A parameter whose range reaches below zero, where truncation and rounding down part.
+std::shared_ptr<AudioParameter> signedParam(float value) {
+    return AudioParameter::create(12, "offset", "Offset", Unit::generic, {-2, 2}, value,
+                                  ValueIncrement::linear(),
+                                  std::vector<std::string>{"m2", "m1", "zero", "p1", "p2"});
+}
+
 // A view placed at the top-left corner of a larger window, so that points of the
 // window are the button's own.
 AnyView topLeft(AnyView view) {
@@ -87,6 +94,12 @@ TEST_F(Buttons, AParameterPressIsOneEditThatCountsOnlyWhenReleasedInside) {
          [] { return onOff(0.25f); },
          [](ParameterBinding b) { return AnyView(LeftRightArrowButton(b, 1)); },
          {28, 34},
+         0},
+        // Below zero is not zero either: it turns off.
+        {"toggle at -0.5",
+         [] { return signedParam(-0.5f); },
+         [](ParameterBinding b) { return AnyView(ToggleButton(b, Color::white(), {}, 12)); },
+         {88, 27},
          0},
         {"narrow toggle",
          [] { return onOff(1); },
@@ -187,6 +200,24 @@ TEST_F(Buttons, FacesFollowSelectionAndPress) {
         {"chaos toggle on in red", indexed(2, models),
          [](ParameterBinding b) { return AnyView(ChaosToggleButton(b, 2, ChaosButtonColor::red)); },
          "chaos-button-grey-on-red", "chaos-button-grey-on-red-down"},
+        // Only exactly 1 is on, also where the range goes past it.
+        {"toggle at 1.5 is off", signedParam(1.5f),
+         [](ParameterBinding b) { return AnyView(ToggleButton(b, Color::white(), {}, 12)); },
+         "modern-button", "modern-button-down"},
+        {"narrow at 0.75 is off", onOff(0.75f),
+         [](ParameterBinding b) { return AnyView(ChaosToggleButtonNarrow(b, std::nullopt)); },
+         "chaos-button-narrow-grey-off", "chaos-button-narrow-grey-off-down"},
+        {"modern selected at 1.7 (truncates)", indexed(1.7f, models),
+         [](ParameterBinding b) {
+             return AnyView(ModeToggleButton(b, 1, Color::white(), ToggleButtonStyle::modern, 12));
+         },
+         "modern-button-on", "modern-button-on-down"},
+        // Truncation goes toward zero: -0.5 selects index 0, not -1.
+        {"chaos toggle at -0.5 is index 0", signedParam(-0.5f),
+         [](ParameterBinding b) {
+             return AnyView(ChaosToggleButton(b, 0, ChaosButtonColor::yellow));
+         },
+         "chaos-button-grey-on-yellow", "chaos-button-grey-on-yellow-down"},
         {"narrow off", onOff(0),
          [](ParameterBinding b) { return AnyView(ChaosToggleButtonNarrow(b, std::nullopt)); },
          "chaos-button-narrow-grey-off", "chaos-button-narrow-grey-off-down"},
@@ -227,6 +258,56 @@ TEST_F(Buttons, FacesFollowSelectionAndPress) {
     }
 }
 
+TEST_F(Buttons, FacesFollowAValueTheHostSetsWhileTheButtonIsIdle) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<AudioParameter> param;
+        std::function<AnyView(ParameterBinding)> view;
+        float hostValue;
+        std::string before, after;
+    };
+    std::vector<std::string> models{"bbd1", "bbd2", "pt1", "pt2"};
+    const Case cases[] = {
+        {"chaos toggle", indexed(0, models),
+         [](ParameterBinding b) {
+             return AnyView(ChaosToggleButton(b, 2, ChaosButtonColor::blue));
+         },
+         2, "chaos-button-grey-off", "chaos-button-grey-on-blue"},
+        {"mode toggle", indexed(0, models),
+         [](ParameterBinding b) {
+             return AnyView(ModeToggleButton(b, 1, Color::white(), ToggleButtonStyle::modern, 12));
+         },
+         1, "modern-button", "modern-button-on"},
+        {"toggle", onOff(0),
+         [](ParameterBinding b) { return AnyView(ToggleButton(b, Color::white(), {}, 12)); }, 1,
+         "modern-button", "modern-button-on"},
+        {"narrow toggle", onOff(0),
+         [](ParameterBinding b) { return AnyView(ChaosToggleButtonNarrow(b, std::nullopt)); }, 1,
+         "chaos-button-narrow-grey-off", "chaos-button-narrow-grey-on-yellow"},
+        {"arrow", onOff(0), [](ParameterBinding b) { return AnyView(LeftRightArrowButton(b, 1)); },
+         1, "chaos-button-small-yellow-right", "chaos-button-small-yellow-left"},
+        {"hold", onOff(0),
+         [](ParameterBinding b) {
+             return AnyView(ParameterHoldButton(b, OrreryResources::image("settings-button"),
+                                                OrreryResources::image("settings-button-down")));
+         },
+         1, "settings-button", "settings-button-down"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParameterRecorder rec(c.param);
+        ControlHarness hosted(topLeft(c.view(rec.binding())), {200, 120});
+        ASSERT_FALSE(hosted.images().empty());
+        EXPECT_EQ(hosted.images().front(), c.before);
+        // Host automation: the value arrives through the parameter's observer.
+        rec.param->setValue(c.hostValue, ParameterEditor::parameterObserver,
+                            ParameterEditorState::change);
+        hosted.turn();
+        ASSERT_FALSE(hosted.images().empty());
+        EXPECT_EQ(hosted.images().front(), c.after);
+    }
+}
+
 TEST_F(Buttons, LabelsShowValueStringsOrNamesInTheirColours) {
     auto p = indexed(0, {"bbd1", "bbd2", "pt1", "pt2"});
     auto text = [](ControlHarness& h) {
@@ -243,6 +324,17 @@ TEST_F(Buttons, LabelsShowValueStringsOrNamesInTheirColours) {
         EXPECT_EQ(run.fontName, "Dosis-Medium");
         EXPECT_EQ(run.fontSize, 13);
         EXPECT_EQ(run.color, orreryColor("chaosToggleText").resolve());
+        hosted.press({5, 5});
+        EXPECT_EQ(text(hosted).color, orreryColor("chaosToggleTextPressed").resolve());
+        hosted.release({150, 100});
+    }
+    {
+        // The narrow toggle's title darkens while pressed, as the chaos toggle's does.
+        ControlHarness hosted(
+            topLeft(ChaosToggleButtonNarrow(
+                Binding<std::shared_ptr<AudioParameter>>::constant(onOff(0)), "Hi")),
+            {200, 120});
+        EXPECT_EQ(text(hosted).color, orreryColor("chaosToggleText").resolve());
         hosted.press({5, 5});
         EXPECT_EQ(text(hosted).color, orreryColor("chaosToggleTextPressed").resolve());
         hosted.release({150, 100});
@@ -271,6 +363,14 @@ TEST_F(Buttons, LabelsShowValueStringsOrNamesInTheirColours) {
         EXPECT_EQ(text(hosted).color, orreryColor("buttonText").resolve());
     }
     {
+        // A selected mode toggle takes the caller's colour in either style.
+        for (auto style : {ToggleButtonStyle::modern, ToggleButtonStyle::retro}) {
+            ControlHarness hosted(
+                topLeft(ModeToggleButton(Binding<std::shared_ptr<AudioParameter>>::constant(p), 0,
+                                         Color(0, 1, 0), style, 11)),
+                {200, 120});
+            EXPECT_EQ(text(hosted).color, CGColor::rgb(0, 1, 0));
+        }
         // Unselected mode toggles: the modern face's text colour, the retro face's.
         for (auto [style, colour] : {std::pair{ToggleButtonStyle::modern, "buttonText"},
                                      std::pair{ToggleButtonStyle::retro, "background"}}) {
@@ -513,6 +613,87 @@ TEST_F(Buttons, ClosureButtonsCallBackOnAReleaseInside) {
         chaos.release(c.release, c.flags);
         EXPECT_EQ(chaos.images().front(), "chaos-button-yellow");
         EXPECT_EQ(calls, c.calls) << c.release.x << " " << c.flags;
+    }
+}
+
+TEST_F(Buttons, AnImageButtonShowsItsArtAtItsOwnSizeAndCountsReleasesInItsButtonSize) {
+    // Art of 80 x 24 in a button whose release rectangle stays 48 x 56.
+    struct Case {
+        const char* what;
+        CGPoint release;
+        bool calls;
+    } cases[] = {
+        {"on the art and in the button", {20, 10}, true},
+        {"on the art, right of the button", {60, 10}, false},
+        {"below the art, in the button", {20, 40}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int calls = 0;
+        ControlHarness hosted(
+            topLeft(ImageButton(orreryImage("settings-button"), orreryImage("settings-button-down"),
+                                [&](bool) { ++calls; })),
+            {200, 120});
+        auto art = hosted.image("settings-button");
+        ASSERT_TRUE(art);
+        EXPECT_EQ(art->rect, (CGRect{{0, 0}, {80, 24}}));
+        hosted.press({20, 10});
+        auto down = hosted.image("settings-button-down");
+        ASSERT_TRUE(down);
+        EXPECT_EQ(down->rect, (CGRect{{0, 0}, {80, 24}}));
+        hosted.release(c.release);
+        EXPECT_EQ(calls, c.calls ? 1 : 0);
+    }
+}
+
+TEST_F(Buttons, ReleasesCountInTheButtonsOwnCoordinatesWhereverItSits) {
+    // Each button in the bottom-right corner of the window: a release on its centre
+    // is inside, one a point left of its left edge is not.
+    struct Case {
+        const char* what;
+        std::function<AnyView(std::vector<std::string>&)> view;
+        CGSize size;
+    } cases[] = {
+        {"chaos button",
+         [](std::vector<std::string>& calls) {
+             return AnyView(
+                 ChaosButton("Go", ChaosButtonColor::yellow, [&] { calls.push_back("pressed"); }));
+         },
+         {48, 56}},
+        {"image button",
+         [](std::vector<std::string>& calls) {
+             return AnyView(ImageButton(orreryImage("chaos-button-yellow"),
+                                        orreryImage("chaos-button-yellow-down"),
+                                        [&](bool) { calls.push_back("pressed"); }));
+         },
+         {48, 56}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CGPoint origin{200 - c.size.width, 120 - c.size.height};
+        const CGPoint centre{origin.x + c.size.width / 2, origin.y + c.size.height / 2};
+        for (auto [release, counts] :
+             {std::pair{centre, true}, std::pair{CGPoint{origin.x - 1, centre.y}, false}}) {
+            std::vector<std::string> calls;
+            ControlHarness hosted(
+                AnyView(c.view(calls)).frame(200, 120, Alignment::bottomTrailing()), {200, 120});
+            hosted.press(centre);
+            hosted.release(release);
+            EXPECT_EQ(calls.size(), counts ? 1u : 0u) << release.x << "," << release.y;
+        }
+    }
+}
+
+TEST_F(Buttons, ClosureButtonsWithoutAClosureOnlyShowThePress) {
+    ControlHarness image(topLeft(ImageButton(orreryImage("chaos-button-yellow"),
+                                             orreryImage("chaos-button-yellow-down"), nullptr)),
+                         {200, 120});
+    ControlHarness chaos(topLeft(ChaosButton("Go", ChaosButtonColor::yellow, nullptr)), {200, 120});
+    for (ControlHarness* hosted : {&image, &chaos}) {
+        hosted->press({20, 20});
+        EXPECT_EQ(hosted->images().front(), "chaos-button-yellow-down");
+        hosted->release({20, 20}, NSEvent::option);
+        EXPECT_EQ(hosted->images().front(), "chaos-button-yellow");
     }
 }
 

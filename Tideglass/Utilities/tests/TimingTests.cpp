@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -43,6 +44,18 @@ TEST(ReceiveOnMainThread, MainThreadEventsArriveAtOnceOthersLaterOnTheMainThread
     EXPECT_TRUE(finished);
 }
 
+TEST(ReceiveOnMainThread, AMainThreadCompletionArrivesBeforeSendReturns) {
+    RunLoopTestScope scope;
+    PassthroughSubject<int> subject;
+    std::vector<std::string> events;
+    AnyCancellable c = receiveOnMainThread(subject).sink(
+        [&](Subscribers::Completion) { events.push_back("finished"); },
+        [&](const int& v) { events.push_back(std::to_string(v)); });
+    subject.send(1);
+    subject.send(Subscribers::Completion::finished);
+    EXPECT_EQ(events, (std::vector<std::string>{"1", "finished"}));
+}
+
 TEST(ReceiveOnMainThread, CancellingEndsTheUpstreamSubscription) {
     RunLoopTestScope scope;
     PassthroughSubject<int> subject;
@@ -63,12 +76,16 @@ struct RecordingUpstream : Publisher<int>,
                            std::enable_shared_from_this<RecordingUpstream> {
     std::shared_ptr<Subscriber<int>> subscriber;
     std::vector<Subscribers::Demand> requested, answered;
+    bool requestedOffMain = false;
     int cancels = 0;
     void receive(std::shared_ptr<Subscriber<int>> s) override {
         subscriber = std::move(s);
         subscriber->receive(std::static_pointer_cast<Subscription>(shared_from_this()));
     }
-    void request(Subscribers::Demand demand) override { requested.push_back(demand); }
+    void request(Subscribers::Demand demand) override {
+        requestedOffMain = requestedOffMain || !Runtime::isMainThread();
+        requested.push_back(demand);
+    }
     void cancel() override { ++cancels; }
     void send(int v) { answered.push_back(subscriber->receive(v)); }
 };
@@ -89,6 +106,62 @@ TEST(ReceiveOnMainThread, AsksForEverythingPassesDemandUpAndCancelsItsUpstream) 
     EXPECT_EQ(upstream->answered, std::vector(2, Subscribers::Demand::unlimited()));
     c.cancel();
     EXPECT_EQ(upstream->cancels, 1);
+}
+
+// A downstream that keeps its subscription and notes on which thread it arrived.
+struct KeepingSubscriber : Subscriber<int> {
+    std::shared_ptr<Subscription> subscription;
+    bool subscribedOnMain = false;
+    void receive(std::shared_ptr<Subscription> s) override {
+        subscribedOnMain = Runtime::isMainThread();
+        subscription = std::move(s);
+    }
+    Subscribers::Demand receive(const int&) override { return Subscribers::Demand::none(); }
+    void receive(Subscribers::Completion) override {}
+};
+
+TEST(ReceiveOnMainThread, SubscriptionAndDemandFromOtherThreadsCrossToTheMainThread) {
+    RunLoopTestScope scope;
+    auto upstream = std::make_shared<RecordingUpstream>();
+    Publishers::ReceiveOnMainThread<int> operation(upstream);
+    auto downstream = std::make_shared<KeepingSubscriber>();
+    // Subscribed from another thread: the subscription reaches the downstream later,
+    // on the main thread.
+    std::thread([&] { operation.receive(downstream); }).join();
+    EXPECT_FALSE(downstream->subscription);
+    RunLoop::main().runUntilIdle();
+    ASSERT_TRUE(downstream->subscription);
+    EXPECT_TRUE(downstream->subscribedOnMain);
+    // A demand from another thread reaches the upstream on the main thread.
+    std::thread([&] { downstream->subscription->request(Subscribers::Demand::max(3)); }).join();
+    EXPECT_TRUE(upstream->requested.empty());
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(upstream->requested, std::vector{Subscribers::Demand::max(3)});
+    EXPECT_FALSE(upstream->requestedOffMain);
+}
+
+TEST(ReceiveOnMainThread, ACancelReachesTheUpstreamAtOnceAndNothingMoreAfterIt) {
+    RunLoopTestScope scope;
+    for (bool fromOtherThread : {false, true}) {
+        SCOPED_TRACE(fromOtherThread ? "cancelled from another thread" : "cancelled on main");
+        auto upstream = std::make_shared<RecordingUpstream>();
+        Publishers::ReceiveOnMainThread<int> operation(upstream);
+        auto downstream = std::make_shared<KeepingSubscriber>();
+        operation.receive(downstream);
+        ASSERT_TRUE(downstream->subscription);
+        // A cancel does not wait for the main thread: the upstream hears it at once.
+        if (fromOtherThread)
+            std::thread([&] { downstream->subscription->cancel(); }).join();
+        else
+            downstream->subscription->cancel();
+        EXPECT_EQ(upstream->cancels, 1);
+        // The upstream subscription is gone: a later demand or cancel does not reach it.
+        downstream->subscription->request(Subscribers::Demand::max(1));
+        downstream->subscription->cancel();
+        RunLoop::main().runUntilIdle();
+        EXPECT_TRUE(upstream->requested.empty());
+        EXPECT_EQ(upstream->cancels, 1);
+    }
 }
 
 // The times (since `start`) at which an action ran, recorded from pool threads. The
@@ -136,6 +209,30 @@ TEST(UIEventThrottler, ANewRequestRestartsTheTimerAndOnlyTheLastActionRepeats) {
     EXPECT_GE(runs.second[0], 1.1); // 0.1 s + one interval
     EXPECT_GE(runs.second[1] - runs.second[0], 0.95);
     EXPECT_FALSE(runs.offMain); // recorded on a pool thread: never the main one
+}
+
+TEST(UIEventThrottler, TheActionIsDueOneIntervalAfterTheRequestAndEveryIntervalAfter) {
+    auto owner = std::make_shared<Runs>();
+    Runs& runs = *owner;
+    UIEventThrottler throttler(1.0);
+    throttler.throttle(runs.recorder(runs.first));
+    // One-shot marks on the same pool, due at 1.9 s and 2.9 s. The pool starts due
+    // work in the order of its deadlines, so runs due at 1 s and 2 s come before the
+    // marks; a first run due at 2 s, or a repeat due 2 s after it, would come after
+    // one. Nothing here depends on how late any of them runs.
+    std::shared_ptr<DispatchSourceTimer> marks[2];
+    for (int i = 0; i < 2; ++i) {
+        marks[i] = DispatchSourceTimer::make(DispatchQueue::global());
+        marks[i]->schedule(DispatchTime::now() + 1.9 + i);
+        marks[i]->setEventHandler(runs.recorder(runs.second));
+        marks[i]->resume();
+    }
+    ASSERT_TRUE(runs.waitFor(runs.second, 2));
+    ASSERT_TRUE(runs.waitFor(runs.first, 2));
+    throttler.cancelAll();
+    std::lock_guard lock(runs.mutex);
+    EXPECT_LT(runs.first[0], runs.second[0]);
+    EXPECT_LT(runs.first[1], runs.second[1]);
 }
 
 TEST(UIEventThrottler, AfterCancelAllOrDestructionNoActionRuns) {
