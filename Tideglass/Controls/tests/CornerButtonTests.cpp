@@ -100,6 +100,16 @@ TEST(CornerButton, ItsAlternateMenuPopsUpBelowItOnASingleOrSecondaryClick) {
          false, 0},
         {"click without a menu", false, true, [](CornerScene& s) { s.h.click(s.middle()); }, false,
          1},
+        {"a Control-drag handed to it as a press (by a view forwarding it): no secondary click",
+         false, true,
+         [](CornerScene& s) {
+             using T = NSEvent::Type;
+             const CGRect b = s.button->bounds();
+             const CGPoint p = s.button->convertToView({b.midX(), b.midY()}, nullptr);
+             s.button->mouseDown(NSEvent::mouse(T::leftMouseDragged, p, NSEvent::control));
+             s.button->mouseUp(NSEvent::mouse(T::leftMouseUp, p));
+         },
+         false, 1},
         {"right click without a menu: swallowed", false, true,
          [](CornerScene& s) { s.h.rightClick(s.middle()); }, false, 0},
         {"Control-click without a menu: swallowed", false, true,

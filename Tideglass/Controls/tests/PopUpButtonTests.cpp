@@ -163,6 +163,35 @@ TEST(MenuButtons, TheirFontTitleBoxAndRedrawOnAPress) {
     EXPECT_LE(title->rect.maxX(), h.rectOf(*narrow).maxX() - 14);
 }
 
+TEST(MenuButtons, ThePopUpAndToolPopUpKeepThePullDownFlagTheyAreMadeWith) {
+    RunLoopTestScope scope;
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<StyledPopUpButton>(bool)> make;
+    };
+    const Case cases[] = {
+        {"pop-up",
+         [](bool pulls) {
+             return make<StyledPopUpButton>(CGRect{10, 10, 120, 22}, pulls, std::nullopt);
+         }},
+        {"tool pop-up",
+         [](bool pulls) {
+             return std::static_pointer_cast<StyledPopUpButton>(
+                 make<ToolPopUpButton>(CGRect{10, 10, 70, 20}, pulls, std::nullopt));
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const bool pulls : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (pulls ? ", pulling down" : ", popping up"));
+            auto b = c.make(pulls);
+            EXPECT_EQ(b->pullsDown(), pulls);
+            auto cell = cellOf<NSPopUpButtonCell>(*b);
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(cell->pullsDown(), pulls);
+        }
+    }
+}
+
 TEST(StyledPopUpButton, EachStateDrawsItsArtAndTheLabelBeforeTheTitle) {
     RunLoopTestScope scope;
     struct Case {

@@ -80,6 +80,12 @@ TEST(ToolButton, TheHoldTheClicksAndTheirActions) {
              s.h.press(s.middle());
          },
          1, 0},
+        {"released just before the interval ends: still a click",
+         [&](ToolScene& s) {
+             s.releaseAfter(interval * 0.9);
+             s.h.press(s.middle());
+         },
+         1, 0},
         {"released half an interval late: the hold fired when the interval ended",
          [&](ToolScene& s) {
              s.releaseAfter(interval * 1.5);
@@ -102,6 +108,13 @@ TEST(ToolButton, TheHoldTheClicksAndTheirActions) {
              s.h.click(s.middle(), 0, 2); // the second click does not wait
          },
          2, 0},
+        {"a press handed to it outside its bounds (by a view forwarding it): no hold",
+         [](ToolScene& s) {
+             using T = NSEvent::Type;
+             s.button->mouseDown(NSEvent::mouse(T::leftMouseDown, {70, 5}));
+             s.button->mouseUp(NSEvent::mouse(T::leftMouseUp, {70, 5}));
+         },
+         0, 0},
         {"no secondary action: an ordinary click",
          [](ToolScene& s) {
              s.button->secondaryAction = {};
@@ -189,6 +202,11 @@ TEST(ToolButton, SetUpAsAnImageOnlyToggleWithTheMoreMarkOnItsArt) {
     s.button->setImage(NSImage::blank({40, 10}));
     EXPECT_GE(s.button->intrinsicContentSize().width, 40);
     EXPECT_EQ(s.button->intrinsicContentSize().height, art->size().height);
+    // Borderless, no art bounds it: the image alone gives the size.
+    s.button->setImage(NSImage::blank({12, 8}));
+    s.button->setBordered(false);
+    EXPECT_EQ(s.button->intrinsicContentSize(), (CGSize{12, 8}));
+    s.button->setBordered(true);
     s.button->setImage(nullptr);
 
     EXPECT_TRUE(s.h.image("corner-tool-background"));
