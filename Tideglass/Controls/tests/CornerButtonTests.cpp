@@ -63,6 +63,30 @@ TEST(BackButton, FadingOutHidesItAndAnyPositiveAlphaShowsItAgain) {
     EXPECT_TRUE(h.image("organiser-navbar-back-down"));
 }
 
+TEST(BackAndCornerButtonCells, MadeFromATitleOrAnImageTheyAreTheSameKindOfButton) {
+    const auto arrow = TideglassResources::nsImage("organiser-navbar-back");
+    struct Case {
+        const char* what;
+        std::shared_ptr<NSButtonCell> cell;
+        NSButtonType type;
+    };
+    const Case cases[] = {
+        {"back, from a title", make<BackButtonCell>(NSButtonCell::TextCell{"Back"}),
+         NSButtonType::toggle},
+        {"back, from an image", make<BackButtonCell>(NSButtonCell::ImageCell{arrow}),
+         NSButtonType::toggle},
+        {"corner, from a title", make<CornerButtonCell>(NSButtonCell::TextCell{"More"}),
+         NSButtonType::momentaryChange},
+        {"corner, from an image", make<CornerButtonCell>(NSButtonCell::ImageCell{arrow}),
+         NSButtonType::momentaryChange},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.cell->bezelStyle(), NSBezelStyle::shadowlessSquare);
+        EXPECT_EQ(c.cell->buttonType(), c.type);
+    }
+}
+
 struct CornerScene {
     RunLoopTestScope scope;
     std::shared_ptr<Receiver> receiver = make<Receiver>();
