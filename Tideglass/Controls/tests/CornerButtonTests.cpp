@@ -39,6 +39,11 @@ TEST(BackButton, FadingOutHidesItAndAnyPositiveAlphaShowsItAgain) {
         EXPECT_EQ(back->isHidden(), c.hidden);
     }
     EXPECT_EQ(back->alignmentRectInsets(), (NSEdgeInsets{6, 5, 4, 4}));
+    // Its own margins come off the arrow's art: 9 points of width and 10 of height.
+    const auto arrow = BackButtonCell::classStyle()->bezelImage(StyledControlState::default_);
+    ASSERT_TRUE(arrow);
+    EXPECT_EQ(back->intrinsicContentSize(),
+              (CGSize{arrow->size().width - 9, arrow->size().height - 10}));
     // Square art for both; the back arrow toggles, the corner button is momentary.
     auto backCell = std::dynamic_pointer_cast<NSButtonCell>(back->cell());
     auto corner = make<CornerButton>();
@@ -109,6 +114,8 @@ TEST(CornerButton, ItsAlternateMenuPopsUpBelowItOnASingleOrSecondaryClick) {
     };
     const Case cases[] = {
         {"click with a menu", true, true, [](CornerScene& s) { s.h.click(s.middle()); }, true, 0},
+        {"a press with no click count (a synthesized one) with a menu", true, true,
+         [](CornerScene& s) { s.h.click(s.middle(), 0, 0); }, true, 0},
         {"double click with a menu", true, true,
          [](CornerScene& s) { s.h.click(s.middle(), 0, 2); }, false, 1},
         {"right click with a menu", true, true, [](CornerScene& s) { s.h.rightClick(s.middle()); },

@@ -133,9 +133,17 @@ TEST(CursorButton, APressShowsTheWholeButtonAtHalfOpacityUntilReleased) {
         button->setTitle("Next");
         button->setEnabled(c.enabled);
         auto h = ControlHarness::holding(button, {120, 60});
+        const auto fillsAtRest = h.items(CGDisplayItem::Kind::fill);
         h.press(h.centre(*button));
         EXPECT_DOUBLE_EQ(button->layer()->opacity(), c.held);
         EXPECT_DOUBLE_EQ(h.text("Next")->alpha, c.held); // bezel, image and title alike
+        // Only the opacity: the cell never takes the platform's highlight, so the bezel
+        // keeps the colours it has at rest.
+        EXPECT_FALSE(button->cell()->isHighlighted());
+        const auto fillsPressed = h.items(CGDisplayItem::Kind::fill);
+        ASSERT_EQ(fillsPressed.size(), fillsAtRest.size());
+        for (size_t i = 0; i < fillsAtRest.size(); ++i)
+            EXPECT_EQ(fillsPressed[i].color, fillsAtRest[i].color);
         h.release(h.centre(*button));
         EXPECT_DOUBLE_EQ(button->layer()->opacity(), 1);
         EXPECT_DOUBLE_EQ(h.text("Next")->alpha, 1);

@@ -115,6 +115,12 @@ TEST(ToolButton, TheHoldTheClicksAndTheirActions) {
              s.h.release(s.middle());
          },
          0, 1},
+        {"a press with no click count (a synthesized one) held past the interval: the hold",
+         [](ToolScene& s) {
+             s.h.press(s.middle(), 0, 0);
+             s.h.release(s.middle(), 0, 0);
+         },
+         0, 1},
         {"double click",
          [&](ToolScene& s) {
              s.releaseAfter(interval / 2);
