@@ -129,6 +129,8 @@ TEST(MenuButtons, TheirFontTitleBoxAndRedrawOnAPress) {
         // The system menu font of 11 points, whatever the 10-point title drawn.
         ASSERT_TRUE(c.button->cell()->font());
         EXPECT_EQ(c.button->cell()->font()->pointSize(), 11);
+        EXPECT_EQ(c.button->cell()->font()->fontName(), NSFont::systemFont(11)->fontName());
+        EXPECT_EQ(c.button->cell()->font()->weight(), CGFont::regular);
         // Centred on the bounds' mid-line: y = round(midY − height / 2).
         const CGRect title = c.button->cell()->titleRectForBounds({0, 0, 120, 22});
         EXPECT_EQ(title.minY(), std::round(11 - title.height() / 2));

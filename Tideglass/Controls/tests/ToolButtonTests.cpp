@@ -66,10 +66,13 @@ struct ToolScene {
     // A mouse event of `type` over the middle of the button, `after` seconds from now.
     void sendAfter(double after, NSEvent::Type type) {
         timer = Timer::scheduled(after, false, [this, type](Timer&) {
-            const CGRect b = button->bounds();
-            h.window->sendEvent(
-                NSEvent::mouse(type, button->convertToView({b.midX(), b.midY()}, nullptr)));
+            h.window->sendEvent(NSEvent::mouse(type, middleInWindow()));
         });
+    }
+    // The middle of the button in the window's coordinates, as events carry it.
+    CGPoint middleInWindow() const {
+        const CGRect b = button->bounds();
+        return button->convertToView({b.midX(), b.midY()}, nullptr);
     }
 };
 
@@ -91,6 +94,15 @@ TEST(ToolButton, TheHoldTheClicksAndTheirActions) {
          [&](ToolScene& s) {
              s.releaseAfter(interval * 0.9);
              s.h.press(s.middle());
+         },
+         1, 0},
+        {"a press stamped long ago (handed on late): the interval still runs from now",
+         [&](ToolScene& s) {
+             s.scope.clock().advance(interval * 10);
+             s.releaseAfter(interval / 2);
+             s.h.window->sendEvent(
+                 NSEvent::mouse(NSEvent::Type::leftMouseDown, s.middleInWindow(), 0, 1, 0));
+             s.h.turn();
          },
          1, 0},
         {"released half an interval late: the hold fired when the interval ended",
