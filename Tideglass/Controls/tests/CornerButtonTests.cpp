@@ -39,6 +39,11 @@ TEST(BackButton, FadingOutHidesItAndAnyPositiveAlphaShowsItAgain) {
         EXPECT_EQ(back->isHidden(), c.hidden);
     }
     EXPECT_EQ(back->alignmentRectInsets(), (NSEdgeInsets{6, 5, 4, 4}));
+    // Its own margins come off the arrow's art: 9 points of width and 10 of height.
+    const auto arrow = BackButtonCell::classStyle()->bezelImage(StyledControlState::default_);
+    ASSERT_TRUE(arrow);
+    EXPECT_EQ(back->intrinsicContentSize(),
+              (CGSize{arrow->size().width - 9, arrow->size().height - 10}));
     // Square art for both; the back arrow toggles, the corner button is momentary.
     auto backCell = std::dynamic_pointer_cast<NSButtonCell>(back->cell());
     auto corner = make<CornerButton>();
@@ -63,6 +68,30 @@ TEST(BackButton, FadingOutHidesItAndAnyPositiveAlphaShowsItAgain) {
     EXPECT_TRUE(h.image("organiser-navbar-back-down"));
 }
 
+TEST(BackAndCornerButtonCells, MadeFromATitleOrAnImageTheyAreTheSameKindOfButton) {
+    const auto arrow = TideglassResources::nsImage("organiser-navbar-back");
+    struct Case {
+        const char* what;
+        std::shared_ptr<NSButtonCell> cell;
+        NSButtonType type;
+    };
+    const Case cases[] = {
+        {"back, from a title", make<BackButtonCell>(NSButtonCell::TextCell{"Back"}),
+         NSButtonType::toggle},
+        {"back, from an image", make<BackButtonCell>(NSButtonCell::ImageCell{arrow}),
+         NSButtonType::toggle},
+        {"corner, from a title", make<CornerButtonCell>(NSButtonCell::TextCell{"More"}),
+         NSButtonType::momentaryChange},
+        {"corner, from an image", make<CornerButtonCell>(NSButtonCell::ImageCell{arrow}),
+         NSButtonType::momentaryChange},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.cell->bezelStyle(), NSBezelStyle::shadowlessSquare);
+        EXPECT_EQ(c.cell->buttonType(), c.type);
+    }
+}
+
 struct CornerScene {
     RunLoopTestScope scope;
     std::shared_ptr<Receiver> receiver = make<Receiver>();
@@ -85,6 +114,8 @@ TEST(CornerButton, ItsAlternateMenuPopsUpBelowItOnASingleOrSecondaryClick) {
     };
     const Case cases[] = {
         {"click with a menu", true, true, [](CornerScene& s) { s.h.click(s.middle()); }, true, 0},
+        {"a press with no click count (a synthesized one) with a menu", true, true,
+         [](CornerScene& s) { s.h.click(s.middle(), 0, 0); }, true, 0},
         {"double click with a menu", true, true,
          [](CornerScene& s) { s.h.click(s.middle(), 0, 2); }, false, 1},
         {"right click with a menu", true, true, [](CornerScene& s) { s.h.rightClick(s.middle()); },
@@ -100,6 +131,16 @@ TEST(CornerButton, ItsAlternateMenuPopsUpBelowItOnASingleOrSecondaryClick) {
          false, 0},
         {"click without a menu", false, true, [](CornerScene& s) { s.h.click(s.middle()); }, false,
          1},
+        {"a Control-drag handed to it as a press (by a view forwarding it): no secondary click",
+         false, true,
+         [](CornerScene& s) {
+             using T = NSEvent::Type;
+             const CGRect b = s.button->bounds();
+             const CGPoint p = s.button->convertToView({b.midX(), b.midY()}, nullptr);
+             s.button->mouseDown(NSEvent::mouse(T::leftMouseDragged, p, NSEvent::control));
+             s.button->mouseUp(NSEvent::mouse(T::leftMouseUp, p));
+         },
+         false, 1},
         {"right click without a menu: swallowed", false, true,
          [](CornerScene& s) { s.h.rightClick(s.middle()); }, false, 0},
         {"Control-click without a menu: swallowed", false, true,

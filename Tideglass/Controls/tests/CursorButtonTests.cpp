@@ -77,6 +77,11 @@ TEST(CursorButton, ThePointerOverItShowsItsCursorAndLeavingReturnsThePreviousOne
     EXPECT_EQ(button->cursor()->hotSpot(), (CGPoint{3, 4}));
     button->setCursorImage(NSImage::named("cursor-cycle"));
     EXPECT_EQ(button->cursor()->hotSpot(), (CGPoint{0, 0}));
+    // The image written is the one kept and the one the cursor shows.
+    auto other = NSImage::blank({12, 12});
+    button->setCursorImage(other);
+    EXPECT_EQ(button->cursorImage(), other);
+    EXPECT_EQ(button->cursor()->image(), other);
 
     // The area follows the bounds.
     button->setFrameSize({60, 30});
@@ -87,6 +92,31 @@ TEST(CursorButton, ThePointerOverItShowsItsCursorAndLeavingReturnsThePreviousOne
               NSTrackingArea::mouseEnteredAndExited | NSTrackingArea::activeAlways);
     EXPECT_EQ(button->trackingAreas().size(), 1u);
     EXPECT_TRUE(button->acceptsFirstMouse(nullptr));
+}
+
+// A view that counts the pointer crossings handed on to it.
+struct CrossingsSeen : NSView {
+    using NSView::NSView;
+    int entered = 0, exited = 0;
+    void mouseEntered(const NSEvent&) override { ++entered; }
+    void mouseExited(const NSEvent&) override { ++exited; }
+};
+
+TEST(CursorButton, ThePointerCrossingItIsStillHandedOnAsBefore) {
+    // Besides its cursor, entering and leaving go on to the inherited handling, which
+    // passes them along the responder chain to the view holding the button.
+    WithCursorArt art;
+    auto container = make<CrossingsSeen>(CGRect{0, 0, 120, 60});
+    auto button = make<CursorButton>(CGRect{10, 10, 40, 24});
+    container->addSubview(button);
+    ControlHarness h(container, {120, 60});
+    h.move({100, 50});
+    h.move(h.centre(*button));
+    EXPECT_EQ(container->entered, 1);
+    EXPECT_EQ(container->exited, 0);
+    h.move({100, 50});
+    EXPECT_EQ(container->entered, 1);
+    EXPECT_EQ(container->exited, 1);
 }
 
 TEST(CursorButton, APressShowsTheWholeButtonAtHalfOpacityUntilReleased) {
@@ -103,9 +133,17 @@ TEST(CursorButton, APressShowsTheWholeButtonAtHalfOpacityUntilReleased) {
         button->setTitle("Next");
         button->setEnabled(c.enabled);
         auto h = ControlHarness::holding(button, {120, 60});
+        const auto fillsAtRest = h.items(CGDisplayItem::Kind::fill);
         h.press(h.centre(*button));
         EXPECT_DOUBLE_EQ(button->layer()->opacity(), c.held);
         EXPECT_DOUBLE_EQ(h.text("Next")->alpha, c.held); // bezel, image and title alike
+        // Only the opacity: the cell never takes the platform's highlight, so the bezel
+        // keeps the colours it has at rest.
+        EXPECT_FALSE(button->cell()->isHighlighted());
+        const auto fillsPressed = h.items(CGDisplayItem::Kind::fill);
+        ASSERT_EQ(fillsPressed.size(), fillsAtRest.size());
+        for (size_t i = 0; i < fillsAtRest.size(); ++i)
+            EXPECT_EQ(fillsPressed[i].color, fillsAtRest[i].color);
         h.release(h.centre(*button));
         EXPECT_DOUBLE_EQ(button->layer()->opacity(), 1);
         EXPECT_DOUBLE_EQ(h.text("Next")->alpha, 1);

@@ -151,6 +151,8 @@ TEST(MenuButtons, TheirFontTitleBoxAndRedrawOnAPress) {
         // The system menu font of 11 points, whatever the 10-point title drawn.
         ASSERT_TRUE(c.button->cell()->font());
         EXPECT_EQ(c.button->cell()->font()->pointSize(), 11);
+        EXPECT_EQ(c.button->cell()->font()->fontName(), NSFont::systemFont(11)->fontName());
+        EXPECT_EQ(c.button->cell()->font()->weight(), CGFont::regular);
         // Centred on the bounds' mid-line: y = round(midY − height / 2).
         const CGRect title = c.button->cell()->titleRectForBounds({0, 0, 120, 22});
         EXPECT_EQ(title.minY(), std::round(11 - title.height() / 2));
@@ -183,6 +185,35 @@ TEST(MenuButtons, TheirFontTitleBoxAndRedrawOnAPress) {
     auto title = h.text("Bucket brigade");
     ASSERT_TRUE(title);
     EXPECT_LE(title->rect.maxX(), h.rectOf(*narrow).maxX() - 14);
+}
+
+TEST(MenuButtons, ThePopUpAndToolPopUpKeepThePullDownFlagTheyAreMadeWith) {
+    RunLoopTestScope scope;
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<StyledPopUpButton>(bool)> make;
+    };
+    const Case cases[] = {
+        {"pop-up",
+         [](bool pulls) {
+             return make<StyledPopUpButton>(CGRect{10, 10, 120, 22}, pulls, std::nullopt);
+         }},
+        {"tool pop-up",
+         [](bool pulls) {
+             return std::static_pointer_cast<StyledPopUpButton>(
+                 make<ToolPopUpButton>(CGRect{10, 10, 70, 20}, pulls, std::nullopt));
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const bool pulls : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (pulls ? ", pulling down" : ", popping up"));
+            auto b = c.make(pulls);
+            EXPECT_EQ(b->pullsDown(), pulls);
+            auto cell = cellOf<NSPopUpButtonCell>(*b);
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(cell->pullsDown(), pulls);
+        }
+    }
 }
 
 TEST(StyledPopUpButton, EachStateDrawsItsArtAndTheLabelBeforeTheTitle) {

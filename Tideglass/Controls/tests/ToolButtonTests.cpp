@@ -3,8 +3,10 @@
 
 #include "Controls/ToolButton.h"
 
+#include "AppKit/NSGraphicsContext.h"
 #include "AppKit/NSImage.h"
 #include "AppKit/NSMenu.h"
+#include "Controls/ImageViews.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/Timer.h"
 #include "TestSupport/ControlHarness.h"
@@ -21,11 +23,14 @@ namespace {
 
 struct Receiver : NSObject {
     int primary = 0, secondary = 0;
+    // When the last secondary action came, on the run loop's clock.
+    TimeInterval secondaryAt = 0;
     // Whether the sending button was highlighted at each secondary action.
     bool alwaysHighlighted = true;
     void primaryAction(NSObject*) { ++primary; }
     void secondaryAction(NSObject* sender) {
         ++secondary;
+        secondaryAt = RunLoop::main().now();
         auto* button = dynamic_cast<NSButton*>(sender);
         alwaysHighlighted = alwaysHighlighted && button && button->isHighlighted();
     }
@@ -57,12 +62,17 @@ struct ToolScene {
     CGPoint middle() const { return h.centre(*button); }
     // A release `after` seconds from now, sent as the window receives it while the button
     // may be waiting for it.
-    void releaseAfter(double after) {
-        timer = Timer::scheduled(after, false, [this](Timer&) {
-            const CGRect b = button->bounds();
-            h.window->sendEvent(NSEvent::mouse(
-                NSEvent::Type::leftMouseUp, button->convertToView({b.midX(), b.midY()}, nullptr)));
+    void releaseAfter(double after) { sendAfter(after, NSEvent::Type::leftMouseUp); }
+    // A mouse event of `type` over the middle of the button, `after` seconds from now.
+    void sendAfter(double after, NSEvent::Type type) {
+        timer = Timer::scheduled(after, false, [this, type](Timer&) {
+            h.window->sendEvent(NSEvent::mouse(type, middleInWindow()));
         });
+    }
+    // The middle of the button in the window's coordinates, as events carry it.
+    CGPoint middleInWindow() const {
+        const CGRect b = button->bounds();
+        return button->convertToView({b.midX(), b.midY()}, nullptr);
     }
 };
 
@@ -80,6 +90,21 @@ TEST(ToolButton, TheHoldTheClicksAndTheirActions) {
              s.h.press(s.middle());
          },
          1, 0},
+        {"released just before the interval ends: still a click",
+         [&](ToolScene& s) {
+             s.releaseAfter(interval * 0.9);
+             s.h.press(s.middle());
+         },
+         1, 0},
+        {"a press stamped long ago (handed on late): the interval still runs from now",
+         [&](ToolScene& s) {
+             s.scope.clock().advance(interval * 10);
+             s.releaseAfter(interval / 2);
+             s.h.window->sendEvent(
+                 NSEvent::mouse(NSEvent::Type::leftMouseDown, s.middleInWindow(), 0, 1, 0));
+             s.h.turn();
+         },
+         1, 0},
         {"released half an interval late: the hold fired when the interval ended",
          [&](ToolScene& s) {
              s.releaseAfter(interval * 1.5);
@@ -95,6 +120,19 @@ TEST(ToolButton, TheHoldTheClicksAndTheirActions) {
              s.h.release(s.middle());
          },
          0, 1},
+        {"moved within the interval and held past it: still the hold",
+         [&](ToolScene& s) {
+             s.sendAfter(interval / 2, NSEvent::Type::leftMouseDragged);
+             s.h.press(s.middle());
+             s.h.release(s.middle());
+         },
+         0, 1},
+        {"a press with no click count (a synthesized one) held past the interval: the hold",
+         [](ToolScene& s) {
+             s.h.press(s.middle(), 0, 0);
+             s.h.release(s.middle(), 0, 0);
+         },
+         0, 1},
         {"double click",
          [&](ToolScene& s) {
              s.releaseAfter(interval / 2);
@@ -102,6 +140,13 @@ TEST(ToolButton, TheHoldTheClicksAndTheirActions) {
              s.h.click(s.middle(), 0, 2); // the second click does not wait
          },
          2, 0},
+        {"a press handed to it outside its bounds (by a view forwarding it): no hold",
+         [](ToolScene& s) {
+             using T = NSEvent::Type;
+             s.button->mouseDown(NSEvent::mouse(T::leftMouseDown, {70, 5}));
+             s.button->mouseUp(NSEvent::mouse(T::leftMouseUp, {70, 5}));
+         },
+         0, 0},
         {"no secondary action: an ordinary click",
          [](ToolScene& s) {
              s.button->secondaryAction = {};
@@ -112,6 +157,14 @@ TEST(ToolButton, TheHoldTheClicksAndTheirActions) {
          [&](ToolScene& s) {
              s.releaseAfter(interval / 2);
              s.h.press(s.middle(), NSEvent::control);
+         },
+         0, 1},
+        {"Control-click: the secondary action comes with the release, not at the press",
+         [&](ToolScene& s) {
+             s.releaseAfter(interval / 2);
+             const auto start = RunLoop::main().now();
+             s.h.press(s.middle(), NSEvent::control);
+             EXPECT_GE(s.receiver->secondaryAt - start, interval / 2);
          },
          0, 1},
         {"Control-click held",
@@ -189,6 +242,22 @@ TEST(ToolButton, SetUpAsAnImageOnlyToggleWithTheMoreMarkOnItsArt) {
     s.button->setImage(NSImage::blank({40, 10}));
     EXPECT_GE(s.button->intrinsicContentSize().width, 40);
     EXPECT_EQ(s.button->intrinsicContentSize().height, art->size().height);
+    // The art of the button's own state gives the size: a taller on-state art, once on.
+    const auto style = ToolButtonCell::classStyle();
+    const StateImages images = style->bezelImages();
+    StateImages taller = images;
+    taller[StyledControlState::on] = NSImage::blank({art->size().width, art->size().height + 6});
+    style->setBezelImages(taller);
+    s.button->setState(NSCell::StateValue::on);
+    const CGFloat onHeight = s.button->intrinsicContentSize().height;
+    s.button->setState(NSCell::StateValue::off);
+    style->setBezelImages(images);
+    EXPECT_EQ(onHeight, art->size().height + 6);
+    // Borderless, no art bounds it: the image alone gives the size.
+    s.button->setImage(NSImage::blank({12, 8}));
+    s.button->setBordered(false);
+    EXPECT_EQ(s.button->intrinsicContentSize(), (CGSize{12, 8}));
+    s.button->setBordered(true);
     s.button->setImage(nullptr);
 
     EXPECT_TRUE(s.h.image("corner-tool-background"));
@@ -211,11 +280,32 @@ TEST(ToolButton, SetUpAsAnImageOnlyToggleWithTheMoreMarkOnItsArt) {
     EXPECT_EQ(s.h.image("corner-tool-more")->alpha, 1);
     s.button->setEnabled(true);
 
-    // On another kind of cell the flag stays in the button.
+    // On another kind of cell the flag stays in the button, and there is nothing to redraw.
     auto plain = make<ToolButton>(CGRect{0, 0, 30, 24});
     plain->setCell(make<StyledButtonCell>());
+    plain->setNeedsDisplay(false);
     plain->setShowMoreIcon(true);
     EXPECT_TRUE(plain->showMoreIcon());
+    EXPECT_FALSE(plain->needsDisplay());
+}
+
+TEST(ToolButtonCell, TheMoreMarkStaysOnTheFrameItIsGivenInAFlippedView) {
+    // A frame away from the origin of a flipped (y-down) view: the mark stays on it, upright.
+    RunLoopTestScope scope;
+    auto cell = make<ToolButtonCell>();
+    cell->showMoreIcon = true;
+    auto flipped = make<FlippedView>(CGRect{0, 0, 60, 60});
+    auto down = CGContext::makeBitmap(
+        {60, 60}, {.origin = CGContext::Origin::topLeft, .recordsDisplayList = true});
+    NSGraphicsContext::Scope current(down);
+    const CGRect lower{0, 10, 30, 24};
+    cell->drawBezel(lower, *flipped);
+    const auto drawn = down->displayItems(CGDisplayItem::Kind::image);
+    const auto more = std::find_if(drawn.begin(), drawn.end(), [](const CGDisplayItem& item) {
+        return item.imageName == "corner-tool-more";
+    });
+    ASSERT_NE(more, drawn.end());
+    EXPECT_EQ(more->rect, lower);
 }
 
 TEST(ToolButtonDeathTest, TheFixedWidthInitialiserIsNotOffered) {
