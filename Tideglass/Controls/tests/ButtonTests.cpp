@@ -7,6 +7,7 @@
 #include "Controls/StyledCheckBox.h"
 
 #include "AppKit/NSColor.h"
+#include "AppKit/NSGraphicsContext.h"
 #include "AppKit/NSImage.h"
 #include "Foundation/Bundle.h"
 #include "Foundation/RunLoop.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 using namespace Tideglass;
 using namespace Tideglass::Testing;
@@ -197,6 +199,19 @@ std::shared_ptr<StyledButton> imageOnlyButton(NSImageScaling scaling,
     return b;
 }
 
+// Where that button draws its image resized to `size` (in window points, top-left);
+// nothing when it draws none.
+std::optional<CGRect> drawnAtSize(NSImageScaling scaling, CGSize size,
+                                  std::shared_ptr<NSCell> cell = nullptr) {
+    auto image = TideglassResources::nsImage("corner-tool-more")->copy();
+    image->setSize(size);
+    auto b = imageOnlyButton(scaling, std::move(cell));
+    b->setImage(image);
+    Scene s(b);
+    auto drawn = s.h.image("corner-tool-more");
+    return drawn ? std::optional(drawn->rect) : std::nullopt;
+}
+
 TEST(StyledButton, AnImageIsStretchedCentredOrDrawnAtItsOwnSizeByItsScaling) {
     // A 24-point image alone on a 90 × 30 button at (10, 10): its rectangle is the
     // whole button. Only axes-independent scaling stretches the image; the proportional
@@ -221,14 +236,18 @@ TEST(StyledButton, AnImageIsStretchedCentredOrDrawnAtItsOwnSizeByItsScaling) {
         ASSERT_TRUE(image);
         EXPECT_EQ(image->rect, c.drawn);
     }
+
+    // Centred unscaled on whole points: a 25-point image leaves 65 × 5 points of room,
+    // whose halves (32.5, 2.5) round away from zero to 33 in and 3 up.
+    EXPECT_EQ(drawnAtSize(NSImageScaling::scaleNone, {25, 25}), (CGRect{43, 12, 25, 25}));
 }
 
-// A push-button cell whose image rectangle starts 6 points left of the bounds.
+// A push-button cell whose image rectangle starts 6 points left of and below the bounds.
 class WideImageCell : public StyledControl<WideImageCell, ButtonCellStyle, StyledButtonCell> {
   public:
     static std::shared_ptr<ButtonCellStyle> makeStyle() {
         auto style = std::make_shared<ButtonCellStyle>();
-        style->setImageEdgeInsets({0, -6, 0, 0});
+        style->setImageEdgeInsets({0, -6, -6, 0});
         return style;
     }
 
@@ -238,7 +257,7 @@ class WideImageCell : public StyledControl<WideImageCell, ButtonCellStyle, Style
 
 TEST(StyledButton, AProportionalImageStartsAtTheLaterOfTheFramesLeftEdgeAndItsOwnWidthsRoom) {
     // x = max(minX, min(maxX, width) − width): in a frame from −6 to 90 a 24-point image
-    // stands at 0, not at the frame's edge.
+    // stands at 0, not at the frame's edge (and so with y, from −6 to 30).
     auto b = pushButton({10, 10, 90, 30});
     b->setCell(make<WideImageCell>());
     b->setBordered(false);
@@ -251,15 +270,12 @@ TEST(StyledButton, AProportionalImageStartsAtTheLaterOfTheFramesLeftEdgeAndItsOw
     EXPECT_EQ(image->rect, (CGRect{10, 16, 24, 24}));
 
     // y = max(minY, min(maxY, height) − height) takes the image's height, not its width:
-    // a 10 × 16 image stands on the frame's bottom edge.
-    auto tall = TideglassResources::nsImage("corner-tool-more")->copy();
-    tall->setSize({10, 16});
-    auto t = imageOnlyButton(NSImageScaling::scaleProportionallyUpOrDown);
-    t->setImage(tall);
-    Scene ts(t);
-    auto drawn = ts.h.image("corner-tool-more");
-    ASSERT_TRUE(drawn);
-    EXPECT_EQ(drawn->rect, (CGRect{10, 24, 10, 16}));
+    // a 10 × 16 image stands at 0 (its width would put it at −6), and x takes the width.
+    EXPECT_EQ(drawnAtSize(NSImageScaling::scaleProportionallyUpOrDown, {10, 16}),
+              (CGRect{10, 24, 10, 16}));
+    EXPECT_EQ(
+        drawnAtSize(NSImageScaling::scaleProportionallyUpOrDown, {10, 16}, make<WideImageCell>()),
+        (CGRect{10, 24, 10, 16}));
 }
 
 // A push-button cell whose style leaves 10 points below the title and the image.
@@ -323,7 +339,11 @@ TEST(StyledButtonCell, TitleAndImageAreCentredOnTheBoundsOrKeepTheirPlaceInTheIn
     cell->setBordered(true);
     EXPECT_EQ(cell->drawingRectForBounds(bounds), (CGRect{3, 4, 92, 24}));
     EXPECT_EQ(cell->focusRingMaskBounds(bounds, *button), bounds);
+    // Bezeled without a border counts as bordered.
     cell->setBordered(false);
+    cell->setBezeled(true);
+    EXPECT_EQ(cell->drawingRectForBounds(bounds), (CGRect{3, 4, 92, 24}));
+    EXPECT_EQ(cell->focusRingMaskBounds(bounds, *button), bounds);
     cell->setBezeled(false);
     EXPECT_EQ(cell->drawingRectForBounds(bounds), bounds);
     EXPECT_EQ(cell->focusRingMaskBounds(bounds, *button), bounds);
@@ -401,6 +421,11 @@ TEST(StyledButton, SizesComeFromTheArtAndTheFixedWidth) {
                                                   : c.width);
         EXPECT_EQ(size.height, std::isnan(c.height) ? cell.height : c.height);
     }
+    // The width given to the initialiser is the one the size takes.
+    auto given = make<StyledButton>(CGRect{10, 10, 90, 24}, 200);
+    given->setBordered(false);
+    EXPECT_EQ(given->fixedWidth, 200);
+    EXPECT_EQ(given->intrinsicContentSize().width, 200);
 }
 
 TEST(StyledCheckBox, TheBoxSitsAtTheLeftAndTheTitleBesideIt) {
@@ -693,6 +718,10 @@ TEST(QuarroPushButton, TheBezelOfARoundedButtonAndTheTitleKeepTheirFixedMargins)
     EXPECT_EQ(cell->drawingRectForBounds(bounds), cell->NSButtonCell::drawingRectForBounds(bounds));
     EXPECT_EQ(cell->focusRingMaskBounds(bounds, *b), bounds);
     b->setBordered(false);
+    cell->setBezeled(true); // bezeled alone: still the inherited one
+    ASSERT_NE(cell->NSButtonCell::drawingRectForBounds(bounds), bounds);
+    EXPECT_EQ(cell->drawingRectForBounds(bounds), cell->NSButtonCell::drawingRectForBounds(bounds));
+    cell->setBezeled(false);
     EXPECT_EQ(cell->drawingRectForBounds(bounds), bounds);
     EXPECT_EQ(cell->focusRingMaskBounds(bounds, *b), bounds);
     // An image-only button's image takes the whole bounds (no image margins).
@@ -700,9 +729,12 @@ TEST(QuarroPushButton, TheBezelOfARoundedButtonAndTheTitleKeepTheirFixedMargins)
     b->setImagePosition(NSCellImagePosition::imageOnly);
     EXPECT_EQ(cell->imageRectForBounds(bounds), bounds);
     EXPECT_EQ(cell->highlightsBy(), NSCellStyleMask::none);
-    // So does a cell made alone, before any button sets it up.
+    // So does a cell made alone, before any button sets it up, as a text or image cell.
     EXPECT_EQ(make<QuarroPushButtonCell>()->highlightsBy(), NSCellStyleMask::none);
     EXPECT_EQ(make<StyledButtonCell>()->highlightsBy(), NSCellStyleMask::none);
+    const NSButtonCell::ImageCell imageCell{NSImage::blank({8, 8})};
+    EXPECT_EQ(make<QuarroPushButtonCell>(imageCell)->highlightsBy(), NSCellStyleMask::none);
+    EXPECT_EQ(make<StyledButtonCell>(imageCell)->highlightsBy(), NSCellStyleMask::none);
 }
 
 TEST(QuarroPushButton, SizesTakeTheFixedHeightAndWidthAndTheArtPlaysNoPart) {
@@ -747,10 +779,11 @@ TEST(QuarroPushButton, ItsStyleIsItsOwn) {
     EXPECT_EQ(cellOf<QuarroPushButtonCell>(*b)->controlState(), State::default_ | State::selected);
 }
 
-struct FlippedButton : StyledButton {
-    using StyledButton::StyledButton;
+template <class Button> struct Flipped : Button {
+    using Button::Button;
     bool isFlipped() const override { return true; }
 };
+using FlippedButton = Flipped<StyledButton>;
 
 TEST(StyledButtonCell, TheTitleIsCentredInTheStylesFontAndCutShortAtTheTail) {
     auto cell = make<StyledButtonCell>();
@@ -839,6 +872,16 @@ TEST(CellArt, TemplateArtIsDrawnAsATintedCopy) {
     EXPECT_FALSE(plain->isTemplate);
     EXPECT_EQ(cellArt(plain), plain); // other art is drawn as it is
     EXPECT_EQ(cellArt(nullptr), nullptr);
+
+    // The tint is the system's control text colour (white at 0.85), whatever the
+    // styles' text colours: opaque black template art comes out in it.
+    auto black = NSImage::blank({4, 4});
+    black->lockFocus();
+    NSColor::black()->setFill();
+    NSGraphicsContext::current()->cgContext().fillRect({0, 0, 4, 4});
+    black->unlockFocus();
+    black->isTemplate = true;
+    EXPECT_EQ(cellArt(black)->cgImage().pixel(2, 2), (CGImage::Pixel{255, 255, 255, 217}));
 }
 
 TEST(StyledButton, ArtIsUprightInAFlippedButton) {
@@ -851,6 +894,21 @@ TEST(StyledButton, ArtIsUprightInAFlippedButton) {
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->rect, b->rect);
     EXPECT_EQ(a->transform.d, b->transform.d);
+
+    // The fixed-size button's shrunk bezel too: turned over the frame's height (not the
+    // shrunk rectangle's), a flipped one lands where an unflipped one does.
+    for (bool flip : {false, true}) {
+        SCOPED_TRACE(flip ? "fixed-size, flipped" : "fixed-size");
+        auto fixed = flip ? make<Flipped<QuarroPushButton>>(CGRect{10, 10, 100, 30})
+                          : make<QuarroPushButton>(CGRect{10, 10, 100, 30});
+        fixed->setTitle("Apply");
+        fixed->setBezelStyle(NSBezelStyle::rounded);
+        Scene s(fixed);
+        auto bezel = s.h.image("tgui-button");
+        ASSERT_TRUE(bezel);
+        EXPECT_EQ(bezel->rect, (CGRect{14, 13, 92, 22}));
+        EXPECT_EQ(bezel->transform.d, a->transform.d);
+    }
 }
 
 // A flipped button that draws its cell in a frame 6 points below its top.
