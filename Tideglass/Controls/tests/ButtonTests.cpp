@@ -185,11 +185,19 @@ TEST(StyledButton, EachStateDrawsItsArtAtItsStrength) {
     EXPECT_NEAR(title->rect.midX(), plain.h.rectOf(*plain.control).midX(), 1);
 }
 
+// A button drawn in a flipped view.
+template <class Button> struct Flipped : Button {
+    using Button::Button;
+    bool isFlipped() const override { return true; }
+};
+
 // A 90 × 30 borderless button at (10, 10) showing only a 24-point image with `scaling`,
 // in a cell of its own kind when one is given.
-std::shared_ptr<StyledButton> imageOnlyButton(NSImageScaling scaling,
-                                              std::shared_ptr<NSCell> cell = nullptr) {
-    auto b = pushButton({10, 10, 90, 30});
+template <class Button = StyledButton>
+std::shared_ptr<Button> imageOnlyButton(NSImageScaling scaling,
+                                        std::shared_ptr<NSCell> cell = nullptr) {
+    auto b = make<Button>(CGRect{10, 10, 90, 30});
+    b->setTitle("Apply");
     if (cell)
         b->setCell(std::move(cell));
     b->setBordered(false);
@@ -276,6 +284,10 @@ TEST(StyledButton, AProportionalImageStartsAtTheLaterOfTheFramesLeftEdgeAndItsOw
     EXPECT_EQ(
         drawnAtSize(NSImageScaling::scaleProportionallyUpOrDown, {10, 16}, make<WideImageCell>()),
         (CGRect{10, 24, 10, 16}));
+    // Unscaled, centred in that frame: the offsets count from its own origin (−6, −6),
+    // 36 in and 6 up.
+    EXPECT_EQ(drawnAtSize(NSImageScaling::scaleNone, {24, 24}, make<WideImageCell>()),
+              (CGRect{40, 16, 24, 24}));
 }
 
 // A push-button cell whose style leaves 10 points below the title and the image.
@@ -329,6 +341,13 @@ TEST(StyledButtonCell, TitleAndImageAreCentredOnTheBoundsOrKeepTheirPlaceInTheIn
     // An odd height centres on a half point, rounded away from zero: 15 − 4.5 → 11.
     cell->setImage(NSImage::blank({8, 9}));
     EXPECT_EQ(cell->imageRectForBounds(bounds).minY(), 11);
+    // Centred across on a half point, the inherited rectangle is snapped outward.
+    cell->setImage(NSImage::blank({9, 8}));
+    cell->setImagePosition(NSCellImagePosition::imageOverlaps);
+    const CGRect across = cell->NSButtonCell::imageRectForBounds({0, 10, 100, 20});
+    ASSERT_NE(across.minX(), std::floor(across.minX()));
+    EXPECT_EQ(cell->imageRectForBounds(bounds),
+              (CGRect{across.minX(), 11, across.width(), 8}.integral()));
     cell->setImagePosition(NSCellImagePosition::imageOnly);
     EXPECT_EQ(cell->imageRectForBounds(bounds), (CGRect{0, 10, 100, 20}));
 
@@ -779,10 +798,6 @@ TEST(QuarroPushButton, ItsStyleIsItsOwn) {
     EXPECT_EQ(cellOf<QuarroPushButtonCell>(*b)->controlState(), State::default_ | State::selected);
 }
 
-template <class Button> struct Flipped : Button {
-    using Button::Button;
-    bool isFlipped() const override { return true; }
-};
 using FlippedButton = Flipped<StyledButton>;
 
 TEST(StyledButtonCell, TheTitleIsCentredInTheStylesFontAndCutShortAtTheTail) {
@@ -859,6 +874,15 @@ TEST(StyledButton, OnlyABorderedOrBezeledButtonDrawsItsBezel) {
         const auto title = at([](const CGDisplayItem& i) { return i.text == "Apply"; });
         EXPECT_LT(bezel, title);
     }
+    // The bezel fills the whole frame, also where the style's edge insets shrink the
+    // drawing rectangle.
+    auto inset = pushButton();
+    inset->setCell(make<RaisedTitleCell>());
+    inset->setTitle("Apply");
+    Scene s(inset);
+    auto bezel = s.h.image("tgui-button");
+    ASSERT_TRUE(bezel);
+    EXPECT_EQ(bezel->rect, (CGRect{10, 10, 90, 24}));
 }
 
 TEST(CellArt, TemplateArtIsDrawnAsATintedCopy) {
@@ -926,6 +950,13 @@ TEST(StyledButton, AFlippedButtonTurnsItsArtOverTheFramesHeightNotItsMaximumY) {
     auto bezel = s.h.image("tgui-button");
     ASSERT_TRUE(bezel);
     EXPECT_EQ(bezel->rect, (CGRect{10, 10 - 6, 90, 18}));
+
+    // So is an image, over its own frame's height: 10 points up, the frame is 20 high,
+    // and the 24-point image centred in it at y 8 lands at 20 − 32 = −12 in the button.
+    Scene image(imageOnlyButton<FlippedButton>(NSImageScaling::scaleNone, make<RaisedTitleCell>()));
+    auto drawn = image.h.image("corner-tool-more");
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->rect, (CGRect{43, 10 - 12, 24, 24}));
 }
 
 TEST(StyledButton, AnInvalidButtonRingsInTheInvalidColour) {
