@@ -825,6 +825,29 @@ TEST(StyledButtonCell, TheTitleIsCentredInTheStylesFontAndCutShortAtTheTail) {
     }
 }
 
+TEST(StyledButtonCell, DrawingATitleAnswersWithTheLineItWasDrawnIn) {
+    // Both push-button cells hand back the inherited drawing's rectangle: a line of text
+    // centred on a frame taller than it, not the frame.
+    struct Case {
+        const char* what;
+        std::shared_ptr<NSButtonCell> cell;
+    };
+    const Case cases[] = {{"push button", make<StyledButtonCell>()},
+                          {"fixed-size push button", make<QuarroPushButtonCell>()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto view = make<NSButton>(CGRect{0, 0, 100, 60});
+        auto context = CGContext::makeBitmap({100, 60}, {.recordsDisplayList = true});
+        NSGraphicsContext::Scope current(context);
+        const CGRect frame{0, 0, 100, 60};
+        const CGRect line = c.cell->drawTitle(NSAttributedString("Apply"), frame, *view);
+        EXPECT_LT(line.height(), frame.height());
+        EXPECT_GT(line.height(), 0);
+        EXPECT_DOUBLE_EQ(line.midY(), frame.midY());
+        EXPECT_EQ(line.width(), frame.width());
+    }
+}
+
 // A button whose cell is bezeled but not bordered.
 template <class Button> std::shared_ptr<NSButton> bezeledOnly(std::shared_ptr<Button> b) {
     b->setBordered(false);
