@@ -791,6 +791,31 @@ TEST(QuarroPushButton, ItsStyleIsItsOwn) {
     EXPECT_EQ(fixed->textColor(), fixedBefore);
     styled->setTextColor(before);
 
+    // What it draws comes from its own style: restyled, its bezel art and title colour
+    // follow while a styled push button keeps its own.
+    {
+        struct Restore {
+            std::shared_ptr<ButtonCellStyle> style;
+            StateImages images;
+            std::shared_ptr<NSColor> colour;
+            ~Restore() {
+                style->setBezelImages(images);
+                style->setTextColor(colour);
+            }
+        } restore{fixed, fixed->bezelImages(), fixed->textColor()};
+        fixed->setBezelImages({{State::default_, TideglassResources::nsImage("tgui-checkbox")}});
+        fixed->setTextColor(NSColor::rgb(1, 0, 0));
+        Scene s(fixedSizeButton());
+        EXPECT_TRUE(s.h.image("tgui-checkbox"));
+        EXPECT_FALSE(s.h.image("tgui-button"));
+        auto title = s.h.text("Apply");
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->color, NSColor::rgb(1, 0, 0)->cgColor());
+        Scene other(pushButton());
+        EXPECT_TRUE(other.h.image("tgui-button"));
+        EXPECT_EQ(other.h.text("Apply")->color, before->cgColor());
+    }
+
     // The selected mark lives on its cell and adds selected to the state key.
     auto b = fixedSizeButton();
     b->setSelected(true);
