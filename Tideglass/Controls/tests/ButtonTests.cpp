@@ -7,6 +7,7 @@
 #include "Controls/StyledCheckBox.h"
 
 #include "AppKit/NSColor.h"
+#include "AppKit/NSGraphicsContext.h"
 #include "AppKit/NSImage.h"
 #include "Foundation/Bundle.h"
 #include "Foundation/RunLoop.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 using namespace Tideglass;
 using namespace Tideglass::Testing;
@@ -183,11 +185,19 @@ TEST(StyledButton, EachStateDrawsItsArtAtItsStrength) {
     EXPECT_NEAR(title->rect.midX(), plain.h.rectOf(*plain.control).midX(), 1);
 }
 
+// A button drawn in a flipped view.
+template <class Button> struct Flipped : Button {
+    using Button::Button;
+    bool isFlipped() const override { return true; }
+};
+
 // A 90 × 30 borderless button at (10, 10) showing only a 24-point image with `scaling`,
 // in a cell of its own kind when one is given.
-std::shared_ptr<StyledButton> imageOnlyButton(NSImageScaling scaling,
-                                              std::shared_ptr<NSCell> cell = nullptr) {
-    auto b = pushButton({10, 10, 90, 30});
+template <class Button = StyledButton>
+std::shared_ptr<Button> imageOnlyButton(NSImageScaling scaling,
+                                        std::shared_ptr<NSCell> cell = nullptr) {
+    auto b = make<Button>(CGRect{10, 10, 90, 30});
+    b->setTitle("Apply");
     if (cell)
         b->setCell(std::move(cell));
     b->setBordered(false);
@@ -195,6 +205,19 @@ std::shared_ptr<StyledButton> imageOnlyButton(NSImageScaling scaling,
     b->setImagePosition(NSCellImagePosition::imageOnly);
     b->setImageScaling(scaling);
     return b;
+}
+
+// Where that button draws its image resized to `size` (in window points, top-left);
+// nothing when it draws none.
+std::optional<CGRect> drawnAtSize(NSImageScaling scaling, CGSize size,
+                                  std::shared_ptr<NSCell> cell = nullptr) {
+    auto image = TideglassResources::nsImage("corner-tool-more")->copy();
+    image->setSize(size);
+    auto b = imageOnlyButton(scaling, std::move(cell));
+    b->setImage(image);
+    Scene s(b);
+    auto drawn = s.h.image("corner-tool-more");
+    return drawn ? std::optional(drawn->rect) : std::nullopt;
 }
 
 TEST(StyledButton, AnImageIsStretchedCentredOrDrawnAtItsOwnSizeByItsScaling) {
@@ -221,14 +244,18 @@ TEST(StyledButton, AnImageIsStretchedCentredOrDrawnAtItsOwnSizeByItsScaling) {
         ASSERT_TRUE(image);
         EXPECT_EQ(image->rect, c.drawn);
     }
+
+    // Centred unscaled on whole points: a 25-point image leaves 65 × 5 points of room,
+    // whose halves (32.5, 2.5) round away from zero to 33 in and 3 up.
+    EXPECT_EQ(drawnAtSize(NSImageScaling::scaleNone, {25, 25}), (CGRect{43, 12, 25, 25}));
 }
 
-// A push-button cell whose image rectangle starts 6 points left of the bounds.
+// A push-button cell whose image rectangle starts 6 points left of and below the bounds.
 class WideImageCell : public StyledControl<WideImageCell, ButtonCellStyle, StyledButtonCell> {
   public:
     static std::shared_ptr<ButtonCellStyle> makeStyle() {
         auto style = std::make_shared<ButtonCellStyle>();
-        style->setImageEdgeInsets({0, -6, 0, 0});
+        style->setImageEdgeInsets({0, -6, -6, 0});
         return style;
     }
 
@@ -238,7 +265,7 @@ class WideImageCell : public StyledControl<WideImageCell, ButtonCellStyle, Style
 
 TEST(StyledButton, AProportionalImageStartsAtTheLaterOfTheFramesLeftEdgeAndItsOwnWidthsRoom) {
     // x = max(minX, min(maxX, width) − width): in a frame from −6 to 90 a 24-point image
-    // stands at 0, not at the frame's edge.
+    // stands at 0, not at the frame's edge (and so with y, from −6 to 30).
     auto b = pushButton({10, 10, 90, 30});
     b->setCell(make<WideImageCell>());
     b->setBordered(false);
@@ -251,15 +278,16 @@ TEST(StyledButton, AProportionalImageStartsAtTheLaterOfTheFramesLeftEdgeAndItsOw
     EXPECT_EQ(image->rect, (CGRect{10, 16, 24, 24}));
 
     // y = max(minY, min(maxY, height) − height) takes the image's height, not its width:
-    // a 10 × 16 image stands on the frame's bottom edge.
-    auto tall = TideglassResources::nsImage("corner-tool-more")->copy();
-    tall->setSize({10, 16});
-    auto t = imageOnlyButton(NSImageScaling::scaleProportionallyUpOrDown);
-    t->setImage(tall);
-    Scene ts(t);
-    auto drawn = ts.h.image("corner-tool-more");
-    ASSERT_TRUE(drawn);
-    EXPECT_EQ(drawn->rect, (CGRect{10, 24, 10, 16}));
+    // a 10 × 16 image stands at 0 (its width would put it at −6), and x takes the width.
+    EXPECT_EQ(drawnAtSize(NSImageScaling::scaleProportionallyUpOrDown, {10, 16}),
+              (CGRect{10, 24, 10, 16}));
+    EXPECT_EQ(
+        drawnAtSize(NSImageScaling::scaleProportionallyUpOrDown, {10, 16}, make<WideImageCell>()),
+        (CGRect{10, 24, 10, 16}));
+    // Unscaled, centred in that frame: the offsets count from its own origin (−6, −6),
+    // 36 in and 6 up.
+    EXPECT_EQ(drawnAtSize(NSImageScaling::scaleNone, {24, 24}, make<WideImageCell>()),
+              (CGRect{40, 16, 24, 24}));
 }
 
 // A push-button cell whose style leaves 10 points below the title and the image.
@@ -313,6 +341,13 @@ TEST(StyledButtonCell, TitleAndImageAreCentredOnTheBoundsOrKeepTheirPlaceInTheIn
     // An odd height centres on a half point, rounded away from zero: 15 − 4.5 → 11.
     cell->setImage(NSImage::blank({8, 9}));
     EXPECT_EQ(cell->imageRectForBounds(bounds).minY(), 11);
+    // Centred across on a half point, the inherited rectangle is snapped outward.
+    cell->setImage(NSImage::blank({9, 8}));
+    cell->setImagePosition(NSCellImagePosition::imageOverlaps);
+    const CGRect across = cell->NSButtonCell::imageRectForBounds({0, 10, 100, 20});
+    ASSERT_NE(across.minX(), std::floor(across.minX()));
+    EXPECT_EQ(cell->imageRectForBounds(bounds),
+              (CGRect{across.minX(), 11, across.width(), 8}.integral()));
     cell->setImagePosition(NSCellImagePosition::imageOnly);
     EXPECT_EQ(cell->imageRectForBounds(bounds), (CGRect{0, 10, 100, 20}));
 
@@ -323,7 +358,11 @@ TEST(StyledButtonCell, TitleAndImageAreCentredOnTheBoundsOrKeepTheirPlaceInTheIn
     cell->setBordered(true);
     EXPECT_EQ(cell->drawingRectForBounds(bounds), (CGRect{3, 4, 92, 24}));
     EXPECT_EQ(cell->focusRingMaskBounds(bounds, *button), bounds);
+    // Bezeled without a border counts as bordered.
     cell->setBordered(false);
+    cell->setBezeled(true);
+    EXPECT_EQ(cell->drawingRectForBounds(bounds), (CGRect{3, 4, 92, 24}));
+    EXPECT_EQ(cell->focusRingMaskBounds(bounds, *button), bounds);
     cell->setBezeled(false);
     EXPECT_EQ(cell->drawingRectForBounds(bounds), bounds);
     EXPECT_EQ(cell->focusRingMaskBounds(bounds, *button), bounds);
@@ -401,6 +440,11 @@ TEST(StyledButton, SizesComeFromTheArtAndTheFixedWidth) {
                                                   : c.width);
         EXPECT_EQ(size.height, std::isnan(c.height) ? cell.height : c.height);
     }
+    // The width given to the initialiser is the one the size takes.
+    auto given = make<StyledButton>(CGRect{10, 10, 90, 24}, 200);
+    given->setBordered(false);
+    EXPECT_EQ(given->fixedWidth, 200);
+    EXPECT_EQ(given->intrinsicContentSize().width, 200);
 }
 
 TEST(StyledCheckBox, TheBoxSitsAtTheLeftAndTheTitleBesideIt) {
@@ -693,6 +737,10 @@ TEST(QuarroPushButton, TheBezelOfARoundedButtonAndTheTitleKeepTheirFixedMargins)
     EXPECT_EQ(cell->drawingRectForBounds(bounds), cell->NSButtonCell::drawingRectForBounds(bounds));
     EXPECT_EQ(cell->focusRingMaskBounds(bounds, *b), bounds);
     b->setBordered(false);
+    cell->setBezeled(true); // bezeled alone: still the inherited one
+    ASSERT_NE(cell->NSButtonCell::drawingRectForBounds(bounds), bounds);
+    EXPECT_EQ(cell->drawingRectForBounds(bounds), cell->NSButtonCell::drawingRectForBounds(bounds));
+    cell->setBezeled(false);
     EXPECT_EQ(cell->drawingRectForBounds(bounds), bounds);
     EXPECT_EQ(cell->focusRingMaskBounds(bounds, *b), bounds);
     // An image-only button's image takes the whole bounds (no image margins).
@@ -700,9 +748,12 @@ TEST(QuarroPushButton, TheBezelOfARoundedButtonAndTheTitleKeepTheirFixedMargins)
     b->setImagePosition(NSCellImagePosition::imageOnly);
     EXPECT_EQ(cell->imageRectForBounds(bounds), bounds);
     EXPECT_EQ(cell->highlightsBy(), NSCellStyleMask::none);
-    // So does a cell made alone, before any button sets it up.
+    // So does a cell made alone, before any button sets it up, as a text or image cell.
     EXPECT_EQ(make<QuarroPushButtonCell>()->highlightsBy(), NSCellStyleMask::none);
     EXPECT_EQ(make<StyledButtonCell>()->highlightsBy(), NSCellStyleMask::none);
+    const NSButtonCell::ImageCell imageCell{NSImage::blank({8, 8})};
+    EXPECT_EQ(make<QuarroPushButtonCell>(imageCell)->highlightsBy(), NSCellStyleMask::none);
+    EXPECT_EQ(make<StyledButtonCell>(imageCell)->highlightsBy(), NSCellStyleMask::none);
 }
 
 TEST(QuarroPushButton, SizesTakeTheFixedHeightAndWidthAndTheArtPlaysNoPart) {
@@ -740,6 +791,31 @@ TEST(QuarroPushButton, ItsStyleIsItsOwn) {
     EXPECT_EQ(fixed->textColor(), fixedBefore);
     styled->setTextColor(before);
 
+    // What it draws comes from its own style: restyled, its bezel art and title colour
+    // follow while a styled push button keeps its own.
+    {
+        struct Restore {
+            std::shared_ptr<ButtonCellStyle> style;
+            StateImages images;
+            std::shared_ptr<NSColor> colour;
+            ~Restore() {
+                style->setBezelImages(images);
+                style->setTextColor(colour);
+            }
+        } restore{fixed, fixed->bezelImages(), fixed->textColor()};
+        fixed->setBezelImages({{State::default_, TideglassResources::nsImage("tgui-checkbox")}});
+        fixed->setTextColor(NSColor::rgb(1, 0, 0));
+        Scene s(fixedSizeButton());
+        EXPECT_TRUE(s.h.image("tgui-checkbox"));
+        EXPECT_FALSE(s.h.image("tgui-button"));
+        auto title = s.h.text("Apply");
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->color, NSColor::rgb(1, 0, 0)->cgColor());
+        Scene other(pushButton());
+        EXPECT_TRUE(other.h.image("tgui-button"));
+        EXPECT_EQ(other.h.text("Apply")->color, before->cgColor());
+    }
+
     // The selected mark lives on its cell and adds selected to the state key.
     auto b = fixedSizeButton();
     b->setSelected(true);
@@ -747,10 +823,7 @@ TEST(QuarroPushButton, ItsStyleIsItsOwn) {
     EXPECT_EQ(cellOf<QuarroPushButtonCell>(*b)->controlState(), State::default_ | State::selected);
 }
 
-struct FlippedButton : StyledButton {
-    using StyledButton::StyledButton;
-    bool isFlipped() const override { return true; }
-};
+using FlippedButton = Flipped<StyledButton>;
 
 TEST(StyledButtonCell, TheTitleIsCentredInTheStylesFontAndCutShortAtTheTail) {
     auto cell = make<StyledButtonCell>();
@@ -774,6 +847,29 @@ TEST(StyledButtonCell, TheTitleIsCentredInTheStylesFontAndCutShortAtTheTail) {
         EXPECT_EQ(a.lineBreakMode, NSLineBreakMode::byTruncatingTail);
         EXPECT_EQ(a.font, style->font()); // one font for every size
         EXPECT_EQ(a.color, c.drawn);
+    }
+}
+
+TEST(StyledButtonCell, DrawingATitleAnswersWithTheLineItWasDrawnIn) {
+    // Both push-button cells hand back the inherited drawing's rectangle: a line of text
+    // centred on a frame taller than it, not the frame.
+    struct Case {
+        const char* what;
+        std::shared_ptr<NSButtonCell> cell;
+    };
+    const Case cases[] = {{"push button", make<StyledButtonCell>()},
+                          {"fixed-size push button", make<QuarroPushButtonCell>()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto view = make<NSButton>(CGRect{0, 0, 100, 60});
+        auto context = CGContext::makeBitmap({100, 60}, {.recordsDisplayList = true});
+        NSGraphicsContext::Scope current(context);
+        const CGRect frame{0, 0, 100, 60};
+        const CGRect line = c.cell->drawTitle(NSAttributedString("Apply"), frame, *view);
+        EXPECT_LT(line.height(), frame.height());
+        EXPECT_GT(line.height(), 0);
+        EXPECT_DOUBLE_EQ(line.midY(), frame.midY());
+        EXPECT_EQ(line.width(), frame.width());
     }
 }
 
@@ -826,6 +922,15 @@ TEST(StyledButton, OnlyABorderedOrBezeledButtonDrawsItsBezel) {
         const auto title = at([](const CGDisplayItem& i) { return i.text == "Apply"; });
         EXPECT_LT(bezel, title);
     }
+    // The bezel fills the whole frame, also where the style's edge insets shrink the
+    // drawing rectangle.
+    auto inset = pushButton();
+    inset->setCell(make<RaisedTitleCell>());
+    inset->setTitle("Apply");
+    Scene s(inset);
+    auto bezel = s.h.image("tgui-button");
+    ASSERT_TRUE(bezel);
+    EXPECT_EQ(bezel->rect, (CGRect{10, 10, 90, 24}));
 }
 
 TEST(CellArt, TemplateArtIsDrawnAsATintedCopy) {
@@ -839,6 +944,16 @@ TEST(CellArt, TemplateArtIsDrawnAsATintedCopy) {
     EXPECT_FALSE(plain->isTemplate);
     EXPECT_EQ(cellArt(plain), plain); // other art is drawn as it is
     EXPECT_EQ(cellArt(nullptr), nullptr);
+
+    // The tint is the system's control text colour (white at 0.85), whatever the
+    // styles' text colours: opaque black template art comes out in it.
+    auto black = NSImage::blank({4, 4});
+    black->lockFocus();
+    NSColor::black()->setFill();
+    NSGraphicsContext::current()->cgContext().fillRect({0, 0, 4, 4});
+    black->unlockFocus();
+    black->isTemplate = true;
+    EXPECT_EQ(cellArt(black)->cgImage().pixel(2, 2), (CGImage::Pixel{255, 255, 255, 217}));
 }
 
 TEST(StyledButton, ArtIsUprightInAFlippedButton) {
@@ -851,6 +966,21 @@ TEST(StyledButton, ArtIsUprightInAFlippedButton) {
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->rect, b->rect);
     EXPECT_EQ(a->transform.d, b->transform.d);
+
+    // The fixed-size button's shrunk bezel too: turned over the frame's height (not the
+    // shrunk rectangle's), a flipped one lands where an unflipped one does.
+    for (bool flip : {false, true}) {
+        SCOPED_TRACE(flip ? "fixed-size, flipped" : "fixed-size");
+        auto fixed = flip ? make<Flipped<QuarroPushButton>>(CGRect{10, 10, 100, 30})
+                          : make<QuarroPushButton>(CGRect{10, 10, 100, 30});
+        fixed->setTitle("Apply");
+        fixed->setBezelStyle(NSBezelStyle::rounded);
+        Scene s(fixed);
+        auto bezel = s.h.image("tgui-button");
+        ASSERT_TRUE(bezel);
+        EXPECT_EQ(bezel->rect, (CGRect{14, 13, 92, 22}));
+        EXPECT_EQ(bezel->transform.d, a->transform.d);
+    }
 }
 
 // A flipped button that draws its cell in a frame 6 points below its top.
@@ -868,6 +998,13 @@ TEST(StyledButton, AFlippedButtonTurnsItsArtOverTheFramesHeightNotItsMaximumY) {
     auto bezel = s.h.image("tgui-button");
     ASSERT_TRUE(bezel);
     EXPECT_EQ(bezel->rect, (CGRect{10, 10 - 6, 90, 18}));
+
+    // So is an image, over its own frame's height: 10 points up, the frame is 20 high,
+    // and the 24-point image centred in it at y 8 lands at 20 − 32 = −12 in the button.
+    Scene image(imageOnlyButton<FlippedButton>(NSImageScaling::scaleNone, make<RaisedTitleCell>()));
+    auto drawn = image.h.image("corner-tool-more");
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->rect, (CGRect{43, 10 - 12, 24, 24}));
 }
 
 TEST(StyledButton, AnInvalidButtonRingsInTheInvalidColour) {
