@@ -69,6 +69,11 @@ TEST(StyledSegmentedControl, LabelledSegmentsTakeTheirLabelsWidthPlusThePadding)
     s.control->setWidth(80, 3);
     EXPECT_DOUBLE_EQ(s.control->width(0), NSStringSize("One", {.font = font}).width + 42);
     EXPECT_DOUBLE_EQ(s.control->width(3), 80);
+    // Without a font there is nothing to measure the label with: the caller's width stands.
+    s.cell()->setFont(nullptr);
+    s.control->setWidth(80, 0);
+    EXPECT_DOUBLE_EQ(s.control->width(0), 80);
+    s.cell()->setFont(font);
 
     // Uneven padding and margins: the width takes both paddings; the art spans the frame
     // less the side margins, its own height less the top and bottom ones, centred.
@@ -85,6 +90,11 @@ TEST(StyledSegmentedControl, LabelledSegmentsTakeTheirLabelsWidthPlusThePadding)
     ASSERT_EQ(art, 26);
     EXPECT_EQ(s.cell()->segmentRect(0, {0, 0, 100, 31}), (CGRect{3, 6, 92, 20}));
     EXPECT_EQ(s.cell()->segmentRect(0, {0, -31, 100, 31}), (CGRect{3, -26, 92, 20}));
+    // Off the grid, the first rectangle starts at the bottom margin before it is made
+    // integral: from y 0.25 it reaches 25.75 and snaps to 26 high (from the top margin,
+    // 0.75…26.25, it would snap to 27).
+    style->setSegmentMargin({0.5, 3, 0, 5});
+    EXPECT_EQ(s.cell()->segmentRect(0, {0, 0.25, 100, 30}), (CGRect{3, 2, 92, 26}));
     style->setSegmentPadding(padding);
     style->setSegmentMargin(margin);
     // Segments draw their interiors on the style's emphasized background.
