@@ -47,6 +47,16 @@ TEST(StyledSearchField, SizesItselfFromTheArtLessTheAlignmentInsets) {
     const CGSize tall = s.field->NSSearchField::intrinsicContentSize();
     ASSERT_GT(tall.height, art.height);
     EXPECT_EQ(s.field->intrinsicContentSize().height, tall.height - insets.top - insets.bottom);
+    s.field->setFont(NSFont::systemFont(11));
+    // Uneven insets: the width loses the left and right ones, the height the top and
+    // bottom ones.
+    const auto style = StyledSearchFieldCell::classStyle();
+    style->setAlignmentRectInsets({1, 3, 5, 7});
+    const CGSize uneven = s.field->intrinsicContentSize();
+    style->setAlignmentRectInsets(insets);
+    EXPECT_EQ(uneven.width, art.width - 10);
+    EXPECT_EQ(uneven.height,
+              std::max(art.height, s.field->NSSearchField::intrinsicContentSize().height) - 6);
     s.field->setBezeled(false);
     EXPECT_EQ(s.field->intrinsicContentSize(), s.field->NSSearchField::intrinsicContentSize());
 }
@@ -68,7 +78,25 @@ TEST(StyledSearchFieldCell, TheDrawingRectIsPaddedExceptWhileTheEditorIsPlaced) 
     ASSERT_TRUE(editor);
     s.cell()->editWithFrame(b, *s.field, *editor, {}, nullptr);
     EXPECT_EQ(editor->frame(), s.cell()->searchTextRectForBounds(b));
+    // Once placed, the cell pads its drawing rectangle again.
+    EXPECT_FALSE(s.cell()->isBeingEdited());
+    EXPECT_EQ(s.cell()->drawingRectForBounds(b), (CGRect{6, 2, 188, 18}));
     s.field->abortEditing();
+    // Any editor, not only a text view, ends up drawing no background of its own.
+    const std::function<void(NSText&)> places[] = {
+        [&](NSText& e) { s.cell()->selectWithFrame(b, *s.field, e, {}, 0, 0); },
+        [&](NSText& e) { s.cell()->editWithFrame(b, *s.field, e, {}, nullptr); },
+    };
+    for (const auto& place : places) {
+        auto plain = make<NSText>();
+        place(*plain);
+        EXPECT_FALSE(s.cell()->isBeingSelected());
+        EXPECT_FALSE(s.cell()->isBeingEdited());
+        EXPECT_FALSE(plain->drawsBackground);
+        EXPECT_EQ(plain->backgroundColor->cgColor(), NSColor::clear()->cgColor());
+        s.field->abortEditing();
+        plain->removeFromSuperview();
+    }
     s.cell()->setBezeled(false);
     EXPECT_EQ(s.cell()->drawingRectForBounds(b), b);
 }
@@ -194,6 +222,12 @@ TEST(StyledSearchField, WhileEditedTheEditorShowsTheTextInTheStylesColoursWithTh
               style.selectedTextColor()->cgColor());
     EXPECT_EQ(editor->selectedTextAttributes.backgroundColor->cgColor(),
               style.selectedBackgroundColor()->cgColor());
+    // Setting up a text view on its own also takes its background away.
+    auto other = make<NSTextView>();
+    ASSERT_TRUE(other->drawsBackground);
+    s.cell()->setUpFieldEditorAttributes(*other);
+    EXPECT_FALSE(other->drawsBackground);
+    EXPECT_EQ(other->backgroundColor->cgColor(), NSColor::clear()->cgColor());
     // The cell draws no text of its own; the ring lies inside the field.
     for (const auto& text : s.h.texts())
         EXPECT_GT(text.rect.minX(), s.h.rectOf(*s.field).minX() + 10) << "only the editor's";
@@ -236,7 +270,7 @@ struct FlippedSearchField : StyledSearchField {
     bool isFlipped() const override { return true; }
 };
 
-TEST(StyledSearchField, ArtIsUprightInAFlippedFieldAndOnlyABezeledOneDrawsIt) {
+TEST(StyledSearchField, ArtIsUprightInAFlippedFieldAndOnlyABezeledOrBorderedOneDrawsIt) {
     SearchScene plain; // its run-loop scope serves both windows
     auto flippedField = make<FlippedSearchField>(CGRect{10, 10, 200, 22});
     auto h = ControlHarness::holding(flippedField, {220, 42});
@@ -244,6 +278,13 @@ TEST(StyledSearchField, ArtIsUprightInAFlippedFieldAndOnlyABezeledOneDrawsIt) {
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->rect, b->rect);
     EXPECT_EQ(a->transform.d, b->transform.d);
+    EXPECT_DOUBLE_EQ(a->alpha, 1);
+    // Bordered without a bezel: the art all the same.
+    plain.field->setBezeled(false);
+    plain.field->setBordered(true);
+    auto bordered = plain.h.image("tgui-searchfield");
+    ASSERT_TRUE(bordered);
+    EXPECT_EQ(bordered->rect, a->rect);
     // Neither bezeled nor bordered: no art at all.
     plain.field->setBezeled(false);
     plain.field->setBordered(false);
