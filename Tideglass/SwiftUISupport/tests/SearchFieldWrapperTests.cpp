@@ -96,6 +96,11 @@ TEST(StyledSearchFieldWrapper, TheTextRoundTripsBetweenFieldAndBinding) {
     s.text.clear();
     s.wrapper.updateNSView(*s.field, s.context);
     EXPECT_EQ(s.field->stringValue(), "");
+    // The action hands on the sender's whole text, however long.
+    const std::string longer = "stereo delay with a long feedback tail";
+    s.field->setStringValue(longer);
+    s.context.coordinator->filterContents(s.field.get());
+    EXPECT_EQ(s.text, longer);
 }
 
 TEST(StyledSearchFieldWrapper, AStrayUpdateKeepsWhatWasJustTyped) {
