@@ -242,6 +242,23 @@ TEST(StyledSearchField, WhileEditedTheEditorShowsTheTextInTheStylesColoursWithTh
     EXPECT_EQ(strokes.back().color, ring->cgColor());
 }
 
+// A cell that reports its text as invalid.
+struct InvalidSearchFieldCell : StyledSearchFieldCell {
+    StyledControlState controlState() const override {
+        return StyledControlState::default_ | StyledControlState::invalid;
+    }
+};
+
+TEST(StyledSearchField, TheRingTakesTheColourOfTheCellsState) {
+    SearchScene s;
+    s.field->setCell(make<InvalidSearchFieldCell>());
+    ASSERT_TRUE(s.h.focus(s.field));
+    s.h.turn();
+    auto strokes = s.h.items(Kind::stroke);
+    ASSERT_FALSE(strokes.empty());
+    EXPECT_EQ(strokes.back().color, SearchFieldCellStyle().invalidFocusRingColor()->cgColor());
+}
+
 TEST(StyledSearchFieldCell, ANewCellHasNoSystemRingTheStylesLookAndAnImageOnlySearchButton) {
     SearchScene s;
     const SearchFieldCellStyle style;

@@ -212,6 +212,25 @@ TEST(StyledSegmentedControl, TheRingSurroundsTheKeySegmentWheneverTheControlHasF
     }
 }
 
+// A cell that reports the whole control as invalid.
+struct InvalidSegmentedCell : StyledSegmentedCell {
+    StyledControlState controlState() const override { return State::default_ | State::invalid; }
+};
+
+TEST(StyledSegmentedControl, TheRingTakesTheColourOfTheCellsWholeState) {
+    SegmentScene<> s;
+    auto cell = make<InvalidSegmentedCell>();
+    cell->setSegmentCount(3);
+    for (int i = 0; i < 3; ++i)
+        cell->setLabel(s.cell()->label(i), i);
+    s.control->setCell(cell);
+    s.h.focus(s.control);
+    s.h.turn();
+    auto strokes = s.h.items(Kind::stroke);
+    ASSERT_EQ(strokes.size(), 1u);
+    EXPECT_EQ(strokes[0].color, SegmentedCellStyle().invalidFocusRingColor()->cgColor());
+}
+
 TEST(StyledSegmentedControl, ArtIsUprightInAFlippedViewAndSizesTheControl) {
     SegmentScene<> plain;
     SegmentScene<FlippedSegmentedControl> flipped;
