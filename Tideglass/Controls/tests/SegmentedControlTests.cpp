@@ -3,6 +3,7 @@
 
 #include "Controls/StyledSegmentedControl.h"
 
+#include "AppKit/NSBezierPath.h"
 #include "AppKit/NSImage.h"
 #include "AppKit/NSStringDrawing.h"
 #include "Foundation/RunLoop.h"
@@ -268,6 +269,29 @@ TEST(StyledSegmentedControl, ArtIsUprightInAFlippedViewAndSizesTheControl) {
     const CGSize small = plain.control->intrinsicContentSize();
     style->setBezelImages(table);
     EXPECT_EQ(small, inherited);
+}
+
+TEST(StyledSegmentedControl, TemplateArtIsDrawnAsATintedCopy) {
+    // Template art that paints itself red: drawn as it is, the red would reach the
+    // window; tinted, it arrives as a finished image instead.
+    const auto red = NSColor::rgb(1, 0, 0);
+    auto art = NSImage::withSize({80, 26}, false, [red](CGRect r) {
+        red->setFill();
+        NSBezierPath::fillRect(r);
+        return true;
+    });
+    art->isTemplate = true;
+    const auto style = StyledSegmentedCell::classStyle();
+    const auto table = style->bezelImages();
+    style->setBezelImages({{State::default_, art}});
+    SegmentScene<> s;
+    s.h.turn();
+    const auto images = s.h.items(Kind::image);
+    const auto fills = s.h.items(Kind::fill);
+    style->setBezelImages(table);
+    EXPECT_EQ(images.size(), 3u);
+    for (const auto& fill : fills)
+        EXPECT_NE(fill.color, red->cgColor());
 }
 
 // A flipped control that draws its first segment in a frame 4 points below its top.
