@@ -294,6 +294,35 @@ TEST(StyledSegmentedControl, TemplateArtIsDrawnAsATintedCopy) {
         EXPECT_NE(fill.color, red->cgColor());
 }
 
+// A control that draws only its first segment, in a frame of a chosen width.
+struct NarrowSegmentControl : StyledSegmentedControl {
+    using StyledSegmentedControl::StyledSegmentedControl;
+    CGFloat segmentWidth = 100;
+    void drawRect(CGRect) override {
+        auto cell = std::dynamic_pointer_cast<StyledSegmentedCell>(this->cell());
+        cell->drawSegment(0, {0, 0, segmentWidth, 30}, *this);
+    }
+};
+
+TEST(StyledSegmentedControl, ALabelIsMeasuredInTheSegmentLessItsMargins) {
+    SegmentScene<NarrowSegmentControl> s;
+    const auto style = StyledSegmentedCell::classStyle();
+    const NSEdgeInsets margin = style->segmentMargin();
+    s.control->setLabel("Tap Echo", 0);
+    const CGFloat wide = NSStringSize("Tap Echo", {.font = style->font()}).width;
+    style->setSegmentMargin({0, 10, 0, 10});
+    s.control->segmentWidth = std::ceil(wide) + 10; // fits the frame, not the art
+    s.h.turn();
+    const auto art = s.h.items(Kind::image);
+    const auto texts = s.h.texts();
+    style->setSegmentMargin(margin);
+    ASSERT_EQ(art.size(), 1u);
+    ASSERT_EQ(texts.size(), 1u);
+    // Wrapped to the art's width, the label's two lines stand centred on the art.
+    EXPECT_GT(texts[0].rect.height(), s.h.text("Tap Echo")->fontSize * 1.5);
+    EXPECT_NEAR(texts[0].rect.midY(), art[0].rect.midY(), 0.5);
+}
+
 // A flipped control that draws its first segment in a frame 4 points below its top.
 struct LoweredSegmentControl : FlippedSegmentedControl {
     using FlippedSegmentedControl::FlippedSegmentedControl;
