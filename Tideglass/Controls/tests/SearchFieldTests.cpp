@@ -4,6 +4,7 @@
 
 #include "Controls/StyledSearchField.h"
 
+#include "AppKit/NSBezierPath.h"
 #include "AppKit/NSFont.h"
 #include "AppKit/NSImage.h"
 #include "AppKit/NSTextView.h"
@@ -87,6 +88,16 @@ TEST(StyledSearchFieldCell, TheDrawingRectIsPaddedExceptWhileTheEditorIsPlaced) 
         [&](NSText& e) { s.cell()->selectWithFrame(b, *s.field, e, {}, 0, 0); },
         [&](NSText& e) { s.cell()->editWithFrame(b, *s.field, e, {}, nullptr); },
     };
+    {
+        // Selecting keeps the range it is given.
+        auto plain = make<NSText>();
+        s.field->setStringValue("tape echo");
+        s.cell()->selectWithFrame(b, *s.field, *plain, {}, 1, 3);
+        EXPECT_EQ(plain->selectedRange().location, 1u);
+        EXPECT_EQ(plain->selectedRange().length, 3u);
+        s.field->abortEditing();
+        plain->removeFromSuperview();
+    }
     for (const auto& place : places) {
         auto plain = make<NSText>();
         place(*plain);
@@ -223,9 +234,13 @@ TEST(StyledSearchField, WhileEditedTheEditorShowsTheTextInTheStylesColoursWithTh
     EXPECT_EQ(editor->selectedTextAttributes.backgroundColor->cgColor(),
               style.selectedBackgroundColor()->cgColor());
     // Setting up a text view on its own also takes its background away.
+    // Its selected text keeps the attributes other than the two colours.
     auto other = make<NSTextView>();
     ASSERT_TRUE(other->drawsBackground);
+    const auto font = NSFont::systemFont(17);
+    other->selectedTextAttributes.font = font;
     s.cell()->setUpFieldEditorAttributes(*other);
+    EXPECT_EQ(other->selectedTextAttributes.font, font);
     EXPECT_FALSE(other->drawsBackground);
     EXPECT_EQ(other->backgroundColor->cgColor(), NSColor::clear()->cgColor());
     // The cell draws no text of its own; the ring lies inside the field.
@@ -338,6 +353,76 @@ TEST(StyledSearchFieldCell, ThePlaceholderIsKeptAndGivenThePlaceholderColour) {
     s.field->setPlaceholderString(std::nullopt);
     EXPECT_EQ(s.cell()->placeholder(), std::nullopt);
     EXPECT_FALSE(s.cell()->placeholderAttributedString());
+}
+
+TEST(StyledSearchFieldDeathTest, ACellOfAnotherClassEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    SearchScene s;
+    EXPECT_DEATH(s.field->setCell(make<NSSearchFieldCell>()), "StyledSearchFieldCell");
+}
+
+TEST(StyledSearchField, TemplateArtIsDrawnAsATintedCopy) {
+    // Template art that paints itself red: drawn as it is, the red would reach the
+    // window; tinted, it arrives as a finished image instead.
+    const auto red = NSColor::rgb(1, 0, 0);
+    auto art = NSImage::withSize({200, 22}, false, [red](CGRect r) {
+        red->setFill();
+        NSBezierPath::fillRect(r);
+        return true;
+    });
+    art->isTemplate = true;
+    const auto style = StyledSearchFieldCell::classStyle();
+    const auto table = style->bezelImages();
+    style->setBezelImages({{StyledControlState::default_, art}});
+    SearchScene s;
+    s.h.turn();
+    const auto images = s.h.items(Kind::image);
+    const auto fills = s.h.items(Kind::fill);
+    style->setBezelImages(table);
+    EXPECT_EQ(images.size(), 1u);
+    for (const auto& fill : fills)
+        EXPECT_NE(fill.color, red->cgColor());
+}
+
+struct UnflippedSearchField : StyledSearchField {
+    using StyledSearchField::StyledSearchField;
+    bool isFlipped() const override { return false; }
+};
+
+TEST(StyledSearchFieldCell, OnlyAFlippedFieldMirrorsACentredTextAboveItsEdge) {
+    SearchScene plain; // its run-loop scope serves the window
+    auto field = make<UnflippedSearchField>(CGRect{10, 10, 200, 22});
+    auto h = ControlHarness::holding(field, {220, 42});
+    auto cell = std::dynamic_pointer_cast<StyledSearchFieldCell>(field->cell());
+    ASSERT_TRUE(cell);
+    field->setStringValue("wide text");
+    const CGRect bounds{0, 0, 200, 4};
+    const CGRect base = cell->NSSearchFieldCell::searchTextRectForBounds(bounds);
+    const CGFloat y = base.midY() - 0.5 * cell->attributedStringValue().size().height;
+    ASSERT_LE(y, -1);
+    EXPECT_EQ(cell->searchTextRectForBounds(bounds).minY(), std::floor(y));
+}
+
+TEST(StyledSearchField, ABorderedFieldMovesItsTextAndTheCancelButtonStaysInItsRect) {
+    SearchScene s;
+    s.field->setStringValue("tape");
+    s.field->setBezeled(false);
+    s.field->setBordered(true);
+    s.h.turn();
+    auto text = s.h.text("tape");
+    ASSERT_TRUE(text);
+    const CGRect r = s.cell()->searchTextRectForBounds(s.field->bounds());
+    EXPECT_EQ(text->rect.minX(), 10 + r.minX() + 2);
+    // The cancel button's disc is centred in the cancel button's rectangle, unmoved.
+    const CGRect cancel = s.cell()->cancelButtonRectForBounds(s.field->bounds()).offsetBy(10, 10);
+    bool seen = false;
+    for (const auto& fill : s.h.items(Kind::fill))
+        if (fill.rect.minX() >= cancel.minX() - 2) {
+            seen = true;
+            EXPECT_DOUBLE_EQ(fill.rect.midX(), cancel.midX());
+            EXPECT_DOUBLE_EQ(fill.rect.midY(), cancel.midY());
+        }
+    EXPECT_TRUE(seen);
 }
 
 TEST(NSSearchField, TypingSendsTheActionAfterAPauseReturnAtOnceCancelClears) {
