@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -209,6 +210,15 @@ TEST(StyledSegmentedControl, TheRingSurroundsTheKeySegmentWheneverTheControlHasF
             auto fills = s.h.items(Kind::fill);
             ASSERT_FALSE(fills.empty());
             EXPECT_EQ(fills.back().color, colour->withAlphaComponent(0.3)->cgColor());
+            // Over the key segment's art, under its label.
+            const auto drawn = s.h.drawn();
+            auto at = [&](auto is) { return std::find_if(drawn.begin(), drawn.end(), is); };
+            const auto ring = at([](const CGDisplayItem& i) { return i.kind == Kind::stroke; });
+            const auto label = at([](const CGDisplayItem& i) { return i.text == "Two"; });
+            const auto art =
+                at([](const CGDisplayItem& i) { return i.imageName == "tgui-window-tab"; });
+            EXPECT_LT(art, ring);
+            EXPECT_LT(ring, label);
         }
     }
 }
@@ -321,6 +331,18 @@ TEST(StyledSegmentedControl, ALabelIsMeasuredInTheSegmentLessItsMargins) {
     // Wrapped to the art's width, the label's two lines stand centred on the art.
     EXPECT_GT(texts[0].rect.height(), s.h.text("Tap Echo")->fontSize * 1.5);
     EXPECT_NEAR(texts[0].rect.midY(), art[0].rect.midY(), 0.5);
+}
+
+TEST(StyledSegmentedControl, TheRingGoesWhereTheKeySegmentWasLastDrawn) {
+    SegmentScene<NarrowSegmentControl> s;
+    s.h.drawn();
+    ASSERT_EQ(s.cell()->keySegment(), 0);
+    s.control->segmentWidth = 60;
+    s.control->setNeedsDisplay();
+    s.h.drawn();
+    EXPECT_EQ(s.cell()->cachedSegmentFrames().at(0), (CGRect{0, 0, 60, 30}));
+    EXPECT_EQ(s.cell()->focusRingMaskBounds({}, *s.control),
+              s.cell()->segmentRect(0, {0, 0, 60, 30}));
 }
 
 // A flipped control that draws its first segment in a frame 4 points below its top.
