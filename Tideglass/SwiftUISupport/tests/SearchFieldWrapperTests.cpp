@@ -101,6 +101,11 @@ TEST(StyledSearchFieldWrapper, TheTextRoundTripsBetweenFieldAndBinding) {
     s.field->setStringValue(longer);
     s.context.coordinator->filterContents(s.field.get());
     EXPECT_EQ(s.text, longer);
+    // Any control may send it: the text is the sender's.
+    auto other = make<NSTextField>(CGRect{});
+    other->setStringValue("from another control");
+    s.context.coordinator->filterContents(other.get());
+    EXPECT_EQ(s.text, "from another control");
 }
 
 TEST(StyledSearchFieldWrapper, AStrayUpdateKeepsWhatWasJustTyped) {
