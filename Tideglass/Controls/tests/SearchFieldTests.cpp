@@ -89,6 +89,19 @@ TEST(StyledSearchFieldCell, TheDrawingRectIsPaddedExceptWhileTheEditorIsPlaced) 
         [&](NSText& e) { s.cell()->editWithFrame(b, *s.field, e, {}, nullptr); },
     };
     {
+        // Editing from a click puts the caret where the click was, not at the end.
+        s.field->setStringValue("tape echo");
+        auto caret = s.h.window->fieldEditor(true, s.field);
+        ASSERT_TRUE(caret);
+        const CGPoint start{s.h.rectOf(*s.field).minX() +
+                                s.cell()->searchTextRectForBounds(b).minX() + 1,
+                            s.h.centre(*s.field).y};
+        const NSEvent click = NSEvent::mouse(NSEvent::Type::leftMouseDown, start);
+        s.cell()->editWithFrame(b, *s.field, *caret, {}, &click);
+        EXPECT_LT(caret->selectedRange().location, 9u);
+        s.field->abortEditing();
+    }
+    {
         // Selecting keeps the range it is given.
         auto plain = make<NSText>();
         s.field->setStringValue("tape echo");
@@ -343,6 +356,7 @@ TEST(StyledSearchFieldCell, ThePlaceholderIsKeptAndGivenThePlaceholderColour) {
     SearchScene s;
     s.field->setPlaceholderString("Find presets");
     EXPECT_EQ(s.cell()->placeholder(), "Find presets");
+    EXPECT_EQ(s.cell()->placeholderString(), "Find presets");
     const auto& attributed = s.cell()->placeholderAttributedString();
     ASSERT_TRUE(attributed);
     EXPECT_EQ(attributed->string(), "Find presets");

@@ -54,6 +54,8 @@ TEST(StyledSearchFieldWrapper, MakesASmallDarkFieldThatDoesNotCentreItsText) {
     EXPECT_FALSE(s.field->verticallyCenter());
     EXPECT_FALSE(cell->verticallyCenter);
     EXPECT_TRUE(make<StyledSearchField>()->verticallyCenter()) << "unlike a field of its own";
+    // Made with no size of its own: the layout around it gives it one.
+    EXPECT_EQ(s.wrapper.makeNSView(s.context)->frame(), CGRect{});
 }
 
 // Not centred by its own rule, the wrapper's text still stands in the middle of the
