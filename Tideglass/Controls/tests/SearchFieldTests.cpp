@@ -247,6 +247,18 @@ TEST(StyledSearchField, WhileEditedTheEditorShowsTheTextInTheStylesColoursWithTh
     EXPECT_EQ(editor->selectedTextAttributes.backgroundColor->cgColor(),
               style.selectedBackgroundColor()->cgColor());
     // Setting up a text view on its own also takes its background away.
+    // The style's own text colour, whatever state the cell is in.
+    {
+        auto view = make<NSTextView>();
+        s.cell()->setEnabled(false);
+        s.cell()->setUpFieldEditorAttributes(*view);
+        s.cell()->setEnabled(true);
+        ASSERT_NE(style.textColor()->cgColor(),
+                  style.textColor(StyledControlState::default_ | StyledControlState::disabled)
+                      ->cgColor());
+        EXPECT_EQ(view->textColor->cgColor(), style.textColor()->cgColor());
+        EXPECT_EQ(view->insertionPointColor->cgColor(), style.textColor()->cgColor());
+    }
     // Its selected text keeps the attributes other than the two colours.
     auto other = make<NSTextView>();
     ASSERT_TRUE(other->drawsBackground);
