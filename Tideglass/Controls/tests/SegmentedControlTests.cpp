@@ -4,6 +4,7 @@
 #include "Controls/StyledSegmentedControl.h"
 
 #include "AppKit/NSBezierPath.h"
+#include "AppKit/NSFont.h"
 #include "AppKit/NSImage.h"
 #include "AppKit/NSStringDrawing.h"
 #include "Foundation/RunLoop.h"
@@ -119,6 +120,14 @@ TEST(StyledSegmentedControl, TheSelectionShowsOnlyOnceItIsNoLongerHidden) {
                                                  "tgui-window-tab"}));
     EXPECT_EQ(s.h.text("Two")->color, style.textColor(State::selected)->cgColor());
     EXPECT_EQ(s.h.text("One")->color, style.textColor(State::default_)->cgColor());
+    // In the style's font, whatever font the cell has.
+    const auto own = s.cell()->font();
+    s.cell()->setFont(NSFont::systemFont(30));
+    s.h.turn();
+    const auto one = s.h.text("One");
+    s.cell()->setFont(own);
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->fontSize, style.font()->pointSize());
 }
 
 TEST(StyledSegmentedControl, OnlyTheHeldSegmentIsPressedAndADisabledControlIsPlain) {
@@ -277,8 +286,16 @@ TEST(StyledSegmentedControl, ArtIsUprightInAFlippedViewAndSizesTheControl) {
     const auto table = style->bezelImages();
     style->setBezelImages({{State::default_, NSImage::blank({20, 10})}});
     const CGSize small = plain.control->intrinsicContentSize();
+    // The art is the one for the whole cell's state: a held cell takes the pressed art.
+    style->setBezelImages({{State::default_, NSImage::blank({20, 10})},
+                           {State::highlighted, NSImage::blank({400, 60})}});
+    plain.cell()->setHighlighted(true);
+    const CGSize held = plain.control->intrinsicContentSize();
+    plain.cell()->setHighlighted(false);
     style->setBezelImages(table);
     EXPECT_EQ(small, inherited);
+    EXPECT_EQ(held, (CGSize{std::max<CGFloat>(inherited.width, 400),
+                            std::max<CGFloat>(inherited.height, 60)}));
 }
 
 TEST(StyledSegmentedControl, TemplateArtIsDrawnAsATintedCopy) {
