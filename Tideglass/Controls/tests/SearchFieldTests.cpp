@@ -289,7 +289,7 @@ struct InvalidSearchFieldCell : StyledSearchFieldCell {
     }
 };
 
-TEST(StyledSearchField, TheRingTakesTheColourOfTheCellsState) {
+TEST(StyledSearchField, TheRingAndThePlainArtFollowTheCellsState) {
     SearchScene s;
     s.field->setCell(make<InvalidSearchFieldCell>());
     ASSERT_TRUE(s.h.focus(s.field));
@@ -297,6 +297,13 @@ TEST(StyledSearchField, TheRingTakesTheColourOfTheCellsState) {
     auto strokes = s.h.items(Kind::stroke);
     ASSERT_FALSE(strokes.empty());
     EXPECT_EQ(strokes.back().color, SearchFieldCellStyle().invalidFocusRingColor()->cgColor());
+    // Without the search icon, the plain text field's art for that state.
+    s.cell()->showsSearchIcon = false;
+    const auto plain = TextFieldCellStyle().bezelImage(s.cell()->controlState());
+    ASSERT_TRUE(plain);
+    ASSERT_NE(plain->name(), TextFieldCellStyle().bezelImage(StyledControlState::default_)->name());
+    ASSERT_TRUE(s.cell()->styleBezelImage());
+    EXPECT_EQ(s.cell()->styleBezelImage()->name(), plain->name());
 }
 
 TEST(StyledSearchFieldCell, ANewCellHasNoSystemRingTheStylesLookAndAnImageOnlySearchButton) {
