@@ -4,6 +4,7 @@
 
 #include "Controls/StyledSearchField.h"
 
+#include "AppKit/NSBezierPath.h"
 #include "AppKit/NSFont.h"
 #include "AppKit/NSImage.h"
 #include "AppKit/NSTextView.h"
@@ -47,6 +48,16 @@ TEST(StyledSearchField, SizesItselfFromTheArtLessTheAlignmentInsets) {
     const CGSize tall = s.field->NSSearchField::intrinsicContentSize();
     ASSERT_GT(tall.height, art.height);
     EXPECT_EQ(s.field->intrinsicContentSize().height, tall.height - insets.top - insets.bottom);
+    s.field->setFont(NSFont::systemFont(11));
+    // Uneven insets: the width loses the left and right ones, the height the top and
+    // bottom ones.
+    const auto style = StyledSearchFieldCell::classStyle();
+    style->setAlignmentRectInsets({1, 3, 5, 7});
+    const CGSize uneven = s.field->intrinsicContentSize();
+    style->setAlignmentRectInsets(insets);
+    EXPECT_EQ(uneven.width, art.width - 10);
+    EXPECT_EQ(uneven.height,
+              std::max(art.height, s.field->NSSearchField::intrinsicContentSize().height) - 6);
     s.field->setBezeled(false);
     EXPECT_EQ(s.field->intrinsicContentSize(), s.field->NSSearchField::intrinsicContentSize());
 }
@@ -68,7 +79,48 @@ TEST(StyledSearchFieldCell, TheDrawingRectIsPaddedExceptWhileTheEditorIsPlaced) 
     ASSERT_TRUE(editor);
     s.cell()->editWithFrame(b, *s.field, *editor, {}, nullptr);
     EXPECT_EQ(editor->frame(), s.cell()->searchTextRectForBounds(b));
+    // Once placed, the cell pads its drawing rectangle again.
+    EXPECT_FALSE(s.cell()->isBeingEdited());
+    EXPECT_EQ(s.cell()->drawingRectForBounds(b), (CGRect{6, 2, 188, 18}));
     s.field->abortEditing();
+    // Any editor, not only a text view, ends up drawing no background of its own.
+    const std::function<void(NSText&)> places[] = {
+        [&](NSText& e) { s.cell()->selectWithFrame(b, *s.field, e, {}, 0, 0); },
+        [&](NSText& e) { s.cell()->editWithFrame(b, *s.field, e, {}, nullptr); },
+    };
+    {
+        // Editing from a click puts the caret where the click was, not at the end.
+        s.field->setStringValue("tape echo");
+        auto caret = s.h.window->fieldEditor(true, s.field);
+        ASSERT_TRUE(caret);
+        const CGPoint start{s.h.rectOf(*s.field).minX() +
+                                s.cell()->searchTextRectForBounds(b).minX() + 1,
+                            s.h.centre(*s.field).y};
+        const NSEvent click = NSEvent::mouse(NSEvent::Type::leftMouseDown, start);
+        s.cell()->editWithFrame(b, *s.field, *caret, {}, &click);
+        EXPECT_LT(caret->selectedRange().location, 9u);
+        s.field->abortEditing();
+    }
+    {
+        // Selecting keeps the range it is given.
+        auto plain = make<NSText>();
+        s.field->setStringValue("tape echo");
+        s.cell()->selectWithFrame(b, *s.field, *plain, {}, 1, 3);
+        EXPECT_EQ(plain->selectedRange().location, 1u);
+        EXPECT_EQ(plain->selectedRange().length, 3u);
+        s.field->abortEditing();
+        plain->removeFromSuperview();
+    }
+    for (const auto& place : places) {
+        auto plain = make<NSText>();
+        place(*plain);
+        EXPECT_FALSE(s.cell()->isBeingSelected());
+        EXPECT_FALSE(s.cell()->isBeingEdited());
+        EXPECT_FALSE(plain->drawsBackground);
+        EXPECT_EQ(plain->backgroundColor->cgColor(), NSColor::clear()->cgColor());
+        s.field->abortEditing();
+        plain->removeFromSuperview();
+    }
     s.cell()->setBezeled(false);
     EXPECT_EQ(s.cell()->drawingRectForBounds(b), b);
 }
@@ -194,6 +246,28 @@ TEST(StyledSearchField, WhileEditedTheEditorShowsTheTextInTheStylesColoursWithTh
               style.selectedTextColor()->cgColor());
     EXPECT_EQ(editor->selectedTextAttributes.backgroundColor->cgColor(),
               style.selectedBackgroundColor()->cgColor());
+    // Setting up a text view on its own also takes its background away.
+    // The style's own text colour, whatever state the cell is in.
+    {
+        auto view = make<NSTextView>();
+        s.cell()->setEnabled(false);
+        s.cell()->setUpFieldEditorAttributes(*view);
+        s.cell()->setEnabled(true);
+        ASSERT_NE(style.textColor()->cgColor(),
+                  style.textColor(StyledControlState::default_ | StyledControlState::disabled)
+                      ->cgColor());
+        EXPECT_EQ(view->textColor->cgColor(), style.textColor()->cgColor());
+        EXPECT_EQ(view->insertionPointColor->cgColor(), style.textColor()->cgColor());
+    }
+    // Its selected text keeps the attributes other than the two colours.
+    auto other = make<NSTextView>();
+    ASSERT_TRUE(other->drawsBackground);
+    const auto font = NSFont::systemFont(17);
+    other->selectedTextAttributes.font = font;
+    s.cell()->setUpFieldEditorAttributes(*other);
+    EXPECT_EQ(other->selectedTextAttributes.font, font);
+    EXPECT_FALSE(other->drawsBackground);
+    EXPECT_EQ(other->backgroundColor->cgColor(), NSColor::clear()->cgColor());
     // The cell draws no text of its own; the ring lies inside the field.
     for (const auto& text : s.h.texts())
         EXPECT_GT(text.rect.minX(), s.h.rectOf(*s.field).minX() + 10) << "only the editor's";
@@ -206,6 +280,30 @@ TEST(StyledSearchField, WhileEditedTheEditorShowsTheTextInTheStylesColoursWithTh
     const auto ring = style.focusRingColor(cell->controlState());
     ASSERT_NE(ring->cgColor(), style.invalidFocusRingColor()->cgColor());
     EXPECT_EQ(strokes.back().color, ring->cgColor());
+}
+
+// A cell that reports its text as invalid.
+struct InvalidSearchFieldCell : StyledSearchFieldCell {
+    StyledControlState controlState() const override {
+        return StyledControlState::default_ | StyledControlState::invalid;
+    }
+};
+
+TEST(StyledSearchField, TheRingAndThePlainArtFollowTheCellsState) {
+    SearchScene s;
+    s.field->setCell(make<InvalidSearchFieldCell>());
+    ASSERT_TRUE(s.h.focus(s.field));
+    s.h.turn();
+    auto strokes = s.h.items(Kind::stroke);
+    ASSERT_FALSE(strokes.empty());
+    EXPECT_EQ(strokes.back().color, SearchFieldCellStyle().invalidFocusRingColor()->cgColor());
+    // Without the search icon, the plain text field's art for that state.
+    s.cell()->showsSearchIcon = false;
+    const auto plain = TextFieldCellStyle().bezelImage(s.cell()->controlState());
+    ASSERT_TRUE(plain);
+    ASSERT_NE(plain->name(), TextFieldCellStyle().bezelImage(StyledControlState::default_)->name());
+    ASSERT_TRUE(s.cell()->styleBezelImage());
+    EXPECT_EQ(s.cell()->styleBezelImage()->name(), plain->name());
 }
 
 TEST(StyledSearchFieldCell, ANewCellHasNoSystemRingTheStylesLookAndAnImageOnlySearchButton) {
@@ -236,7 +334,7 @@ struct FlippedSearchField : StyledSearchField {
     bool isFlipped() const override { return true; }
 };
 
-TEST(StyledSearchField, ArtIsUprightInAFlippedFieldAndOnlyABezeledOneDrawsIt) {
+TEST(StyledSearchField, ArtIsUprightInAFlippedFieldAndOnlyABezeledOrBorderedOneDrawsIt) {
     SearchScene plain; // its run-loop scope serves both windows
     auto flippedField = make<FlippedSearchField>(CGRect{10, 10, 200, 22});
     auto h = ControlHarness::holding(flippedField, {220, 42});
@@ -244,6 +342,13 @@ TEST(StyledSearchField, ArtIsUprightInAFlippedFieldAndOnlyABezeledOneDrawsIt) {
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->rect, b->rect);
     EXPECT_EQ(a->transform.d, b->transform.d);
+    EXPECT_DOUBLE_EQ(a->alpha, 1);
+    // Bordered without a bezel: the art all the same.
+    plain.field->setBezeled(false);
+    plain.field->setBordered(true);
+    auto bordered = plain.h.image("tgui-searchfield");
+    ASSERT_TRUE(bordered);
+    EXPECT_EQ(bordered->rect, a->rect);
     // Neither bezeled nor bordered: no art at all.
     plain.field->setBezeled(false);
     plain.field->setBordered(false);
@@ -270,6 +375,7 @@ TEST(StyledSearchFieldCell, ThePlaceholderIsKeptAndGivenThePlaceholderColour) {
     SearchScene s;
     s.field->setPlaceholderString("Find presets");
     EXPECT_EQ(s.cell()->placeholder(), "Find presets");
+    EXPECT_EQ(s.cell()->placeholderString(), "Find presets");
     const auto& attributed = s.cell()->placeholderAttributedString();
     ASSERT_TRUE(attributed);
     EXPECT_EQ(attributed->string(), "Find presets");
@@ -280,6 +386,76 @@ TEST(StyledSearchFieldCell, ThePlaceholderIsKeptAndGivenThePlaceholderColour) {
     s.field->setPlaceholderString(std::nullopt);
     EXPECT_EQ(s.cell()->placeholder(), std::nullopt);
     EXPECT_FALSE(s.cell()->placeholderAttributedString());
+}
+
+TEST(StyledSearchFieldDeathTest, ACellOfAnotherClassEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    SearchScene s;
+    EXPECT_DEATH(s.field->setCell(make<NSSearchFieldCell>()), "StyledSearchFieldCell");
+}
+
+TEST(StyledSearchField, TemplateArtIsDrawnAsATintedCopy) {
+    // Template art that paints itself red: drawn as it is, the red would reach the
+    // window; tinted, it arrives as a finished image instead.
+    const auto red = NSColor::rgb(1, 0, 0);
+    auto art = NSImage::withSize({200, 22}, false, [red](CGRect r) {
+        red->setFill();
+        NSBezierPath::fillRect(r);
+        return true;
+    });
+    art->isTemplate = true;
+    const auto style = StyledSearchFieldCell::classStyle();
+    const auto table = style->bezelImages();
+    style->setBezelImages({{StyledControlState::default_, art}});
+    SearchScene s;
+    s.h.turn();
+    const auto images = s.h.items(Kind::image);
+    const auto fills = s.h.items(Kind::fill);
+    style->setBezelImages(table);
+    EXPECT_EQ(images.size(), 1u);
+    for (const auto& fill : fills)
+        EXPECT_NE(fill.color, red->cgColor());
+}
+
+struct UnflippedSearchField : StyledSearchField {
+    using StyledSearchField::StyledSearchField;
+    bool isFlipped() const override { return false; }
+};
+
+TEST(StyledSearchFieldCell, OnlyAFlippedFieldMirrorsACentredTextAboveItsEdge) {
+    SearchScene plain; // its run-loop scope serves the window
+    auto field = make<UnflippedSearchField>(CGRect{10, 10, 200, 22});
+    auto h = ControlHarness::holding(field, {220, 42});
+    auto cell = std::dynamic_pointer_cast<StyledSearchFieldCell>(field->cell());
+    ASSERT_TRUE(cell);
+    field->setStringValue("wide text");
+    const CGRect bounds{0, 0, 200, 4};
+    const CGRect base = cell->NSSearchFieldCell::searchTextRectForBounds(bounds);
+    const CGFloat y = base.midY() - 0.5 * cell->attributedStringValue().size().height;
+    ASSERT_LE(y, -1);
+    EXPECT_EQ(cell->searchTextRectForBounds(bounds).minY(), std::floor(y));
+}
+
+TEST(StyledSearchField, ABorderedFieldMovesItsTextAndTheCancelButtonStaysInItsRect) {
+    SearchScene s;
+    s.field->setStringValue("tape");
+    s.field->setBezeled(false);
+    s.field->setBordered(true);
+    s.h.turn();
+    auto text = s.h.text("tape");
+    ASSERT_TRUE(text);
+    const CGRect r = s.cell()->searchTextRectForBounds(s.field->bounds());
+    EXPECT_EQ(text->rect.minX(), 10 + r.minX() + 2);
+    // The cancel button's disc is centred in the cancel button's rectangle, unmoved.
+    const CGRect cancel = s.cell()->cancelButtonRectForBounds(s.field->bounds()).offsetBy(10, 10);
+    bool seen = false;
+    for (const auto& fill : s.h.items(Kind::fill))
+        if (fill.rect.minX() >= cancel.minX() - 2) {
+            seen = true;
+            EXPECT_DOUBLE_EQ(fill.rect.midX(), cancel.midX());
+            EXPECT_DOUBLE_EQ(fill.rect.midY(), cancel.midY());
+        }
+    EXPECT_TRUE(seen);
 }
 
 TEST(NSSearchField, TypingSendsTheActionAfterAPauseReturnAtOnceCancelClears) {

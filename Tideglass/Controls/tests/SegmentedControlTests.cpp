@@ -3,6 +3,8 @@
 
 #include "Controls/StyledSegmentedControl.h"
 
+#include "AppKit/NSBezierPath.h"
+#include "AppKit/NSFont.h"
 #include "AppKit/NSImage.h"
 #include "AppKit/NSStringDrawing.h"
 #include "Foundation/RunLoop.h"
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -69,6 +72,11 @@ TEST(StyledSegmentedControl, LabelledSegmentsTakeTheirLabelsWidthPlusThePadding)
     s.control->setWidth(80, 3);
     EXPECT_DOUBLE_EQ(s.control->width(0), NSStringSize("One", {.font = font}).width + 42);
     EXPECT_DOUBLE_EQ(s.control->width(3), 80);
+    // Without a font there is nothing to measure the label with: the caller's width stands.
+    s.cell()->setFont(nullptr);
+    s.control->setWidth(80, 0);
+    EXPECT_DOUBLE_EQ(s.control->width(0), 80);
+    s.cell()->setFont(font);
 
     // Uneven padding and margins: the width takes both paddings; the art spans the frame
     // less the side margins, its own height less the top and bottom ones, centred.
@@ -85,6 +93,11 @@ TEST(StyledSegmentedControl, LabelledSegmentsTakeTheirLabelsWidthPlusThePadding)
     ASSERT_EQ(art, 26);
     EXPECT_EQ(s.cell()->segmentRect(0, {0, 0, 100, 31}), (CGRect{3, 6, 92, 20}));
     EXPECT_EQ(s.cell()->segmentRect(0, {0, -31, 100, 31}), (CGRect{3, -26, 92, 20}));
+    // Off the grid, the first rectangle starts at the bottom margin before it is made
+    // integral: from y 0.25 it reaches 25.75 and snaps to 26 high (from the top margin,
+    // 0.75…26.25, it would snap to 27).
+    style->setSegmentMargin({0.5, 3, 0, 5});
+    EXPECT_EQ(s.cell()->segmentRect(0, {0, 0.25, 100, 30}), (CGRect{3, 2, 92, 26}));
     style->setSegmentPadding(padding);
     style->setSegmentMargin(margin);
     // Segments draw their interiors on the style's emphasized background.
@@ -107,6 +120,14 @@ TEST(StyledSegmentedControl, TheSelectionShowsOnlyOnceItIsNoLongerHidden) {
                                                  "tgui-window-tab"}));
     EXPECT_EQ(s.h.text("Two")->color, style.textColor(State::selected)->cgColor());
     EXPECT_EQ(s.h.text("One")->color, style.textColor(State::default_)->cgColor());
+    // In the style's font, whatever font the cell has.
+    const auto own = s.cell()->font();
+    s.cell()->setFont(NSFont::systemFont(30));
+    s.h.turn();
+    const auto one = s.h.text("One");
+    s.cell()->setFont(own);
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->fontSize, style.font()->pointSize());
 }
 
 TEST(StyledSegmentedControl, OnlyTheHeldSegmentIsPressedAndADisabledControlIsPlain) {
@@ -198,8 +219,36 @@ TEST(StyledSegmentedControl, TheRingSurroundsTheKeySegmentWheneverTheControlHasF
             auto fills = s.h.items(Kind::fill);
             ASSERT_FALSE(fills.empty());
             EXPECT_EQ(fills.back().color, colour->withAlphaComponent(0.3)->cgColor());
+            // Over the key segment's art, under its label.
+            const auto drawn = s.h.drawn();
+            auto at = [&](auto is) { return std::find_if(drawn.begin(), drawn.end(), is); };
+            const auto ring = at([](const CGDisplayItem& i) { return i.kind == Kind::stroke; });
+            const auto label = at([](const CGDisplayItem& i) { return i.text == "Two"; });
+            const auto art =
+                at([](const CGDisplayItem& i) { return i.imageName == "tgui-window-tab"; });
+            EXPECT_LT(art, ring);
+            EXPECT_LT(ring, label);
         }
     }
+}
+
+// A cell that reports the whole control as invalid.
+struct InvalidSegmentedCell : StyledSegmentedCell {
+    StyledControlState controlState() const override { return State::default_ | State::invalid; }
+};
+
+TEST(StyledSegmentedControl, TheRingTakesTheColourOfTheCellsWholeState) {
+    SegmentScene<> s;
+    auto cell = make<InvalidSegmentedCell>();
+    cell->setSegmentCount(3);
+    for (int i = 0; i < 3; ++i)
+        cell->setLabel(s.cell()->label(i), i);
+    s.control->setCell(cell);
+    s.h.focus(s.control);
+    s.h.turn();
+    auto strokes = s.h.items(Kind::stroke);
+    ASSERT_EQ(strokes.size(), 1u);
+    EXPECT_EQ(strokes[0].color, SegmentedCellStyle().invalidFocusRingColor()->cgColor());
 }
 
 TEST(StyledSegmentedControl, ArtIsUprightInAFlippedViewAndSizesTheControl) {
@@ -237,8 +286,80 @@ TEST(StyledSegmentedControl, ArtIsUprightInAFlippedViewAndSizesTheControl) {
     const auto table = style->bezelImages();
     style->setBezelImages({{State::default_, NSImage::blank({20, 10})}});
     const CGSize small = plain.control->intrinsicContentSize();
+    // The art is the one for the whole cell's state: a held cell takes the pressed art.
+    style->setBezelImages({{State::default_, NSImage::blank({20, 10})},
+                           {State::highlighted, NSImage::blank({400, 60})}});
+    plain.cell()->setHighlighted(true);
+    const CGSize held = plain.control->intrinsicContentSize();
+    plain.cell()->setHighlighted(false);
     style->setBezelImages(table);
     EXPECT_EQ(small, inherited);
+    EXPECT_EQ(held, (CGSize{std::max<CGFloat>(inherited.width, 400),
+                            std::max<CGFloat>(inherited.height, 60)}));
+}
+
+TEST(StyledSegmentedControl, TemplateArtIsDrawnAsATintedCopy) {
+    // Template art that paints itself red: drawn as it is, the red would reach the
+    // window; tinted, it arrives as a finished image instead.
+    const auto red = NSColor::rgb(1, 0, 0);
+    auto art = NSImage::withSize({80, 26}, false, [red](CGRect r) {
+        red->setFill();
+        NSBezierPath::fillRect(r);
+        return true;
+    });
+    art->isTemplate = true;
+    const auto style = StyledSegmentedCell::classStyle();
+    const auto table = style->bezelImages();
+    style->setBezelImages({{State::default_, art}});
+    SegmentScene<> s;
+    s.h.turn();
+    const auto images = s.h.items(Kind::image);
+    const auto fills = s.h.items(Kind::fill);
+    style->setBezelImages(table);
+    EXPECT_EQ(images.size(), 3u);
+    for (const auto& fill : fills)
+        EXPECT_NE(fill.color, red->cgColor());
+}
+
+// A control that draws only its first segment, in a frame of a chosen width.
+struct NarrowSegmentControl : StyledSegmentedControl {
+    using StyledSegmentedControl::StyledSegmentedControl;
+    CGFloat segmentWidth = 100;
+    void drawRect(CGRect) override {
+        auto cell = std::dynamic_pointer_cast<StyledSegmentedCell>(this->cell());
+        cell->drawSegment(0, {0, 0, segmentWidth, 30}, *this);
+    }
+};
+
+TEST(StyledSegmentedControl, ALabelIsMeasuredInTheSegmentLessItsMargins) {
+    SegmentScene<NarrowSegmentControl> s;
+    const auto style = StyledSegmentedCell::classStyle();
+    const NSEdgeInsets margin = style->segmentMargin();
+    s.control->setLabel("Tap Echo", 0);
+    const CGFloat wide = NSStringSize("Tap Echo", {.font = style->font()}).width;
+    style->setSegmentMargin({0, 10, 0, 10});
+    s.control->segmentWidth = std::ceil(wide) + 10; // fits the frame, not the art
+    s.h.turn();
+    const auto art = s.h.items(Kind::image);
+    const auto texts = s.h.texts();
+    style->setSegmentMargin(margin);
+    ASSERT_EQ(art.size(), 1u);
+    ASSERT_EQ(texts.size(), 1u);
+    // Wrapped to the art's width, the label's two lines stand centred on the art.
+    EXPECT_GT(texts[0].rect.height(), s.h.text("Tap Echo")->fontSize * 1.5);
+    EXPECT_NEAR(texts[0].rect.midY(), art[0].rect.midY(), 0.5);
+}
+
+TEST(StyledSegmentedControl, TheRingGoesWhereTheKeySegmentWasLastDrawn) {
+    SegmentScene<NarrowSegmentControl> s;
+    s.h.drawn();
+    ASSERT_EQ(s.cell()->keySegment(), 0);
+    s.control->segmentWidth = 60;
+    s.control->setNeedsDisplay();
+    s.h.drawn();
+    EXPECT_EQ(s.cell()->cachedSegmentFrames().at(0), (CGRect{0, 0, 60, 30}));
+    EXPECT_EQ(s.cell()->focusRingMaskBounds({}, *s.control),
+              s.cell()->segmentRect(0, {0, 0, 60, 30}));
 }
 
 // A flipped control that draws its first segment in a frame 4 points below its top.

@@ -54,6 +54,8 @@ TEST(StyledSearchFieldWrapper, MakesASmallDarkFieldThatDoesNotCentreItsText) {
     EXPECT_FALSE(s.field->verticallyCenter());
     EXPECT_FALSE(cell->verticallyCenter);
     EXPECT_TRUE(make<StyledSearchField>()->verticallyCenter()) << "unlike a field of its own";
+    // Made with no size of its own: the layout around it gives it one.
+    EXPECT_EQ(s.wrapper.makeNSView(s.context)->frame(), CGRect{});
 }
 
 // Not centred by its own rule, the wrapper's text still stands in the middle of the
@@ -96,6 +98,16 @@ TEST(StyledSearchFieldWrapper, TheTextRoundTripsBetweenFieldAndBinding) {
     s.text.clear();
     s.wrapper.updateNSView(*s.field, s.context);
     EXPECT_EQ(s.field->stringValue(), "");
+    // The action hands on the sender's whole text, however long.
+    const std::string longer = "stereo delay with a long feedback tail";
+    s.field->setStringValue(longer);
+    s.context.coordinator->filterContents(s.field.get());
+    EXPECT_EQ(s.text, longer);
+    // Any control may send it: the text is the sender's.
+    auto other = make<NSTextField>(CGRect{});
+    other->setStringValue("from another control");
+    s.context.coordinator->filterContents(other.get());
+    EXPECT_EQ(s.text, "from another control");
 }
 
 TEST(StyledSearchFieldWrapper, AStrayUpdateKeepsWhatWasJustTyped) {
