@@ -7,6 +7,7 @@
 #include "Controls/StyledCheckBox.h"
 
 #include "AppKit/NSColor.h"
+#include "AppKit/NSGraphicsContext.h"
 #include "AppKit/NSImage.h"
 #include "Foundation/Bundle.h"
 #include "Foundation/RunLoop.h"
@@ -452,6 +453,37 @@ TEST(StyledCheckBox, TheBoxSitsAtTheLeftAndTheTitleBesideIt) {
     bigger->setTitle("Sync");
     EXPECT_EQ(bigger->imageRectForBounds(bounds).size, (CGSize{24, 24}));
     EXPECT_EQ(bigger->titleRectForBounds(bounds).minX(), 24);
+    // A box wider than it is tall is centred on its height: round(15 − 12 / 2).
+    struct Wide : StyledCheckBoxCell {
+        CGSize imageSize() const override { return {24, 12}; }
+    };
+    EXPECT_EQ(make<Wide>()->imageRectForBounds(bounds), (CGRect{-2, 9, 24, 12}));
+}
+
+TEST(StyledCheckBox, ACentredTitleRoundsHalfPointsAwayFromZero) {
+    auto box = checkBox();
+    auto cell = cellOf<StyledCheckBoxCell>(*box);
+    ASSERT_TRUE(cell);
+    const CGFloat h = cell->titleRectForBounds({0, 0, 120, 20}).height();
+    // One of each pair of mid-lines leaves the title's top on a half point, whatever
+    // the parity of its height: that half goes up above zero and down below it.
+    const bool odd = std::fmod(h, 2) == 1;
+    struct Case {
+        const char* what;
+        CGFloat midY, y;
+    };
+    const Case cases[] = {
+        {"a whole mid-line above zero", 15, odd ? 15 - (h - 1) / 2 : 15 - h / 2},
+        {"a half mid-line above zero", 15.5, odd ? 16 - (h + 1) / 2 : 16 - h / 2},
+        {"a whole mid-line below zero", -20, odd ? -20 - (h + 1) / 2 : -20 - h / 2},
+        {"a half mid-line below zero", -19.5, odd ? -19 - (h + 1) / 2 : -20 - h / 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CGRect title = cell->titleRectForBounds({30, c.midY - 10, 120, 20});
+        EXPECT_EQ(title.minY(), c.y);
+        EXPECT_EQ(title.height(), h);
+    }
 }
 
 struct FlippedCheckBox : StyledCheckBox {
@@ -477,6 +509,35 @@ TEST(StyledCheckBox, AFlippedBoxDrawsItsImageWhereItsRectangleSaysCountedFromThe
         // its bottom edge.
         EXPECT_EQ(image->rect.minY(), flipped ? 10 + 3 : 10 + 21 - 3 - 16);
     }
+}
+
+TEST(StyledCheckBox, TheBoxIsDrawnFirstInTheImageRectangleOfTheFrameItIsGiven) {
+    // Drawn on its own, the cell puts the style's box (not the image passed in) where its
+    // image rectangle for the given frame says, at the box's size, not over the frame.
+    auto box = checkBox();
+    auto cell = cellOf<StyledCheckBoxCell>(*box);
+    ASSERT_TRUE(cell);
+    auto context = CGContext::makeBitmap({160, 60}, {.recordsDisplayList = true});
+    {
+        NSGraphicsContext::Scope current(context);
+        cell->drawImage(TideglassResources::nsImage("corner-tool-more"), {0, 0, 120, 20}, *box);
+    }
+    const auto drawn = context->displayItems(Kind::image);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].imageName, "tgui-checkbox");
+    EXPECT_EQ(drawn[0].rect.minX(), -2);
+    EXPECT_EQ(drawn[0].rect.size, (CGSize{16, 16}));
+
+    // In the control, the box goes down before its title.
+    Scene s(checkBox());
+    const auto items = s.h.drawnBy(*s.control);
+    auto boxAt = std::find_if(items.begin(), items.end(),
+                              [](const auto& i) { return i.imageName == "tgui-checkbox"; });
+    auto titleAt =
+        std::find_if(items.begin(), items.end(), [](const auto& i) { return i.text == "Sync"; });
+    ASSERT_NE(boxAt, items.end());
+    ASSERT_NE(titleAt, items.end());
+    EXPECT_LT(boxAt, titleAt);
 }
 
 TEST(StyledCheckBox, ClicksGoBetweenOnAndOffAndTheStarDimsWhileHeld) {
@@ -509,6 +570,17 @@ TEST(StyledCheckBox, ClicksGoBetweenOnAndOffAndTheStarDimsWhileHeld) {
     auto nameOf = [](const std::shared_ptr<NSImage>& i) { return i ? i->name() : "(none)"; };
     cell->setAlternateImage(NSImage::blank({4, 4}));
     cell->setImage(NSImage::blank({4, 4}));
+    // Dropped, not kept: nothing holds on to what was set.
+    std::weak_ptr<NSImage> setAsImage, setAsAlternate;
+    {
+        auto image = NSImage::blank({4, 4}), alternate = NSImage::blank({4, 4});
+        setAsImage = image;
+        setAsAlternate = alternate;
+        cell->setImage(image);
+        cell->setAlternateImage(alternate);
+    }
+    EXPECT_TRUE(setAsImage.expired());
+    EXPECT_TRUE(setAsAlternate.expired());
     star.control->setImage(TideglassResources::nsImage("corner-tool-more"));
     EXPECT_EQ(nameOf(cell->alternateImage()), "organiser-icon-star");
     EXPECT_EQ(nameOf(cell->image()), "organiser-icon-star-empty");

@@ -59,17 +59,21 @@ TEST(ClickableImageView, DimsWhilePressedOnlyWhenEnabled) {
         const char* what;
         bool enabledAtPress, enabledAtRelease;
         CGFloat whilePressed, afterRelease;
+        // The view's alpha before the press.
+        CGFloat before = 1;
     };
     const Case cases[] = {
         {"enabled", true, true, 0.5, 1},
         {"disabled", false, false, 1, 1},
         {"disabled while pressed: still comes back", true, false, 0.5, 1},
         {"enabled while pressed", false, true, 1, 1},
+        {"faded, enabled only for the release: full again", false, true, 0.8, 1, 0.8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ImageScene s;
         s.view->setEnabled(c.enabledAtPress);
+        s.view->setAlphaValue(c.before);
         // The drawn image: the view's opacity times the cell's own dimming (0.5 when
         // the cell is disabled).
         auto cellDimming = [&] { return s.view->isEnabled() ? 1.0 : 0.5; };
