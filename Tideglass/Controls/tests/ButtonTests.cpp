@@ -458,6 +458,20 @@ TEST(StyledCheckBox, TheBoxSitsAtTheLeftAndTheTitleBesideIt) {
         CGSize imageSize() const override { return {24, 12}; }
     };
     EXPECT_EQ(make<Wide>()->imageRectForBounds(bounds), (CGRect{-2, 9, 24, 12}));
+    // A box of a fractional size is grown out to whole points, and so is a centred title
+    // beside it; a title at the top keeps the fractional x.
+    struct Fractional : StyledCheckBoxCell {
+        CGSize imageSize() const override { return {20.5, 20.5}; }
+    };
+    auto fractional = make<Fractional>();
+    fractional->setTitle("Sync");
+    EXPECT_EQ(fractional->imageRectForBounds(bounds), (CGRect{-2, 5, 21, 21}));
+    const CGRect centred = fractional->titleRectForBounds(bounds);
+    EXPECT_EQ(centred.minX(), 20);
+    EXPECT_EQ(centred.width(), std::ceil(text.width) + 1);
+    fractional->verticallyCenterTitle = false;
+    EXPECT_EQ(fractional->titleRectForBounds(bounds),
+              (CGRect{20.5, 0, std::ceil(text.width), std::ceil(text.height)}));
 }
 
 TEST(StyledCheckBox, ACentredTitleRoundsHalfPointsAwayFromZero) {
@@ -465,22 +479,25 @@ TEST(StyledCheckBox, ACentredTitleRoundsHalfPointsAwayFromZero) {
     auto cell = cellOf<StyledCheckBoxCell>(*box);
     ASSERT_TRUE(cell);
     const CGFloat h = cell->titleRectForBounds({0, 0, 120, 20}).height();
-    // One of each pair of mid-lines leaves the title's top on a half point, whatever
-    // the parity of its height: that half goes up above zero and down below it.
-    const bool odd = std::fmod(h, 2) == 1;
+    // Bounds whose mid-line puts the centred title's top at `top` before rounding.
     struct Case {
         const char* what;
-        CGFloat midY, y;
+        CGFloat top, y;
     };
     const Case cases[] = {
-        {"a whole mid-line above zero", 15, odd ? 15 - (h - 1) / 2 : 15 - h / 2},
-        {"a half mid-line above zero", 15.5, odd ? 16 - (h + 1) / 2 : 16 - h / 2},
-        {"a whole mid-line below zero", -20, odd ? -20 - (h + 1) / 2 : -20 - h / 2},
-        {"a half mid-line below zero", -19.5, odd ? -19 - (h + 1) / 2 : -20 - h / 2},
+        {"a half above an even point", 8.5, 9},
+        {"a half above an odd point", 7.5, 8},
+        {"a quarter", 7.25, 7},
+        {"three quarters", 7.75, 8},
+        {"a half below an even point", -26.5, -27},
+        {"a half below an odd point", -27.5, -28},
+        {"a quarter below zero", -7.25, -7},
+        {"three quarters below zero", -7.75, -8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const CGRect title = cell->titleRectForBounds({30, c.midY - 10, 120, 20});
+        const CGFloat midY = c.top + h / 2;
+        const CGRect title = cell->titleRectForBounds({30, midY - 10, 120, 20});
         EXPECT_EQ(title.minY(), c.y);
         EXPECT_EQ(title.height(), h);
     }
@@ -538,6 +555,21 @@ TEST(StyledCheckBox, TheBoxIsDrawnFirstInTheImageRectangleOfTheFrameItIsGiven) {
     ASSERT_NE(boxAt, items.end());
     ASSERT_NE(titleAt, items.end());
     EXPECT_LT(boxAt, titleAt);
+}
+
+TEST(StyledCheckBox, ItsTitleIsDrawnInTheTitleRectangleAndNothingWithoutOne) {
+    Scene s(checkBox());
+    auto cell = cellOf<StyledCheckBoxCell>(*s.control);
+    ASSERT_TRUE(cell);
+    const CGRect at = s.h.rectOf(*s.control);
+    const CGRect rect = cell->titleRectForBounds(s.control->bounds());
+    auto title = s.h.text("Sync");
+    ASSERT_TRUE(title);
+    EXPECT_NEAR(title->rect.midX(), at.minX() + rect.midX(), 1);
+    EXPECT_GE(title->rect.minX(), at.minX() + rect.minX() - 1);
+    s.control->setTitle("");
+    EXPECT_TRUE(s.h.texts().empty());
+    EXPECT_TRUE(s.h.image("tgui-checkbox"));
 }
 
 TEST(StyledCheckBox, ClicksGoBetweenOnAndOffAndTheStarDimsWhileHeld) {
