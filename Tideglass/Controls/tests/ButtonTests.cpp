@@ -442,6 +442,13 @@ TEST(StyledCheckBox, TheBoxSitsAtTheLeftAndTheTitleBesideIt) {
     // key the art; the cell highlights by its contents too until the button empties that.
     EXPECT_EQ(cell->showsStateBy(), 1u);
     EXPECT_EQ(make<StyledCheckBoxCell>()->highlightsBy(), 1u);
+    // So does a box made with a title or an image.
+    for (const auto& made : {make<StyledCheckBoxCell>(NSButtonCell::TextCell{"Sync"}),
+                             make<StyledCheckBoxCell>(NSButtonCell::ImageCell{
+                                 TideglassResources::nsImage("corner-tool-more")})}) {
+        EXPECT_EQ(made->highlightsBy(), 1u);
+        EXPECT_EQ(made->showsStateBy(), 1u);
+    }
     EXPECT_EQ(cell->highlightsBy(), NSCellStyleMask::none);
     cell->verticallyCenterTitle = false;
     EXPECT_EQ(cell->titleRectForBounds(bounds).minY(), 0);
