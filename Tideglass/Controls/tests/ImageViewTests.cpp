@@ -108,6 +108,25 @@ TEST(ClickableImageView, AClickMakesThePairedControlFirstResponder) {
     EXPECT_TRUE(hasKeyboardFocus(*s.field));
 }
 
+TEST(ClickableImageView, EveryPairFocusesItsOwnControl) {
+    PairScene s;
+    auto lower = make<ClickableImageView>(CGRect{20, 50, 16, 16});
+    auto lowerField = make<NSTextField>(CGRect{50, 50, 60, 22});
+    lowerField->setEditable(true);
+    s.h.window->contentView()->addSubview(lower);
+    s.h.window->contentView()->addSubview(lowerField);
+    ClickableImageView::makeFirstResponderOnClick({{s.view, s.field}, {lower, lowerField}},
+                                                  s.cancellables);
+    EXPECT_EQ(s.cancellables.size(), 2u);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first round" : "again");
+        s.h.click(s.h.centre(*lower));
+        EXPECT_TRUE(hasKeyboardFocus(*lowerField));
+        s.h.click(s.h.centre(*s.view));
+        EXPECT_TRUE(hasKeyboardFocus(*s.field));
+    }
+}
+
 TEST(ClickableImageView, APairKeepsNoControlAliveAndIgnoresOneWithoutAWindow) {
     struct Case {
         const char* what;
