@@ -551,6 +551,17 @@ TEST(StyledCheckBox, TheBoxIsDrawnFirstInTheImageRectangleOfTheFrameItIsGiven) {
     EXPECT_EQ(drawn[0].imageName, "tgui-checkbox");
     EXPECT_EQ(drawn[0].rect.minX(), -2);
     EXPECT_EQ(drawn[0].rect.size, (CGSize{16, 16}));
+    // A style without a box for the state draws nothing, not the image passed in.
+    const auto style = StyledCheckBoxCell::classStyle();
+    const auto table = style->buttonImages();
+    style->setButtonImages({});
+    auto empty = CGContext::makeBitmap({160, 60}, {.recordsDisplayList = true});
+    {
+        NSGraphicsContext::Scope current(empty);
+        cell->drawImage(TideglassResources::nsImage("corner-tool-more"), {0, 0, 120, 20}, *box);
+    }
+    style->setButtonImages(table);
+    EXPECT_TRUE(empty->displayItems(Kind::image).empty());
 
     // In the control, the box goes down before its title.
     Scene s(checkBox());

@@ -87,6 +87,27 @@ TEST(ClickableImageView, DimsWhilePressedOnlyWhenEnabled) {
     }
 }
 
+TEST(ClickableImageView, PassesThePressOnBeforeDimmingAndTheReleaseBeforeRestoring) {
+    // The view behind sees the image view as it was before each change.
+    struct Behind : NSView {
+        using NSView::NSView;
+        std::shared_ptr<NSView> watched;
+        std::vector<CGFloat> seen;
+        void mouseDown(const NSEvent&) override { seen.push_back(watched->alphaValue()); }
+        void mouseUp(const NSEvent&) override { seen.push_back(watched->alphaValue()); }
+    };
+    RunLoopTestScope scope;
+    auto behind = make<Behind>(CGRect{0, 0, 120, 80});
+    auto view = make<ClickableImageView>(CGRect{20, 20, 16, 16});
+    view->setImage(TideglassResources::nsImage("cursor-trackingslider"));
+    behind->addSubview(view);
+    behind->watched = view;
+    ControlHarness h(behind, {120, 80});
+    h.click(h.centre(*view));
+    EXPECT_EQ(behind->seen, (std::vector<CGFloat>{1, 0.5}));
+    EXPECT_EQ(view->alphaValue(), 1);
+}
+
 // An image view paired with a text field beside it, in a window that is not key.
 struct PairScene : ImageScene {
     std::shared_ptr<NSTextField> field = make<NSTextField>(CGRect{50, 20, 60, 22});
