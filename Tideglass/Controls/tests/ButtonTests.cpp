@@ -465,6 +465,22 @@ TEST(StyledCheckBox, TheBoxSitsAtTheLeftAndTheTitleBesideIt) {
         CGSize imageSize() const override { return {24, 12}; }
     };
     EXPECT_EQ(make<Wide>()->imageRectForBounds(bounds), (CGRect{-2, 9, 24, 12}));
+    // The title is measured as the cell's builder makes it, at the cell's size and with
+    // no colour of its own.
+    struct Measured : StyledCheckBoxCell {
+        mutable std::vector<std::pair<NSControlSize, bool>> asked;
+        NSAttributedString attributedTitleString(const std::string& text, NSControlSize size,
+                                                 std::shared_ptr<NSColor> color) const override {
+            asked.emplace_back(size, color != nullptr);
+            return StyledCheckBoxCell::attributedTitleString(text, size, color);
+        }
+    };
+    auto measured = make<Measured>();
+    measured->setTitle("Sync");
+    measured->setControlSize(NSControlSize::small);
+    measured->titleRectForBounds(bounds);
+    EXPECT_EQ(measured->asked,
+              (std::vector<std::pair<NSControlSize, bool>>{{NSControlSize::small, false}}));
     // A box of a fractional size is grown out to whole points, and so is a centred title
     // beside it; a title at the top keeps the fractional x.
     struct Fractional : StyledCheckBoxCell {
