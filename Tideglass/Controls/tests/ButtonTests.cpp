@@ -485,6 +485,13 @@ TEST(StyledCheckBox, TheBoxSitsAtTheLeftAndTheTitleBesideIt) {
     // key the art; the cell highlights by its contents too until the button empties that.
     EXPECT_EQ(cell->showsStateBy(), 1u);
     EXPECT_EQ(make<StyledCheckBoxCell>()->highlightsBy(), 1u);
+    // So does a box made with a title or an image.
+    for (const auto& made : {make<StyledCheckBoxCell>(NSButtonCell::TextCell{"Sync"}),
+                             make<StyledCheckBoxCell>(NSButtonCell::ImageCell{
+                                 TideglassResources::nsImage("corner-tool-more")})}) {
+        EXPECT_EQ(made->highlightsBy(), 1u);
+        EXPECT_EQ(made->showsStateBy(), 1u);
+    }
     EXPECT_EQ(cell->highlightsBy(), NSCellStyleMask::none);
     cell->verticallyCenterTitle = false;
     EXPECT_EQ(cell->titleRectForBounds(bounds).minY(), 0);
@@ -496,6 +503,70 @@ TEST(StyledCheckBox, TheBoxSitsAtTheLeftAndTheTitleBesideIt) {
     bigger->setTitle("Sync");
     EXPECT_EQ(bigger->imageRectForBounds(bounds).size, (CGSize{24, 24}));
     EXPECT_EQ(bigger->titleRectForBounds(bounds).minX(), 24);
+    // A box wider than it is tall is centred on its height: round(15 − 12 / 2).
+    struct Wide : StyledCheckBoxCell {
+        CGSize imageSize() const override { return {24, 12}; }
+    };
+    EXPECT_EQ(make<Wide>()->imageRectForBounds(bounds), (CGRect{-2, 9, 24, 12}));
+    // The title is measured as the cell's builder makes it, at the cell's size and with
+    // no colour of its own.
+    struct Measured : StyledCheckBoxCell {
+        mutable std::vector<std::pair<NSControlSize, bool>> asked;
+        NSAttributedString attributedTitleString(const std::string& text, NSControlSize size,
+                                                 std::shared_ptr<NSColor> color) const override {
+            asked.emplace_back(size, color != nullptr);
+            return StyledCheckBoxCell::attributedTitleString(text, size, color);
+        }
+    };
+    auto measured = make<Measured>();
+    measured->setTitle("Sync");
+    measured->setControlSize(NSControlSize::small);
+    measured->titleRectForBounds(bounds);
+    EXPECT_EQ(measured->asked,
+              (std::vector<std::pair<NSControlSize, bool>>{{NSControlSize::small, false}}));
+    // A box of a fractional size is grown out to whole points, and so is a centred title
+    // beside it; a title at the top keeps the fractional x.
+    struct Fractional : StyledCheckBoxCell {
+        CGSize imageSize() const override { return {20.5, 20.5}; }
+    };
+    auto fractional = make<Fractional>();
+    fractional->setTitle("Sync");
+    EXPECT_EQ(fractional->imageRectForBounds(bounds), (CGRect{-2, 5, 21, 21}));
+    const CGRect centred = fractional->titleRectForBounds(bounds);
+    EXPECT_EQ(centred.minX(), 20);
+    EXPECT_EQ(centred.width(), std::ceil(text.width) + 1);
+    fractional->verticallyCenterTitle = false;
+    EXPECT_EQ(fractional->titleRectForBounds(bounds),
+              (CGRect{20.5, 0, std::ceil(text.width), std::ceil(text.height)}));
+}
+
+TEST(StyledCheckBox, ACentredTitleRoundsHalfPointsAwayFromZero) {
+    auto box = checkBox();
+    auto cell = cellOf<StyledCheckBoxCell>(*box);
+    ASSERT_TRUE(cell);
+    const CGFloat h = cell->titleRectForBounds({0, 0, 120, 20}).height();
+    // Bounds whose mid-line puts the centred title's top at `top` before rounding.
+    struct Case {
+        const char* what;
+        CGFloat top, y;
+    };
+    const Case cases[] = {
+        {"a half above an even point", 8.5, 9},
+        {"a half above an odd point", 7.5, 8},
+        {"a quarter", 7.25, 7},
+        {"three quarters", 7.75, 8},
+        {"a half below an even point", -26.5, -27},
+        {"a half below an odd point", -27.5, -28},
+        {"a quarter below zero", -7.25, -7},
+        {"three quarters below zero", -7.75, -8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CGFloat midY = c.top + h / 2;
+        const CGRect title = cell->titleRectForBounds({30, midY - 10, 120, 20});
+        EXPECT_EQ(title.minY(), c.y);
+        EXPECT_EQ(title.height(), h);
+    }
 }
 
 struct FlippedCheckBox : StyledCheckBox {
@@ -521,6 +592,61 @@ TEST(StyledCheckBox, AFlippedBoxDrawsItsImageWhereItsRectangleSaysCountedFromThe
         // its bottom edge.
         EXPECT_EQ(image->rect.minY(), flipped ? 10 + 3 : 10 + 21 - 3 - 16);
     }
+}
+
+TEST(StyledCheckBox, TheBoxIsDrawnFirstInTheImageRectangleOfTheFrameItIsGiven) {
+    // Drawn on its own, the cell puts the style's box (not the image passed in) where its
+    // image rectangle for the given frame says, at the box's size, not over the frame.
+    auto box = checkBox();
+    auto cell = cellOf<StyledCheckBoxCell>(*box);
+    ASSERT_TRUE(cell);
+    auto context = CGContext::makeBitmap({160, 60}, {.recordsDisplayList = true});
+    {
+        NSGraphicsContext::Scope current(context);
+        cell->drawImage(TideglassResources::nsImage("corner-tool-more"), {0, 0, 120, 20}, *box);
+    }
+    const auto drawn = context->displayItems(Kind::image);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].imageName, "tgui-checkbox");
+    EXPECT_EQ(drawn[0].rect.minX(), -2);
+    EXPECT_EQ(drawn[0].rect.size, (CGSize{16, 16}));
+    // A style without a box for the state draws nothing, not the image passed in.
+    const auto style = StyledCheckBoxCell::classStyle();
+    const auto table = style->buttonImages();
+    style->setButtonImages({});
+    auto empty = CGContext::makeBitmap({160, 60}, {.recordsDisplayList = true});
+    {
+        NSGraphicsContext::Scope current(empty);
+        cell->drawImage(TideglassResources::nsImage("corner-tool-more"), {0, 0, 120, 20}, *box);
+    }
+    style->setButtonImages(table);
+    EXPECT_TRUE(empty->displayItems(Kind::image).empty());
+
+    // In the control, the box goes down before its title.
+    Scene s(checkBox());
+    const auto items = s.h.drawnBy(*s.control);
+    auto boxAt = std::find_if(items.begin(), items.end(),
+                              [](const auto& i) { return i.imageName == "tgui-checkbox"; });
+    auto titleAt =
+        std::find_if(items.begin(), items.end(), [](const auto& i) { return i.text == "Sync"; });
+    ASSERT_NE(boxAt, items.end());
+    ASSERT_NE(titleAt, items.end());
+    EXPECT_LT(boxAt, titleAt);
+}
+
+TEST(StyledCheckBox, ItsTitleIsDrawnInTheTitleRectangleAndNothingWithoutOne) {
+    Scene s(checkBox());
+    auto cell = cellOf<StyledCheckBoxCell>(*s.control);
+    ASSERT_TRUE(cell);
+    const CGRect at = s.h.rectOf(*s.control);
+    const CGRect rect = cell->titleRectForBounds(s.control->bounds());
+    auto title = s.h.text("Sync");
+    ASSERT_TRUE(title);
+    EXPECT_NEAR(title->rect.midX(), at.minX() + rect.midX(), 1);
+    EXPECT_GE(title->rect.minX(), at.minX() + rect.minX() - 1);
+    s.control->setTitle("");
+    EXPECT_TRUE(s.h.texts().empty());
+    EXPECT_TRUE(s.h.image("tgui-checkbox"));
 }
 
 TEST(StyledCheckBox, ClicksGoBetweenOnAndOffAndTheStarDimsWhileHeld) {
@@ -553,6 +679,17 @@ TEST(StyledCheckBox, ClicksGoBetweenOnAndOffAndTheStarDimsWhileHeld) {
     auto nameOf = [](const std::shared_ptr<NSImage>& i) { return i ? i->name() : "(none)"; };
     cell->setAlternateImage(NSImage::blank({4, 4}));
     cell->setImage(NSImage::blank({4, 4}));
+    // Dropped, not kept: nothing holds on to what was set.
+    std::weak_ptr<NSImage> setAsImage, setAsAlternate;
+    {
+        auto image = NSImage::blank({4, 4}), alternate = NSImage::blank({4, 4});
+        setAsImage = image;
+        setAsAlternate = alternate;
+        cell->setImage(image);
+        cell->setAlternateImage(alternate);
+    }
+    EXPECT_TRUE(setAsImage.expired());
+    EXPECT_TRUE(setAsAlternate.expired());
     star.control->setImage(TideglassResources::nsImage("corner-tool-more"));
     EXPECT_EQ(nameOf(cell->alternateImage()), "organiser-icon-star");
     EXPECT_EQ(nameOf(cell->image()), "organiser-icon-star-empty");

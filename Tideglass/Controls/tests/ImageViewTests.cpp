@@ -59,17 +59,21 @@ TEST(ClickableImageView, DimsWhilePressedOnlyWhenEnabled) {
         const char* what;
         bool enabledAtPress, enabledAtRelease;
         CGFloat whilePressed, afterRelease;
+        // The view's alpha before the press.
+        CGFloat before = 1;
     };
     const Case cases[] = {
         {"enabled", true, true, 0.5, 1},
         {"disabled", false, false, 1, 1},
         {"disabled while pressed: still comes back", true, false, 0.5, 1},
         {"enabled while pressed", false, true, 1, 1},
+        {"faded, enabled only for the release: full again", false, true, 0.8, 1, 0.8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ImageScene s;
         s.view->setEnabled(c.enabledAtPress);
+        s.view->setAlphaValue(c.before);
         // The drawn image: the view's opacity times the cell's own dimming (0.5 when
         // the cell is disabled).
         auto cellDimming = [&] { return s.view->isEnabled() ? 1.0 : 0.5; };
@@ -81,6 +85,27 @@ TEST(ClickableImageView, DimsWhilePressedOnlyWhenEnabled) {
         EXPECT_DOUBLE_EQ(s.view->alphaValue(), c.afterRelease);
         EXPECT_DOUBLE_EQ(s.drawnAlpha(), c.afterRelease * cellDimming());
     }
+}
+
+TEST(ClickableImageView, PassesThePressOnBeforeDimmingAndTheReleaseBeforeRestoring) {
+    // The view behind sees the image view as it was before each change.
+    struct Behind : NSView {
+        using NSView::NSView;
+        std::shared_ptr<NSView> watched;
+        std::vector<CGFloat> seen;
+        void mouseDown(const NSEvent&) override { seen.push_back(watched->alphaValue()); }
+        void mouseUp(const NSEvent&) override { seen.push_back(watched->alphaValue()); }
+    };
+    RunLoopTestScope scope;
+    auto behind = make<Behind>(CGRect{0, 0, 120, 80});
+    auto view = make<ClickableImageView>(CGRect{20, 20, 16, 16});
+    view->setImage(TideglassResources::nsImage("cursor-trackingslider"));
+    behind->addSubview(view);
+    behind->watched = view;
+    ControlHarness h(behind, {120, 80});
+    h.click(h.centre(*view));
+    EXPECT_EQ(behind->seen, (std::vector<CGFloat>{1, 0.5}));
+    EXPECT_EQ(view->alphaValue(), 1);
 }
 
 // An image view paired with a text field beside it, in a window that is not key.
@@ -102,6 +127,25 @@ TEST(ClickableImageView, AClickMakesThePairedControlFirstResponder) {
     s.h.click(s.h.centre(*s.view));
     EXPECT_TRUE(s.h.window->isKeyWindow());
     EXPECT_TRUE(hasKeyboardFocus(*s.field));
+}
+
+TEST(ClickableImageView, EveryPairFocusesItsOwnControl) {
+    PairScene s;
+    auto lower = make<ClickableImageView>(CGRect{20, 50, 16, 16});
+    auto lowerField = make<NSTextField>(CGRect{50, 50, 60, 22});
+    lowerField->setEditable(true);
+    s.h.window->contentView()->addSubview(lower);
+    s.h.window->contentView()->addSubview(lowerField);
+    ClickableImageView::makeFirstResponderOnClick({{s.view, s.field}, {lower, lowerField}},
+                                                  s.cancellables);
+    EXPECT_EQ(s.cancellables.size(), 2u);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first round" : "again");
+        s.h.click(s.h.centre(*lower));
+        EXPECT_TRUE(hasKeyboardFocus(*lowerField));
+        s.h.click(s.h.centre(*s.view));
+        EXPECT_TRUE(hasKeyboardFocus(*s.field));
+    }
 }
 
 TEST(ClickableImageView, APairKeepsNoControlAliveAndIgnoresOneWithoutAWindow) {
