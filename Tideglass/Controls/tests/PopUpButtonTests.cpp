@@ -43,12 +43,16 @@ template <class Cell> std::shared_ptr<Cell> cellOf(const NSControl& c) {
 
 // The drawn pieces of one piece of art: each slice is the art drawn scaled and clipped to
 // where it shows (an unsliced drawing is not clipped).
-std::vector<CGDisplayItem> slicesOf(ControlHarness& h, const std::string& art) {
+std::vector<CGDisplayItem> slicesOf(const std::vector<CGDisplayItem>& images,
+                                    const std::string& art) {
     std::vector<CGDisplayItem> slices;
-    for (const auto& item : h.items(CGDisplayItem::Kind::image))
+    for (const auto& item : images)
         if (item.imageName == art)
             slices.push_back(item);
     return slices;
+}
+std::vector<CGDisplayItem> slicesOf(ControlHarness& h, const std::string& art) {
+    return slicesOf(h.items(CGDisplayItem::Kind::image), art);
 }
 
 // What the slices cover together.
@@ -225,6 +229,45 @@ TEST(StyledPopUpButton, EachStateDrawsItsArtAndTheLabelBeforeTheTitle) {
     EXPECT_GT(title->rect.minX(), label->rect.minX());
     EXPECT_FALSE(h.image("corner-tool-more"));
     EXPECT_EQ(h.images().size(), slicesOf(h, "tgui-popup").size()); // the bezel alone
+}
+
+// A pop-up whose coordinates run top down.
+class FlippedPopUp : public StyledPopUpButton {
+  public:
+    using StyledPopUpButton::StyledPopUpButton;
+    bool isFlipped() const override { return true; }
+};
+
+TEST(StyledPopUpButtonCell, InAFlippedViewTheBezelIsTurnedOverTheFramesHeight) {
+    // The context is turned by the frame's height alone, not its far edge: a frame away
+    // from the origin lands mirrored about half that height.
+    struct Case {
+        const char* what;
+        bool flipped;
+        CGRect frame;
+        CGRect art; // where the art lands in the 200 x 60 context, top down
+    };
+    const Case cases[] = {
+        {"unflipped, at the origin", false, {0, 0, 100, 22}, {0, 38, 100, 22}},
+        {"unflipped, away from the origin", false, {30, 8, 100, 22}, {30, 30, 100, 22}},
+        {"flipped, at the origin", true, {0, 0, 100, 22}, {0, 38, 100, 22}},
+        {"flipped, away from the origin", true, {30, 8, 100, 22}, {30, 46, 100, 22}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::shared_ptr<StyledPopUpButton> b =
+            c.flipped ? make<FlippedPopUp>(CGRect{0, 0, 120, 22}, false, std::nullopt) : popUp();
+        auto cell = cellOf<StyledPopUpButtonCell>(*b);
+        ASSERT_TRUE(cell);
+        auto context = CGContext::makeBitmap(
+            {200, 60}, {.origin = CGContext::Origin::bottomLeft, .recordsDisplayList = true});
+        NSGraphicsContext::Scope current(context);
+        cell->drawBezel(c.frame, *b);
+        const auto slices =
+            slicesOf(context->displayItems(CGDisplayItem::Kind::image), "tgui-popup");
+        ASSERT_FALSE(slices.empty());
+        EXPECT_EQ(coverOf(slices), c.art);
+    }
 }
 
 TEST(MenuButtons, OnlyTheMiddleOfTheArtStretchesSoItsEndsAndArrowsKeepTheirShape) {
@@ -572,6 +615,27 @@ TEST(MenuButtons, TheLibrarysRingShowsOnlyWithFocusInTheKeyWindow) {
         EXPECT_EQ(drawn[drawn.size() - 2].kind, CGDisplayItem::Kind::fill);
         EXPECT_EQ(drawn.back().kind, CGDisplayItem::Kind::stroke);
         EXPECT_FALSE(itemsOfKind(drawn, CGDisplayItem::Kind::image).empty());
+    }
+}
+
+TEST(StyledPopUpButton, ItPullsDownWhenMadeToAndItsCellAgrees) {
+    struct Case {
+        const char* what;
+        std::shared_ptr<StyledPopUpButton> button;
+        bool pullsDown;
+    };
+    const Case cases[] = {
+        {"pop-up", make<StyledPopUpButton>(CGRect{}, false, std::nullopt), false},
+        {"pull-down", make<StyledPopUpButton>(CGRect{}, true, std::nullopt), true},
+        {"tool pop-up", make<ToolPopUpButton>(CGRect{}, false, std::nullopt), false},
+        {"tool pull-down", make<ToolPopUpButton>(CGRect{}, true, 80), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.button->pullsDown(), c.pullsDown);
+        auto cell = cellOf<StyledPopUpButtonCell>(*c.button);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->pullsDown(), c.pullsDown);
     }
 }
 
