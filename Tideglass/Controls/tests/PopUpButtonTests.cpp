@@ -84,6 +84,11 @@ TEST(StyledPopUpButtonCell, TheTitleBoxIsFixedAndTheStateKeysIgnoreAnEmptyStateM
     EXPECT_EQ(cell->titleRectForBounds({50, 30, 120, 22}), (CGRect{10, 34, 96, 14}));
     // An odd height: round(10.5 − 7), halves away from zero.
     EXPECT_EQ(cell->titleRectForBounds({0, 0, 120, 21}), (CGRect{10, 4, 96, 14}));
+    // round(11.5 − 7) = 5 and round(−9.5 − 7) = −17, not to the even neighbour; and a
+    // quarter point is rounded down, not up.
+    EXPECT_EQ(cell->titleRectForBounds({0, 0, 120, 23}), (CGRect{10, 5, 96, 14}));
+    EXPECT_EQ(cell->titleRectForBounds({0, -20, 120, 21}), (CGRect{10, -17, 96, 14}));
+    EXPECT_EQ(cell->titleRectForBounds({0, 0, 120, 22.5}), (CGRect{10, 4, 96, 14}));
     cell->setImagePosition(NSCellImagePosition::imageOnly);
     EXPECT_EQ(cell->titleRectForBounds({0, 0, 120, 22}), CGRect{});
     cell->setImagePosition(NSCellImagePosition::noImage);
@@ -229,6 +234,14 @@ TEST(StyledPopUpButton, EachStateDrawsItsArtAndTheLabelBeforeTheTitle) {
     EXPECT_GT(title->rect.minX(), label->rect.minX());
     EXPECT_FALSE(h.image("corner-tool-more"));
     EXPECT_EQ(h.images().size(), slicesOf(h, "tgui-popup").size()); // the bezel alone
+
+    // Taking the label away reaches the cell too: the item image and the title alone.
+    b->setLabel(std::nullopt);
+    EXPECT_EQ(cellOf<StyledPopUpButtonCell>(*b)->label, std::nullopt);
+    EXPECT_FALSE(h.text("Sort:"));
+    EXPECT_TRUE(h.image("corner-tool-more"));
+    ASSERT_TRUE(h.text("Name"));
+    EXPECT_EQ(h.text("Name")->fontName, NSFont::systemFont(10)->fontName());
 }
 
 // A pop-up whose coordinates run top down.
@@ -350,6 +363,16 @@ TEST(StyledPopUpButtonCell, AnItemImageAndTheTitleEachHaveTheirOwnRoom) {
             EXPECT_GE(title.front().rect.minX(), star->rect.maxX() + 4) << title.front();
         }
     }
+    // A cell told to show no image draws none, and its title keeps the fixed box.
+    auto b = popUp();
+    b->itemArray()[0]->image = TideglassResources::nsImage("organiser-icon-star");
+    b->selectItem(0);
+    auto cell = cellOf<StyledPopUpButtonCell>(*b);
+    cell->setImagePosition(NSCellImagePosition::noImage);
+    EXPECT_EQ(cell->titleRectForBounds({0, 0, 120, 22}), (CGRect{10, 4, 96, 14}));
+    auto h = ControlHarness::holding(b, {160, 44});
+    EXPECT_FALSE(h.image("organiser-icon-star"));
+    EXPECT_TRUE(h.text("Name"));
 }
 
 TEST(StyledPopUpButton, SizesComeFromTheArtAndTheFixedWidthOfTheCellsOwnStyle) {
