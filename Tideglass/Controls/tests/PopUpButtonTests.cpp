@@ -154,6 +154,11 @@ TEST(MenuButtons, TheirFontTitleBoxAndRedrawOnAPress) {
             cell->highlight(true, c.button->bounds(), *c.button);
             EXPECT_TRUE(cell->isHighlighted());
             EXPECT_TRUE(c.button->needsDisplay());
+            // And the plain art back as soon as the press ends.
+            h.drawn();
+            cell->highlight(false, c.button->bounds(), *c.button);
+            EXPECT_FALSE(cell->isHighlighted());
+            EXPECT_TRUE(c.button->needsDisplay());
         }
     }
     // Unequal title insets of the pop-down style still leave its title on the mid-line.
@@ -242,6 +247,10 @@ TEST(StyledPopUpButton, EachStateDrawsItsArtAndTheLabelBeforeTheTitle) {
     EXPECT_TRUE(h.image("corner-tool-more"));
     ASSERT_TRUE(h.text("Name"));
     EXPECT_EQ(h.text("Name")->fontName, NSFont::systemFont(10)->fontName());
+    // An empty label is still a label: the space and the title at medium weight follow it.
+    b->setLabel("");
+    ASSERT_TRUE(h.text(" Name"));
+    EXPECT_EQ(h.text(" Name")->fontName, NSFont::systemFont(10, CGFont::medium)->fontName());
 }
 
 // A pop-up whose coordinates run top down.
