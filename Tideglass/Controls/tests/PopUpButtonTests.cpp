@@ -49,12 +49,16 @@ template <class Cell> std::shared_ptr<Cell> cellOf(const NSControl& c) {
 
 // The drawn pieces of one piece of art: each slice is the art drawn scaled and clipped to
 // where it shows (an unsliced drawing is not clipped).
-std::vector<CGDisplayItem> slicesOf(ControlHarness& h, const std::string& art) {
+std::vector<CGDisplayItem> slicesOf(const std::vector<CGDisplayItem>& images,
+                                    const std::string& art) {
     std::vector<CGDisplayItem> slices;
-    for (const auto& item : h.items(CGDisplayItem::Kind::image))
+    for (const auto& item : images)
         if (item.imageName == art)
             slices.push_back(item);
     return slices;
+}
+std::vector<CGDisplayItem> slicesOf(ControlHarness& h, const std::string& art) {
+    return slicesOf(h.items(CGDisplayItem::Kind::image), art);
 }
 
 // What the slices cover together.
@@ -102,6 +106,11 @@ TEST(StyledPopUpButtonCell, TheTitleBoxIsFixedAndTheStateKeysIgnoreAnEmptyStateM
     EXPECT_EQ(cell->titleRectForBounds({50, 30, 120, 22}), (CGRect{10, 34, 96, 14}));
     // An odd height: round(10.5 − 7), halves away from zero.
     EXPECT_EQ(cell->titleRectForBounds({0, 0, 120, 21}), (CGRect{10, 4, 96, 14}));
+    // round(11.5 − 7) = 5 and round(−9.5 − 7) = −17, not to the even neighbour; and a
+    // quarter point is rounded down, not up.
+    EXPECT_EQ(cell->titleRectForBounds({0, 0, 120, 23}), (CGRect{10, 5, 96, 14}));
+    EXPECT_EQ(cell->titleRectForBounds({0, -20, 120, 21}), (CGRect{10, -17, 96, 14}));
+    EXPECT_EQ(cell->titleRectForBounds({0, 0, 120, 22.5}), (CGRect{10, 4, 96, 14}));
     cell->setImagePosition(NSCellImagePosition::imageOnly);
     EXPECT_EQ(cell->titleRectForBounds({0, 0, 120, 22}), CGRect{});
     cell->setImagePosition(NSCellImagePosition::noImage);
@@ -168,6 +177,11 @@ TEST(MenuButtons, TheirFontTitleBoxAndRedrawOnAPress) {
             EXPECT_FALSE(c.button->needsDisplay());
             cell->highlight(true, c.button->bounds(), *c.button);
             EXPECT_TRUE(cell->isHighlighted());
+            EXPECT_TRUE(c.button->needsDisplay());
+            // And the plain art back as soon as the press ends.
+            h.drawn();
+            cell->highlight(false, c.button->bounds(), *c.button);
+            EXPECT_FALSE(cell->isHighlighted());
             EXPECT_TRUE(c.button->needsDisplay());
         }
     }
@@ -278,6 +292,57 @@ TEST(StyledPopUpButton, EachStateDrawsItsArtAndTheLabelBeforeTheTitle) {
     EXPECT_GT(title->rect.minX(), label->rect.minX());
     EXPECT_FALSE(h.image("corner-tool-more"));
     EXPECT_EQ(h.images().size(), slicesOf(h, "tgui-popup").size()); // the bezel alone
+
+    // Taking the label away reaches the cell too: the item image and the title alone.
+    b->setLabel(std::nullopt);
+    EXPECT_EQ(cellOf<StyledPopUpButtonCell>(*b)->label, std::nullopt);
+    EXPECT_FALSE(h.text("Sort:"));
+    EXPECT_TRUE(h.image("corner-tool-more"));
+    ASSERT_TRUE(h.text("Name"));
+    EXPECT_EQ(h.text("Name")->fontName, NSFont::systemFont(10)->fontName());
+    // An empty label is still a label: the space and the title at medium weight follow it.
+    b->setLabel("");
+    ASSERT_TRUE(h.text(" Name"));
+    EXPECT_EQ(h.text(" Name")->fontName, NSFont::systemFont(10, CGFont::medium)->fontName());
+}
+
+// A pop-up whose coordinates run top down.
+class FlippedPopUp : public StyledPopUpButton {
+  public:
+    using StyledPopUpButton::StyledPopUpButton;
+    bool isFlipped() const override { return true; }
+};
+
+TEST(StyledPopUpButtonCell, InAFlippedViewTheBezelIsTurnedOverTheFramesHeight) {
+    // The context is turned by the frame's height alone, not its far edge: a frame away
+    // from the origin lands mirrored about half that height.
+    struct Case {
+        const char* what;
+        bool flipped;
+        CGRect frame;
+        CGRect art; // where the art lands in the 200 x 60 context, top down
+    };
+    const Case cases[] = {
+        {"unflipped, at the origin", false, {0, 0, 100, 22}, {0, 38, 100, 22}},
+        {"unflipped, away from the origin", false, {30, 8, 100, 22}, {30, 30, 100, 22}},
+        {"flipped, at the origin", true, {0, 0, 100, 22}, {0, 38, 100, 22}},
+        {"flipped, away from the origin", true, {30, 8, 100, 22}, {30, 46, 100, 22}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::shared_ptr<StyledPopUpButton> b =
+            c.flipped ? make<FlippedPopUp>(CGRect{0, 0, 120, 22}, false, std::nullopt) : popUp();
+        auto cell = cellOf<StyledPopUpButtonCell>(*b);
+        ASSERT_TRUE(cell);
+        auto context = CGContext::makeBitmap(
+            {200, 60}, {.origin = CGContext::Origin::bottomLeft, .recordsDisplayList = true});
+        NSGraphicsContext::Scope current(context);
+        cell->drawBezel(c.frame, *b);
+        const auto slices =
+            slicesOf(context->displayItems(CGDisplayItem::Kind::image), "tgui-popup");
+        ASSERT_FALSE(slices.empty());
+        EXPECT_EQ(coverOf(slices), c.art);
+    }
 }
 
 TEST(MenuButtons, OnlyTheMiddleOfTheArtStretchesSoItsEndsAndArrowsKeepTheirShape) {
@@ -360,6 +425,16 @@ TEST(StyledPopUpButtonCell, AnItemImageAndTheTitleEachHaveTheirOwnRoom) {
             EXPECT_GE(title.front().rect.minX(), star->rect.maxX() + 4) << title.front();
         }
     }
+    // A cell told to show no image draws none, and its title keeps the fixed box.
+    auto b = popUp();
+    b->itemArray()[0]->image = TideglassResources::nsImage("organiser-icon-star");
+    b->selectItem(0);
+    auto cell = cellOf<StyledPopUpButtonCell>(*b);
+    cell->setImagePosition(NSCellImagePosition::noImage);
+    EXPECT_EQ(cell->titleRectForBounds({0, 0, 120, 22}), (CGRect{10, 4, 96, 14}));
+    auto h = ControlHarness::holding(b, {160, 44});
+    EXPECT_FALSE(h.image("organiser-icon-star"));
+    EXPECT_TRUE(h.text("Name"));
 }
 
 TEST(StyledPopUpButton, SizesComeFromTheArtAndTheFixedWidthOfTheCellsOwnStyle) {
@@ -735,6 +810,27 @@ TEST(MenuButtons, TheLibrarysRingShowsOnlyWithFocusInTheKeyWindow) {
         EXPECT_EQ(drawn[drawn.size() - 2].kind, CGDisplayItem::Kind::fill);
         EXPECT_EQ(drawn.back().kind, CGDisplayItem::Kind::stroke);
         EXPECT_FALSE(itemsOfKind(drawn, CGDisplayItem::Kind::image).empty());
+    }
+}
+
+TEST(StyledPopUpButton, ItPullsDownWhenMadeToAndItsCellAgrees) {
+    struct Case {
+        const char* what;
+        std::shared_ptr<StyledPopUpButton> button;
+        bool pullsDown;
+    };
+    const Case cases[] = {
+        {"pop-up", make<StyledPopUpButton>(CGRect{}, false, std::nullopt), false},
+        {"pull-down", make<StyledPopUpButton>(CGRect{}, true, std::nullopt), true},
+        {"tool pop-up", make<ToolPopUpButton>(CGRect{}, false, std::nullopt), false},
+        {"tool pull-down", make<ToolPopUpButton>(CGRect{}, true, 80), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.button->pullsDown(), c.pullsDown);
+        auto cell = cellOf<StyledPopUpButtonCell>(*c.button);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->pullsDown(), c.pullsDown);
     }
 }
 

@@ -319,6 +319,15 @@ TEST(StyledPopUpButtonWrapper, AnUpdateRefillsSelectsTheBindingsValueAndSetsTheL
     EXPECT_EQ(before->menu(), nullptr) << "the old items left the menu";
     EXPECT_EQ(m.button->label(), "By");
     EXPECT_TRUE(h.text("By"));
+
+    // A cell that does not take its title from the selected item still gets the title of
+    // the value's item from the wrapper.
+    std::dynamic_pointer_cast<NSPopUpButtonCell>(m.button->cell())->setUsesItemFromMenu(false);
+    m.wrapper.items = models();
+    m.value = Model::bbd2;
+    m.wrapper.updateNSView(*m.button, m.context);
+    EXPECT_EQ(m.button->titleOfSelectedItem(), "BBD 2");
+    EXPECT_EQ(m.button->title(), "BBD 2");
 }
 
 TEST(StyledPopUpButtonWrapper, ChoosingAnItemInTheMenuWritesItsValueThroughTheBinding) {
