@@ -355,22 +355,6 @@ TEST(StyledSearchField, ArtIsUprightInAFlippedFieldAndOnlyABezeledOrBorderedOneD
     EXPECT_TRUE(plain.h.images().empty());
 }
 
-TEST(StyledSearchFieldCell, InAFlippedFieldACentredTextAboveTheTopIsMirroredDown) {
-    SearchScene plain; // its run-loop scope serves the window
-    auto field = make<FlippedSearchField>(CGRect{10, 10, 200, 22});
-    auto h = ControlHarness::holding(field, {220, 42});
-    auto cell = std::dynamic_pointer_cast<StyledSearchFieldCell>(field->cell());
-    ASSERT_TRUE(cell);
-    field->setStringValue("wide text");
-    // Four points high: the centred y would lie above the top, by more than a point.
-    const CGRect bounds{0, 0, 200, 4};
-    const CGRect base = cell->NSSearchFieldCell::searchTextRectForBounds(bounds);
-    const CGFloat y = base.midY() - 0.5 * cell->attributedStringValue().size().height;
-    ASSERT_LE(y, -1);
-    // The same distance below the top, not pinned to it.
-    EXPECT_EQ(cell->searchTextRectForBounds(bounds).minY(), std::floor(-y));
-}
-
 TEST(StyledSearchFieldCell, ThePlaceholderIsKeptAndGivenThePlaceholderColour) {
     SearchScene s;
     s.field->setPlaceholderString("Find presets");
@@ -422,18 +406,29 @@ struct UnflippedSearchField : StyledSearchField {
     bool isFlipped() const override { return false; }
 };
 
-TEST(StyledSearchFieldCell, OnlyAFlippedFieldMirrorsACentredTextAboveItsEdge) {
+TEST(StyledSearchFieldCell, OnlyAFlippedFieldMirrorsACentredTextAboveItsTop) {
     SearchScene plain; // its run-loop scope serves the window
-    auto field = make<UnflippedSearchField>(CGRect{10, 10, 200, 22});
-    auto h = ControlHarness::holding(field, {220, 42});
-    auto cell = std::dynamic_pointer_cast<StyledSearchFieldCell>(field->cell());
-    ASSERT_TRUE(cell);
-    field->setStringValue("wide text");
-    const CGRect bounds{0, 0, 200, 4};
-    const CGRect base = cell->NSSearchFieldCell::searchTextRectForBounds(bounds);
-    const CGFloat y = base.midY() - 0.5 * cell->attributedStringValue().size().height;
-    ASSERT_LE(y, -1);
-    EXPECT_EQ(cell->searchTextRectForBounds(bounds).minY(), std::floor(y));
+    for (bool flipped : {true, false}) {
+        SCOPED_TRACE(flipped ? "flipped" : "unflipped");
+        std::shared_ptr<StyledSearchField> field;
+        if (flipped)
+            field = make<FlippedSearchField>(CGRect{10, 10, 200, 22});
+        else
+            field = make<UnflippedSearchField>(CGRect{10, 10, 200, 22});
+        auto h = ControlHarness::holding(field, {220, 42});
+        auto cell = std::dynamic_pointer_cast<StyledSearchFieldCell>(field->cell());
+        ASSERT_TRUE(cell);
+        field->setStringValue("wide text");
+        // Four points high: the centred y would lie above the top, by more than a point.
+        const CGRect bounds{0, 0, 200, 4};
+        const CGRect base = cell->NSSearchFieldCell::searchTextRectForBounds(bounds);
+        const CGFloat y = base.midY() - 0.5 * cell->attributedStringValue().size().height;
+        ASSERT_LE(y, -1);
+        // Flipped: the same distance below the top, not pinned to it; unflipped: as
+        // centred.
+        EXPECT_EQ(cell->searchTextRectForBounds(bounds).minY(),
+                  flipped ? std::floor(-y) : std::floor(y));
+    }
 }
 
 TEST(StyledSearchField, ABorderedFieldMovesItsTextAndTheCancelButtonStaysInItsRect) {
