@@ -279,6 +279,22 @@ TEST_F(Knob, TheFrameCountsTheCallersStrip) {
     EXPECT_EQ(shownFrame(hosted), 11);
 }
 
+TEST_F(Knob, TheStripIsNeverAskedForAFrameOutsideIt) {
+    // The frame shown before the value is first observed is the first, not frame 0.
+    ParameterRecorder rec(linear(30));
+    std::vector<int> asked;
+    AnyView view = KnobControl(rec.binding(), 6, 0.005f, 11, [&asked](int frame) {
+                       asked.push_back(frame);
+                       return Color::gray().frame(60, 280);
+                   }).frame(200, 300, Alignment::topLeading());
+    ControlHarness hosted(view, {200, 300});
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.front(), 1);
+    for (int frame : asked)
+        EXPECT_TRUE(frame >= 1 && frame <= 11) << frame;
+    EXPECT_EQ(asked.back(), 4);
+}
+
 // A knob that a flag outside the tree replaces.
 struct Replaceable : View<Replaceable> {
     std::shared_ptr<Observed<bool>> shown;

@@ -139,26 +139,32 @@ TEST(StyledScrollableSlider, TheWheelMovesAQuarterPercentPerPoint) {
     }
 }
 
-TEST(StyledScrollableSlider, AVerticalLinearSliderFollowsOnlyTheVerticalWheel) {
+TEST(StyledScrollableSlider, AVerticalSliderDropsTheSidewaysWheelOnlyWhenLinear) {
     struct Case {
         const char* what;
+        NSSliderType type;
         CGFloat dx, dy;
         NSUserInterfaceLayoutDirection direction;
         double expected;
     };
     using D = NSUserInterfaceLayoutDirection;
+    using T = NSSliderType;
     const Case cases[] = {
-        {"up by 4 points", 0, 4, D::leftToRight, 51},
-        {"sideways, left to right: nothing", 4, 0, D::leftToRight, 50},
-        {"sideways, right to left: nothing", 4, 0, D::rightToLeft, 50},
-        {"diagonal: the vertical part only", 4, -4, D::leftToRight, 49},
+        {"up by 4 points", T::linear, 0, 4, D::leftToRight, 51},
+        {"sideways, left to right: nothing", T::linear, 4, 0, D::leftToRight, 50},
+        {"sideways, right to left: nothing", T::linear, 4, 0, D::rightToLeft, 50},
+        {"diagonal: the vertical part only", T::linear, 4, -4, D::leftToRight, 49},
+        {"circular, up by 4 points", T::circular, 0, 4, D::leftToRight, 51},
+        {"circular, sideways, left to right", T::circular, 4, 0, D::leftToRight, 49},
+        {"circular, sideways, right to left", T::circular, 4, 0, D::rightToLeft, 51},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         SliderScene<StyledScrollableSlider> s;
-        // A plain slider cell, which can be vertical (the styled cell never is).
+        // A plain slider cell, which can be vertical and circular (the styled cell is neither).
         s.slider->setCell(make<NSSliderCell>());
         s.slider->setMaxValue(100);
+        s.slider->setSliderType(c.type);
         s.slider->setVertical(true);
         s.slider->setDoubleValue(50);
         s.slider->setUserInterfaceLayoutDirection(c.direction);
@@ -409,6 +415,24 @@ TEST(StyledSliderCell, TheKnobStaysOnANarrowBar) {
         if (!std::isnan(c.x)) {
             EXPECT_EQ(knob.minX(), c.x);
         }
+    }
+}
+
+TEST(StyledSliderCell, ItsFocusRingMaskDrawsNothing) {
+    // The library draws the slider's ring itself; a mask would add the system's ring too.
+    SliderScene s;
+    auto* cell = dynamic_cast<StyledSliderCell*>(s.slider->cell().get());
+    ASSERT_TRUE(cell);
+    for (bool bezeled : {false, true}) {
+        SCOPED_TRACE(bezeled ? "bezeled" : "plain");
+        cell->setBezeled(bezeled);
+        auto context = CGContext::makeBitmap({200, 20}, {.recordsDisplayList = true});
+        {
+            NSGraphicsContext::Scope current(context);
+            cell->drawFocusRingMask(s.slider->bounds(), *s.slider);
+            s.slider->drawFocusRingMask();
+        }
+        EXPECT_TRUE(context->displayList().empty());
     }
 }
 
