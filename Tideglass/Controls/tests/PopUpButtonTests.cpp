@@ -514,6 +514,8 @@ TEST(StyledPopDownButton, AReleaseInsideSendsTheActionAndNeverOpensTheMenu) {
     ASSERT_TRUE(b->popUpCell());
     EXPECT_TRUE(b->popUpCell()->usesItemFromMenu());
     EXPECT_EQ(b->alignmentRectInsets(), NSEdgeInsets{}); // the inherited insets as well
+    b->setLabel("Of");                                   // the button keeps its label with any cell
+    EXPECT_EQ(b->label(), std::optional<std::string>("Of"));
     b->setCell(make<NSButtonCell>()); // no pop-up cell: the button's own setting shows
     EXPECT_FALSE(b->pullsDown());
 }
