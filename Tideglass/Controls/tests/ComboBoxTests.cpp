@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <thread>
 
 using namespace Tideglass;
 using namespace Tideglass::Testing;
@@ -98,6 +99,16 @@ class OwnStyleComboCell
 
   protected:
     using StyledControl::StyledControl;
+};
+
+// A cell that keeps the frame its interior is drawn in, and draws nothing there.
+class InteriorFrameCell : public StyledComboBoxCell {
+  public:
+    CGRect interior{};
+    void drawInteriorWithFrame(CGRect frame, NSView&) override { interior = frame; }
+
+  protected:
+    using StyledComboBoxCell::StyledComboBoxCell;
 };
 
 // A box with uneven alignment insets: its size takes off the left and the right one.
@@ -260,6 +271,16 @@ TEST(StyledComboBox, TheTextIsDrawnOverTheArtInTheStylesPadding) {
     }
     // The interior starts 4 points in instead of 7.
     EXPECT_EQ(textX[1], textX[0] - 3);
+
+    // The interior's frame loses the padding of each side: 7 on the left, the bottom 2
+    // below (y grows by the bottom inset), 3 at the top.
+    auto recording = make<InteriorFrameCell>();
+    recording->setBezeled(true);
+    auto context = CGContext::makeBitmap(
+        {200, 60}, {.origin = CGContext::Origin::bottomLeft, .recordsDisplayList = true});
+    NSGraphicsContext::Scope current(context);
+    recording->drawWithFrame({10, 20, 160, 26}, *plain);
+    EXPECT_EQ(recording->interior, (CGRect{17, 22, 153, 21}));
 }
 
 TEST(StyledComboBox, TheArtFollowsTheListAndHalvesWhenDisabled) {
@@ -391,6 +412,14 @@ TEST(StyledComboBox, OpeningTheListSwapsTheRightEndAndAChosenNumberActs) {
     receiver->actions = 0;
     neighbour->selectItemAtIndex(1);
     EXPECT_EQ(receiver->actions, 0);
+    // The first item is read like any other: a number there acts too.
+    auto first = make<StyledComboBox>(CGRect{20, 10, 160, 26});
+    first->addItemsWithObjectValues({7.0, std::string("Echo")});
+    first->setTarget(receiver);
+    first->setAction(&Receiver::act);
+    first->selectItemAtIndex(0);
+    EXPECT_EQ(receiver->actions, 1);
+    EXPECT_EQ(first->doubleValue(), 7);
     // A cell of another kind is left alone by the list's notifications.
     box->setCell(make<NSTextFieldCell>());
     box->willPopUp(Notification{});
@@ -453,6 +482,32 @@ TEST(StyledComboBox, SelectionsThatCannotBeReadAreLeftAlone) {
         auto h = ControlHarness::holding(box, {200, 46});
         c.act(*box, h);
         EXPECT_EQ(receiver->actions, c.actions);
+    }
+}
+
+TEST(StyledComboBoxDeathTest, TheListsNotificationsAreHeardOnTheMainThreadOnly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* what;
+        std::function<void(StyledComboBox&)> call;
+        const char* member;
+    };
+    const Case cases[] = {
+        {"the list opening", [](StyledComboBox& b) { b.willPopUp(Notification{}); },
+         "StyledComboBox.willPopUp"},
+        {"the list closing", [](StyledComboBox& b) { b.willDismiss(Notification{}); },
+         "StyledComboBox.willDismiss"},
+        {"an item chosen", [](StyledComboBox& b) { b.selectionDidChange(Notification{}); },
+         "StyledComboBox.selectionDidChange"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_DEATH(
+            {
+                auto box = comboBox();
+                std::thread([&] { c.call(*box); }).join();
+            },
+            std::string(c.member) + ".* must be used from the main thread only");
     }
 }
 

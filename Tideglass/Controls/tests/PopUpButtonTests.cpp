@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Tideglass;
@@ -92,6 +93,22 @@ class TopInsetPopDownCell : public StyledControl<TopInsetPopDownCell, StyledPopD
         auto style = std::make_shared<StyledPopDownButtonCellStyle>();
         style->setTitleEdgeInsets({1.5, 0, 0, 0});
         style->setInteriorBackgroundStyle(NSBackgroundStyle::normal);
+        return style;
+    }
+
+  protected:
+    using StyledControl::StyledControl;
+};
+
+// A pop-down cell whose own style takes 3 points off the left of the title box and 5 off
+// the right.
+class SideInsetPopDownCell
+    : public StyledControl<SideInsetPopDownCell, StyledPopDownButtonCellStyle,
+                           StyledPopDownButtonCell> {
+  public:
+    static std::shared_ptr<StyledPopDownButtonCellStyle> makeStyle() {
+        auto style = std::make_shared<StyledPopDownButtonCellStyle>();
+        style->setTitleEdgeInsets({0, 3, 0, 5});
         return style;
     }
 
@@ -227,6 +244,12 @@ TEST(MenuButtons, ThePopUpAndToolPopUpKeepThePullDownFlagTheyAreMadeWith) {
             ASSERT_TRUE(cell);
             EXPECT_EQ(cell->pullsDown(), pulls);
         }
+    }
+    // The pop-down button refuses the flag, but its cell keeps the one it is made with.
+    for (const bool pulls : {false, true}) {
+        SCOPED_TRACE(pulls ? "pop-down cell, pulling down" : "pop-down cell, popping up");
+        EXPECT_EQ(make<StyledPopDownButtonCell>(NSButtonCell::TextCell{"Sort"}, pulls)->pullsDown(),
+                  pulls);
     }
 }
 
@@ -566,6 +589,8 @@ TEST(StyledPopDownButton, AReleaseInsideSendsTheActionAndNeverOpensTheMenu) {
     ASSERT_TRUE(b->popUpCell());
     EXPECT_TRUE(b->popUpCell()->usesItemFromMenu());
     EXPECT_EQ(b->alignmentRectInsets(), NSEdgeInsets{}); // the inherited insets as well
+    b->setLabel("Of");                                   // the button keeps its label with any cell
+    EXPECT_EQ(b->label(), std::optional<std::string>("Of"));
     b->setCell(make<NSButtonCell>()); // no pop-up cell: the button's own setting shows
     EXPECT_FALSE(b->pullsDown());
 }
@@ -576,9 +601,12 @@ TEST(StyledPopDownButtonCell, TheTitleBoxIsCentredWithHalvesAwayFromZero) {
     std::shared_ptr<StyledPopDownButtonCell> plain = cellOf<StyledPopDownButtonCell>(*b);
     ASSERT_TRUE(plain);
     std::shared_ptr<StyledPopDownButtonCell> inset = make<TopInsetPopDownCell>();
-    inset->setMenuItem(NSMenuItem::make("Sort"));
-    inset->setUsesItemFromMenu(false);
-    inset->setFont(plain->font());
+    std::shared_ptr<StyledPopDownButtonCell> sides = make<SideInsetPopDownCell>();
+    for (const auto& c : {inset, sides}) {
+        c->setMenuItem(NSMenuItem::make("Sort"));
+        c->setUsesItemFromMenu(false);
+        c->setFont(plain->font());
+    }
     struct Case {
         const char* what;
         std::shared_ptr<StyledPopDownButtonCell> cell;
@@ -594,6 +622,8 @@ TEST(StyledPopDownButtonCell, TheTitleBoxIsCentredWithHalvesAwayFromZero) {
         // 4.9 to 16.2 made whole is 13 high; the top inset taken off the bottom would
         // leave 6.4 to 17.7, 12 high.
         {"the top inset off the top", inset, {0, 0.3, 120, 22}, {8, 5, 94, 13}},
+        // The side insets move the left edge in by 3 and the right edge in by 5.
+        {"the side insets off each side", sides, {0, 0, 120, 22}, {11, 4, 86, 14}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -705,6 +735,14 @@ TEST(MenuButtons, TitlesAreLeftAlignedAndCutShortAtTheTail) {
          menuButtonTitle("Sort", NSColor::controlTextColor(), std::string("By"),
                          NSColor::secondaryLabelColor()),
          {"By", " Sort"}},
+        // The label goes in only with a colour of its own, and a colour alone adds nothing.
+        {"a label without its colour",
+         menuButtonTitle("Sort", NSColor::controlTextColor(), std::string("By"), nullptr),
+         {"Sort"}},
+        {"a label colour without a label",
+         menuButtonTitle("Sort", NSColor::controlTextColor(), std::nullopt,
+                         NSColor::secondaryLabelColor()),
+         {"Sort"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -831,6 +869,29 @@ TEST(StyledPopUpButton, ItPullsDownWhenMadeToAndItsCellAgrees) {
         auto cell = cellOf<StyledPopUpButtonCell>(*c.button);
         ASSERT_TRUE(cell);
         EXPECT_EQ(cell->pullsDown(), c.pullsDown);
+    }
+}
+
+TEST(PopUpButtonsDeathTest, ThePopDownsLabelAndTitleAreSetOnTheMainThreadOnly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* what;
+        std::function<void(StyledPopDownButton&)> call;
+        const char* member;
+    };
+    const Case cases[] = {
+        {"a label", [](StyledPopDownButton& b) { b.setLabel("By"); }, "StyledPopDownButton.label"},
+        {"a title", [](StyledPopDownButton& b) { b.setTitle("Sort"); },
+         "StyledPopDownButton.title"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_DEATH(
+            {
+                auto b = make<StyledPopDownButton>(CGRect{10, 10, 120, 22});
+                std::thread([&] { c.call(*b); }).join();
+            },
+            std::string(c.member) + ".* must be used from the main thread only");
     }
 }
 
