@@ -92,6 +92,12 @@ TEST(BackAndCornerButtonCells, MadeFromATitleOrAnImageTheyAreTheSameKindOfButton
     }
 }
 
+// A cell that declines to track a press: the press ends as soon as it starts.
+struct DecliningCell : CornerButtonCell {
+    DecliningCell() = default;
+    bool startTracking(CGPoint, NSView&) override { return false; }
+};
+
 struct CornerScene {
     RunLoopTestScope scope;
     std::shared_ptr<Receiver> receiver = make<Receiver>();
@@ -141,6 +147,13 @@ TEST(CornerButton, ItsAlternateMenuPopsUpBelowItOnASingleOrSecondaryClick) {
              s.button->mouseUp(NSEvent::mouse(T::leftMouseUp, p));
          },
          false, 1},
+        {"click without a menu on a cell that declines to track: no action, no highlight left",
+         false, true,
+         [](CornerScene& s) {
+             s.button->setCell(make<DecliningCell>());
+             s.h.click(s.middle());
+         },
+         false, 0},
         {"right click without a menu: swallowed", false, true,
          [](CornerScene& s) { s.h.rightClick(s.middle()); }, false, 0},
         {"Control-click without a menu: swallowed", false, true,

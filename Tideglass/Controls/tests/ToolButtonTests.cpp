@@ -43,6 +43,12 @@ struct Chain : NSView {
     void secondaryAction(NSObject*) { ++secondary; }
 };
 
+// A cell that declines to track a press: the press ends as soon as it starts.
+struct DecliningCell : ToolButtonCell {
+    DecliningCell() = default;
+    bool startTracking(CGPoint, NSView&) override { return false; }
+};
+
 struct ToolScene {
     RunLoopTestScope scope;
     std::shared_ptr<Receiver> receiver = make<Receiver>();
@@ -153,6 +159,13 @@ TEST(ToolButton, TheHoldTheClicksAndTheirActions) {
              s.h.click(s.middle());
          },
          1, 0},
+        {"no secondary action, on a cell that declines to track: no action, no highlight left",
+         [](ToolScene& s) {
+             s.button->secondaryAction = {};
+             s.button->setCell(make<DecliningCell>());
+             s.h.click(s.middle());
+         },
+         0, 0},
         {"Control-click",
          [&](ToolScene& s) {
              s.releaseAfter(interval / 2);
@@ -230,14 +243,17 @@ TEST(ToolButton, SetUpAsAnImageOnlyToggleWithTheMoreMarkOnItsArt) {
     auto art = ToolButtonCell::classStyle()->bezelImage(StyledControlState::default_);
     ASSERT_TRUE(art);
     EXPECT_EQ(s.button->intrinsicContentSize().height, art->size().height);
-    // No insets come off the tool art, even when the push button's style has some.
+    // No insets come off the tool art, even when the push button's style has some; negative
+    // ones, which make the push button's own size taller than the art, change nothing.
     const auto push = StyledButtonCell::classStyle();
     const NSEdgeInsets insets = push->alignmentRectInsets();
-    push->setAlignmentRectInsets({2, 3, 4, 3});
-    const CGSize size = s.button->intrinsicContentSize();
-    push->setAlignmentRectInsets(insets);
-    EXPECT_EQ(size.height, art->size().height);
-    EXPECT_GE(size.width, art->size().width);
+    for (const NSEdgeInsets pushInsets : {NSEdgeInsets{2, 3, 4, 3}, NSEdgeInsets{-2, -3, -4, -3}}) {
+        push->setAlignmentRectInsets(pushInsets);
+        const CGSize size = s.button->intrinsicContentSize();
+        push->setAlignmentRectInsets(insets);
+        EXPECT_EQ(size.height, art->size().height);
+        EXPECT_GE(size.width, art->size().width);
+    }
     // An image wider than the art keeps its width; the art still gives the height.
     s.button->setImage(NSImage::blank({40, 10}));
     EXPECT_GE(s.button->intrinsicContentSize().width, 40);
