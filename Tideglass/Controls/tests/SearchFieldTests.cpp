@@ -16,7 +16,9 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 
 using namespace Tideglass;
 using namespace Tideglass::Testing;
@@ -282,6 +284,49 @@ TEST(StyledSearchField, WhileEditedTheEditorShowsTheTextInTheStylesColoursWithTh
     EXPECT_EQ(strokes.back().color, ring->cgColor());
 }
 
+// A cell that draws the window as its field editor is being set up, part way into the
+// select or edit that places the editor.
+struct PeekingSearchFieldCell : StyledSearchFieldCell {
+    std::function<void()> peek;
+    NSText& setUpFieldEditorAttributes(NSText& editor) override {
+        if (peek)
+            peek();
+        return StyledSearchFieldCell::setUpFieldEditorAttributes(editor);
+    }
+};
+
+TEST(StyledSearchFieldCell, NoTextIsDrawnWhileTheEditorIsBeingPlaced) {
+    using Place = std::function<void(StyledSearchFieldCell&, StyledSearchField&, NSText&)>;
+    const std::pair<const char*, Place> places[] = {
+        {"selecting", [](StyledSearchFieldCell& c, StyledSearchField& f,
+                         NSText& e) { c.selectWithFrame(f.bounds(), f, e, {}, 0, 0); }},
+        {"editing", [](StyledSearchFieldCell& c, StyledSearchField& f,
+                       NSText& e) { c.editWithFrame(f.bounds(), f, e, {}, nullptr); }},
+    };
+    for (const auto& [what, place] : places) {
+        SCOPED_TRACE(what);
+        SearchScene s;
+        auto cell = make<PeekingSearchFieldCell>();
+        s.field->setCell(cell);
+        s.field->setStringValue("tape");
+        ASSERT_TRUE(s.h.text("tape")); // drawn while no editor is being placed
+        ASSERT_FALSE(cell->showsFirstResponder());
+        std::optional<CGDisplayItem> during;
+        bool peeked = false;
+        cell->peek = [&] {
+            peeked = true;
+            during = s.h.text("tape");
+        };
+        auto editor = make<NSText>();
+        place(*cell, *s.field, *editor);
+        cell->peek = nullptr;
+        s.field->abortEditing();
+        editor->removeFromSuperview();
+        ASSERT_TRUE(peeked);
+        EXPECT_FALSE(during) << "the editor shows the text";
+    }
+}
+
 // A cell that reports its text as invalid.
 struct InvalidSearchFieldCell : StyledSearchFieldCell {
     StyledControlState controlState() const override {
@@ -327,6 +372,26 @@ TEST(StyledSearchFieldCell, ABackgroundStyleSetRecoloursTheTextForTheState) {
         s.cell()->textColor()->cgColor(),
         style.textColor(StyledControlState::default_ | StyledControlState::disabled)->cgColor());
     EXPECT_EQ(s.cell()->interiorBackgroundStyle(), NSBackgroundStyle::emphasized);
+    // The interior follows the style's interior background, not its outer one.
+    const auto shared = StyledSearchFieldCell::classStyle();
+    shared->setInteriorBackgroundStyle(NSBackgroundStyle::raised);
+    const NSBackgroundStyle interior = s.cell()->interiorBackgroundStyle();
+    shared->setInteriorBackgroundStyle(NSBackgroundStyle::emphasized);
+    EXPECT_EQ(interior, NSBackgroundStyle::raised);
+}
+
+TEST(StyledSearchField, ItsTextIsDrawnInTheColourOfTheCellsState) {
+    SearchScene s;
+    const SearchFieldCellStyle style;
+    const auto disabled =
+        style.textColor(StyledControlState::default_ | StyledControlState::disabled);
+    ASSERT_NE(disabled->cgColor(), style.textColor()->cgColor());
+    s.field->setStringValue("tape");
+    s.field->setEnabled(false);
+    s.h.turn();
+    auto text = s.h.text("tape");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->color, disabled->cgColor());
 }
 
 struct FlippedSearchField : StyledSearchField {
@@ -343,6 +408,7 @@ TEST(StyledSearchField, ArtIsUprightInAFlippedFieldAndOnlyABezeledOrBorderedOneD
     EXPECT_EQ(a->rect, b->rect);
     EXPECT_EQ(a->transform.d, b->transform.d);
     EXPECT_DOUBLE_EQ(a->alpha, 1);
+    EXPECT_EQ(a->blendMode, CGBlendMode::normal); // laid over what is below it
     // Bordered without a bezel: the art all the same.
     plain.field->setBezeled(false);
     plain.field->setBordered(true);
@@ -353,6 +419,23 @@ TEST(StyledSearchField, ArtIsUprightInAFlippedFieldAndOnlyABezeledOrBorderedOneD
     plain.field->setBezeled(false);
     plain.field->setBordered(false);
     EXPECT_TRUE(plain.h.images().empty());
+}
+
+// A flipped field whose cell draws in a frame 4 points below its top.
+struct LoweredSearchField : FlippedSearchField {
+    using FlippedSearchField::FlippedSearchField;
+    void drawRect(CGRect) override { cell()->drawWithFrame({0, 4, 200, 18}, *this); }
+};
+
+TEST(StyledSearchField, AFlippedFieldTurnsTheArtOverTheFramesHeight) {
+    // The art fills the frame at y 4 (4…22); turned over the frame's height, 18 − 22 = −4
+    // is where it lands, the right way up.
+    SearchScene plain; // its run-loop scope serves the window
+    auto field = make<LoweredSearchField>(CGRect{10, 10, 200, 22});
+    auto h = ControlHarness::holding(field, {220, 42});
+    auto art = h.image("tgui-searchfield");
+    ASSERT_TRUE(art);
+    EXPECT_EQ(art->rect, (CGRect{10, 10 - 4, 200, 18}));
 }
 
 TEST(StyledSearchFieldCell, ThePlaceholderIsKeptAndGivenThePlaceholderColour) {

@@ -5,6 +5,7 @@
 
 #include "AppKit/NSBezierPath.h"
 #include "AppKit/NSFont.h"
+#include "AppKit/NSGraphicsContext.h"
 #include "AppKit/NSImage.h"
 #include "AppKit/NSStringDrawing.h"
 #include "Foundation/RunLoop.h"
@@ -104,6 +105,11 @@ TEST(StyledSegmentedControl, LabelledSegmentsTakeTheirLabelsWidthPlusThePadding)
     EXPECT_EQ(s.cell()->interiorBackgroundStyle(), NSBackgroundStyle::emphasized);
     for (int segment : {0, 2})
         EXPECT_EQ(s.cell()->interiorBackgroundStyle(segment), NSBackgroundStyle::emphasized);
+    // They follow the style's interior background, not its outer one.
+    style->setInteriorBackgroundStyle(NSBackgroundStyle::raised);
+    const NSBackgroundStyle interior = s.cell()->interiorBackgroundStyle(1);
+    style->setInteriorBackgroundStyle(NSBackgroundStyle::emphasized);
+    EXPECT_EQ(interior, NSBackgroundStyle::raised);
 }
 
 TEST(StyledSegmentedControl, TheSelectionShowsOnlyOnceItIsNoLongerHidden) {
@@ -148,9 +154,12 @@ TEST(StyledSegmentedControl, OnlyTheHeldSegmentIsPressedAndADisabledControlIsPla
     const auto disabled = SegmentedCellStyle().textColor(State::default_ | State::disabled);
     for (const char* label : {"One", "Two"})
         EXPECT_EQ(s.h.text(label)->color, disabled->cgColor()) << label;
-    // The art itself stays at full strength: only the labels show the control disabled.
-    for (const auto& item : s.h.items(Kind::image))
+    // The art itself stays at full strength, laid over what is below it: only the labels
+    // show the control disabled.
+    for (const auto& item : s.h.items(Kind::image)) {
         EXPECT_DOUBLE_EQ(item.alpha, 1) << item.imageName;
+        EXPECT_EQ(item.blendMode, CGBlendMode::normal) << item.imageName;
+    }
 }
 
 // A cell whose segment 0 reports a given highlight state.
@@ -348,6 +357,38 @@ TEST(StyledSegmentedControl, ALabelIsMeasuredInTheSegmentLessItsMargins) {
     // Wrapped to the art's width, the label's two lines stand centred on the art.
     EXPECT_GT(texts[0].rect.height(), s.h.text("Tap Echo")->fontSize * 1.5);
     EXPECT_NEAR(texts[0].rect.midY(), art[0].rect.midY(), 0.5);
+}
+
+TEST(StyledSegmentedControl, ALabelIsDrawnInTheSegmentsFullHeightFromItsCentredTop) {
+    // In a y-up space the label hangs from the top of the rectangle it is drawn in: that
+    // rectangle starts half the spare height up and is as high as the segment.
+    SegmentScene<> s;
+    const auto style = StyledSegmentedCell::classStyle();
+    const CGRect frame{0, 0, 100, 30};
+    const CGRect r = s.cell()->segmentRect(0, frame);
+    NSStringAttributes attributes;
+    attributes.font = style->font();
+    attributes.color = style->textColor(State::default_);
+    attributes.alignment = NSTextAlignment::center;
+    const CGFloat h = NSStringBoundingSize("One", attributes, r.size).height;
+    ASSERT_LT(h, r.height());
+    auto expected = CGContext::makeBitmap({120, 40}, {.recordsDisplayList = true});
+    {
+        NSGraphicsContext::Scope current(expected);
+        NSStringDraw("One",
+                     CGRect{r.minX(), r.minY() + (r.height() - h) * 0.5, r.width(), r.height()},
+                     attributes);
+    }
+    auto drawn = CGContext::makeBitmap({120, 40}, {.recordsDisplayList = true});
+    {
+        NSGraphicsContext::Scope current(drawn);
+        s.cell()->drawSegment(0, frame, *s.control);
+    }
+    const auto want = expected->displayItems(Kind::text);
+    const auto got = drawn->displayItems(Kind::text);
+    ASSERT_EQ(want.size(), 1u);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].rect, want[0].rect);
 }
 
 TEST(StyledSegmentedControl, TheRingGoesWhereTheKeySegmentWasLastDrawn) {

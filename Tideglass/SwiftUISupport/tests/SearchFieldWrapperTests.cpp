@@ -108,6 +108,10 @@ TEST(StyledSearchFieldWrapper, TheTextRoundTripsBetweenFieldAndBinding) {
     other->setStringValue("from another control");
     s.context.coordinator->filterContents(other.get());
     EXPECT_EQ(s.text, "from another control");
+    // A field emptied by the person empties the binding too.
+    other->setStringValue("");
+    s.context.coordinator->filterContents(other.get());
+    EXPECT_EQ(s.text, "");
 }
 
 TEST(StyledSearchFieldWrapper, AStrayUpdateKeepsWhatWasJustTyped) {
