@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <vector>
 
 using namespace Tideglass;
 using namespace Tideglass::Testing;
@@ -859,6 +860,39 @@ TEST(QuarroPushButton, TheBezelOfARoundedButtonAndTheTitleKeepTheirFixedMargins)
         ASSERT_EQ(cut.size(), 1u);
         EXPECT_LE(cut[0].rect.width(), s.h.rectOf(*s.control).width());
     }
+    // Cut, the title keeps its start and ends in an ellipsis on its one line, as a
+    // tail-truncated string in the control font draws it.
+    {
+        const std::string longTitle = "Apply every change to every preset in the bank";
+        auto cell = make<QuarroPushButtonCell>();
+        auto view = make<NSButton>(CGRect{0, 0, 100, 30});
+        const CGRect frame{0, 0, 100, 30};
+        auto pixels = [](const std::function<void()>& draw) {
+            auto context = CGContext::makeBitmap({100, 30});
+            NSGraphicsContext::Scope current(context);
+            draw();
+            const CGImage image = context->makeImage();
+            std::vector<CGImage::Pixel> all;
+            for (size_t y = 0; y < image.height(); ++y)
+                for (size_t x = 0; x < image.width(); ++x)
+                    all.push_back(image.pixel(x, y));
+            return all;
+        };
+        CGRect line;
+        const auto drawn =
+            pixels([&] { line = cell->drawTitle(NSAttributedString(longTitle), frame, *view); });
+        auto as = [&](NSLineBreakMode mode) {
+            return pixels([&] {
+                NSAttributedString(longTitle, {.font = Styles::Control::font(),
+                                               .color = cell->styleTextColor(),
+                                               .alignment = NSTextAlignment::center,
+                                               .lineBreakMode = mode})
+                    .draw(line, 1);
+            });
+        };
+        ASSERT_NE(as(NSLineBreakMode::byTruncatingTail), as(NSLineBreakMode::byTruncatingMiddle));
+        EXPECT_EQ(drawn, as(NSLineBreakMode::byTruncatingTail));
+    }
 
     // Geometry, without drawing: the title rectangle is the inherited one with y + 6 and
     // height − 10 and no centring; the drawing rectangle the inherited one when
@@ -934,23 +968,34 @@ TEST(QuarroPushButton, ItsStyleIsItsOwn) {
         struct Restore {
             std::shared_ptr<ButtonCellStyle> style;
             StateImages images;
-            std::shared_ptr<NSColor> colour;
+            std::shared_ptr<NSColor> colour, ring;
             ~Restore() {
                 style->setBezelImages(images);
                 style->setTextColor(colour);
+                style->setFocusRingColor(ring);
             }
-        } restore{fixed, fixed->bezelImages(), fixed->textColor()};
+        } restore{fixed, fixed->bezelImages(), fixed->textColor(), fixed->focusRingColor()};
         fixed->setBezelImages({{State::default_, TideglassResources::nsImage("tgui-checkbox")}});
         fixed->setTextColor(NSColor::rgb(1, 0, 0));
+        fixed->setFocusRingColor(NSColor::rgb(0, 1, 0));
         Scene s(fixedSizeButton());
         EXPECT_TRUE(s.h.image("tgui-checkbox"));
         EXPECT_FALSE(s.h.image("tgui-button"));
         auto title = s.h.text("Apply");
         ASSERT_TRUE(title);
         EXPECT_EQ(title->color, NSColor::rgb(1, 0, 0)->cgColor());
+        // Its focus ring, too, takes the colour of its own style.
+        ASSERT_TRUE(s.h.focus(s.control));
+        auto ring = s.h.items(Kind::stroke);
+        ASSERT_EQ(ring.size(), 1u);
+        EXPECT_EQ(ring[0].color, NSColor::rgb(0, 1, 0)->cgColor());
         Scene other(pushButton());
         EXPECT_TRUE(other.h.image("tgui-button"));
         EXPECT_EQ(other.h.text("Apply")->color, before->cgColor());
+        ASSERT_TRUE(other.h.focus(other.control));
+        auto otherRing = other.h.items(Kind::stroke);
+        ASSERT_EQ(otherRing.size(), 1u);
+        EXPECT_EQ(otherRing[0].color, styled->focusRingColor()->cgColor());
     }
 
     // The selected mark lives on its cell and adds selected to the state key.

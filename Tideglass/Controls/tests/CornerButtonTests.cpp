@@ -221,6 +221,12 @@ TEST(DarkHighlightButton, ItsImageDarkensWhilePressedOrDisabledAndItsCursorCover
         EXPECT_DOUBLE_EQ(h.image("organiser-icon-star")->alpha, c.alpha);
     }
     EXPECT_EQ(button->customCursor, NSCursor::arrow()); // until one is chosen
+    h.window->invalidateCursorRects(*button);
+    h.move(h.centre(*button));
+    EXPECT_EQ(NSCursor::current(), NSCursor::arrow());
+    ASSERT_EQ(button->cursorRects().size(), 1u);
+    EXPECT_EQ(button->cursorRects()[0].cursor, NSCursor::arrow());
+    // A cursor chosen later takes over at the next rebuild.
     button->customCursor = NSCursor::pointingHand();
     h.window->invalidateCursorRects(*button);
     h.move(h.centre(*button));

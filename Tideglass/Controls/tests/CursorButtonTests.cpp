@@ -288,6 +288,20 @@ TEST(PopUpCyclingButtonCell, ItAndTheDarkHighlightCellDrawTheImageInTheImageRect
         const auto upright = down->displayItems(CGDisplayItem::Kind::image);
         ASSERT_EQ(upright.size(), 1u);
         EXPECT_EQ(upright[0].rect, c.cell->imageRectForBounds(lower));
+
+        // The frame given, not the view's bounds, and its image rectangle as it is, also
+        // off whole points: a frame of odd size away from the view's centre.
+        auto odd = CGContext::makeBitmap(
+            {60, 60}, {.origin = CGContext::Origin::topLeft, .recordsDisplayList = true});
+        NSGraphicsContext::Scope oddCurrent(odd);
+        const CGRect offCentre{3, 5, 41, 27};
+        const CGRect expected = c.cell->imageRectForBounds(offCentre);
+        ASSERT_NE(expected, expected.integral());
+        ASSERT_NE(expected, c.cell->imageRectForBounds(flipped->bounds()));
+        c.cell->drawImage(image, offCentre, *flipped);
+        const auto placed = odd->displayItems(CGDisplayItem::Kind::image);
+        ASSERT_EQ(placed.size(), 1u);
+        EXPECT_EQ(placed[0].rect, expected);
     }
 }
 
