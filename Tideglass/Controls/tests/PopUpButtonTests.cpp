@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Tideglass;
@@ -76,6 +77,21 @@ class PlainInteriorPopUpCell
     static std::shared_ptr<PopUpButtonCellStyle> makeStyle() {
         auto style = std::make_shared<PopUpButtonCellStyle>();
         style->setInteriorBackgroundStyle(NSBackgroundStyle::normal);
+        return style;
+    }
+
+  protected:
+    using StyledControl::StyledControl;
+};
+
+// A pop-up cell whose own style shows larger art while pressed.
+class LargerPressedArtPopUpCell
+    : public StyledControl<LargerPressedArtPopUpCell, PopUpButtonCellStyle, StyledPopUpButtonCell> {
+  public:
+    static std::shared_ptr<PopUpButtonCellStyle> makeStyle() {
+        auto style = std::make_shared<PopUpButtonCellStyle>();
+        style->setBezelImages({{State::default_, TideglassResources::nsImage("tgui-popup")},
+                               {State::highlighted, NSImage::blank(CGSize{150, 30})}});
         return style;
     }
 
@@ -458,6 +474,8 @@ TEST(StyledPopUpButton, SizesComeFromTheArtAndTheFixedWidthOfTheCellsOwnStyle) {
          art.height - dh},
         {"fixed narrower than the art", popUp(10), true, art.width - dw, art.height - dh},
         {"borderless with a fixed width", popUp(90), false, 90, own},
+        // The fixed width replaces the titles' width, also when it is the narrower.
+        {"borderless, fixed narrower than the titles", popUp(10), false, 10, own},
         // The tool cell's own style: no insets, so exactly the art's height.
         {"tool, narrow", toolButton(10), true, tool.width, tool.height},
         {"tool, wide", toolButton(tool.width + 30), true, tool.width + 30, tool.height},
@@ -471,6 +489,17 @@ TEST(StyledPopUpButton, SizesComeFromTheArtAndTheFixedWidthOfTheCellsOwnStyle) {
                   std::isnan(c.height) ? c.button->cell()->cellSize().height : c.height);
     }
     EXPECT_EQ(toolButton(std::nullopt)->alignmentRectInsets(), NSEdgeInsets{});
+
+    // The art of the cell's current state: pressed, a cell whose pressed art is larger
+    // takes its size from that art.
+    auto pressed = popUp();
+    pressed->setCell(make<LargerPressedArtPopUpCell>(NSButtonCell::TextCell{}, false));
+    const auto large = LargerPressedArtPopUpCell::classStyle()->bezelImage(State::highlighted);
+    ASSERT_NE(large->size(), art);
+    EXPECT_EQ(pressed->intrinsicContentSize(), (CGSize{art.width - dw, art.height - dh}));
+    pressed->cell()->setHighlighted(true);
+    EXPECT_EQ(pressed->intrinsicContentSize(),
+              (CGSize{std::max(art.width, large->size().width) - dw, large->size().height - dh}));
 
     // Another kind of cell keeps the label in the button only and the inherited insets.
     auto b = popUp();
@@ -734,6 +763,15 @@ TEST(StyledPopUpButtonCell, DrawsItsTitleIntoTheFrameItIsGivenAndAnswersWithIt) 
     const auto texts = context->displayItems(CGDisplayItem::Kind::text);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].text, "Name");
+    // The frame itself, not a title box inside it: a long title runs over the frame's
+    // whole width, not 24 points short of it.
+    cell->setImagePosition(NSCellImagePosition::noImage);
+    const CGRect tall{10, 4, 96, 30};
+    EXPECT_EQ(cell->drawTitle(NSAttributedString("Bucket brigade delay lines"), tall, *b), tall);
+    const auto drawn = context->displayItems(CGDisplayItem::Kind::text);
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[1].rect.origin, tall.origin);
+    EXPECT_EQ(drawn[1].rect.width(), tall.width());
 }
 
 TEST(StyledPopDownButton, OnlyABorderedButtonTakesItsSizeFromTheArt) {
@@ -832,6 +870,16 @@ TEST(StyledPopUpButton, ItPullsDownWhenMadeToAndItsCellAgrees) {
         ASSERT_TRUE(cell);
         EXPECT_EQ(cell->pullsDown(), c.pullsDown);
     }
+}
+
+TEST(PopUpButtonsDeathTest, TheLabelSetOffTheMainThreadEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            auto b = popUp();
+            std::thread([&] { b->setLabel("Sort:"); }).join();
+        },
+        "StyledPopUpButton.label must be used from the main thread only");
 }
 
 TEST(PopUpButtonsDeathTest, TheInitialisersTheyDoNotOfferEndTheProgram) {
