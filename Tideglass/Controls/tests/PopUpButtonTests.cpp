@@ -469,9 +469,15 @@ TEST(StyledPopUpButton, SizesComeFromTheArtAndTheFixedWidthOfTheCellsOwnStyle) {
         return std::static_pointer_cast<StyledPopUpButton>(
             make<ToolPopUpButton>(CGRect{}, false, fixed));
     };
+    // Titles taller than the art: the height is still the art's.
+    auto tallTitles = popUp();
+    tallTitles->cell()->setFont(NSFont::systemFont(60));
+    ASSERT_GT(tallTitles->cell()->cellSize().height, art.height);
     const Case cases[] = {
         {"fixed wider than the art", popUp(art.width + 40), true, art.width + 40 - dw,
          art.height - dh},
+        {"titles taller than the art", tallTitles, true,
+         std::max(tallTitles->cell()->cellSize().width, art.width) - dw, art.height - dh},
         {"fixed narrower than the art", popUp(10), true, art.width - dw, art.height - dh},
         {"borderless with a fixed width", popUp(90), false, 90, own},
         // The fixed width replaces the titles' width, also when it is the narrower.
