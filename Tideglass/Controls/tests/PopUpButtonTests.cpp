@@ -84,6 +84,21 @@ class PlainInteriorPopUpCell
     using StyledControl::StyledControl;
 };
 
+// A pop-up cell whose own style shows larger art while pressed.
+class LargerPressedArtPopUpCell
+    : public StyledControl<LargerPressedArtPopUpCell, PopUpButtonCellStyle, StyledPopUpButtonCell> {
+  public:
+    static std::shared_ptr<PopUpButtonCellStyle> makeStyle() {
+        auto style = std::make_shared<PopUpButtonCellStyle>();
+        style->setBezelImages({{State::default_, TideglassResources::nsImage("tgui-popup")},
+                               {State::highlighted, NSImage::blank(CGSize{150, 30})}});
+        return style;
+    }
+
+  protected:
+    using StyledControl::StyledControl;
+};
+
 // A pop-down cell whose own style takes a point and a half off the top of the title box
 // and draws the interior on the normal background.
 class TopInsetPopDownCell : public StyledControl<TopInsetPopDownCell, StyledPopDownButtonCellStyle,
@@ -476,11 +491,19 @@ TEST(StyledPopUpButton, SizesComeFromTheArtAndTheFixedWidthOfTheCellsOwnStyle) {
         return std::static_pointer_cast<StyledPopUpButton>(
             make<ToolPopUpButton>(CGRect{}, false, fixed));
     };
+    // Titles taller than the art: the height is still the art's.
+    auto tallTitles = popUp();
+    tallTitles->cell()->setFont(NSFont::systemFont(60));
+    ASSERT_GT(tallTitles->cell()->cellSize().height, art.height);
     const Case cases[] = {
         {"fixed wider than the art", popUp(art.width + 40), true, art.width + 40 - dw,
          art.height - dh},
+        {"titles taller than the art", tallTitles, true,
+         std::max(tallTitles->cell()->cellSize().width, art.width) - dw, art.height - dh},
         {"fixed narrower than the art", popUp(10), true, art.width - dw, art.height - dh},
         {"borderless with a fixed width", popUp(90), false, 90, own},
+        // The fixed width replaces the titles' width, also when it is the narrower.
+        {"borderless, fixed narrower than the titles", popUp(10), false, 10, own},
         // The tool cell's own style: no insets, so exactly the art's height.
         {"tool, narrow", toolButton(10), true, tool.width, tool.height},
         {"tool, wide", toolButton(tool.width + 30), true, tool.width + 30, tool.height},
@@ -494,6 +517,17 @@ TEST(StyledPopUpButton, SizesComeFromTheArtAndTheFixedWidthOfTheCellsOwnStyle) {
                   std::isnan(c.height) ? c.button->cell()->cellSize().height : c.height);
     }
     EXPECT_EQ(toolButton(std::nullopt)->alignmentRectInsets(), NSEdgeInsets{});
+
+    // The art of the cell's current state: pressed, a cell whose pressed art is larger
+    // takes its size from that art.
+    auto pressed = popUp();
+    pressed->setCell(make<LargerPressedArtPopUpCell>(NSButtonCell::TextCell{}, false));
+    const auto large = LargerPressedArtPopUpCell::classStyle()->bezelImage(State::highlighted);
+    ASSERT_NE(large->size(), art);
+    EXPECT_EQ(pressed->intrinsicContentSize(), (CGSize{art.width - dw, art.height - dh}));
+    pressed->cell()->setHighlighted(true);
+    EXPECT_EQ(pressed->intrinsicContentSize(),
+              (CGSize{std::max(art.width, large->size().width) - dw, large->size().height - dh}));
 
     // Another kind of cell keeps the label in the button only and the inherited insets.
     auto b = popUp();
@@ -772,6 +806,15 @@ TEST(StyledPopUpButtonCell, DrawsItsTitleIntoTheFrameItIsGivenAndAnswersWithIt) 
     const auto texts = context->displayItems(CGDisplayItem::Kind::text);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].text, "Name");
+    // The frame itself, not a title box inside it: a long title runs over the frame's
+    // whole width, not 24 points short of it.
+    cell->setImagePosition(NSCellImagePosition::noImage);
+    const CGRect tall{10, 4, 96, 30};
+    EXPECT_EQ(cell->drawTitle(NSAttributedString("Bucket brigade delay lines"), tall, *b), tall);
+    const auto drawn = context->displayItems(CGDisplayItem::Kind::text);
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[1].rect.origin, tall.origin);
+    EXPECT_EQ(drawn[1].rect.width(), tall.width());
 }
 
 TEST(StyledPopDownButton, OnlyABorderedButtonTakesItsSizeFromTheArt) {
@@ -872,26 +915,36 @@ TEST(StyledPopUpButton, ItPullsDownWhenMadeToAndItsCellAgrees) {
     }
 }
 
-TEST(PopUpButtonsDeathTest, ThePopDownsLabelAndTitleAreSetOnTheMainThreadOnly) {
+TEST(PopUpButtonsDeathTest, LabelsAndTitlesSetOffTheMainThreadEndTheProgram) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     struct Case {
         const char* what;
-        std::function<void(StyledPopDownButton&)> call;
+        std::function<void()> call;
         const char* member;
     };
     const Case cases[] = {
-        {"a label", [](StyledPopDownButton& b) { b.setLabel("By"); }, "StyledPopDownButton.label"},
-        {"a title", [](StyledPopDownButton& b) { b.setTitle("Sort"); },
+        {"a pop-down's label",
+         [] {
+             auto b = make<StyledPopDownButton>(CGRect{10, 10, 120, 22});
+             std::thread([&] { b->setLabel("By"); }).join();
+         },
+         "StyledPopDownButton.label"},
+        {"a pop-down's title",
+         [] {
+             auto b = make<StyledPopDownButton>(CGRect{10, 10, 120, 22});
+             std::thread([&] { b->setTitle("Sort"); }).join();
+         },
          "StyledPopDownButton.title"},
+        {"a pop-up's label",
+         [] {
+             auto b = popUp();
+             std::thread([&] { b->setLabel("Sort:"); }).join();
+         },
+         "StyledPopUpButton.label"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_DEATH(
-            {
-                auto b = make<StyledPopDownButton>(CGRect{10, 10, 120, 22});
-                std::thread([&] { c.call(*b); }).join();
-            },
-            std::string(c.member) + ".* must be used from the main thread only");
+        EXPECT_DEATH(c.call(), std::string(c.member) + ".* must be used from the main thread only");
     }
 }
 

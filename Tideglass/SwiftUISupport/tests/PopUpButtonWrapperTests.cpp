@@ -455,6 +455,27 @@ TEST(StyledPopUpButtonWrapperDeathTest, WhatItDoesNotOfferEndsTheProgram) {
         {"a button made off the main thread",
          [] { std::thread([] { Made made(models(), Model::bbd1); }).join(); },
          "must be used from the main thread only"},
+        {"an item's menu item made off the main thread",
+         [] {
+             std::thread([] {
+                 Item(Model::bbd1, "BBD 1").asNSMenuItem(NSAction(), nullptr);
+             }).join();
+         },
+         "PopupItem.asNSMenuItem must be used from the main thread only"},
+        {"a menu flattened off the main thread",
+         [] {
+             auto menu = NSMenu::make();
+             std::thread([&] { flattenedItems(*menu); }).join();
+         },
+         "NSMenu.flattenedItems must be used from the main thread only"},
+        {"an item chosen off the main thread",
+         [] {
+             Made m(models(), Model::bbd1);
+             auto item = m.button->item(2);
+             std::thread([&] { m.context.coordinator->menuItemSelected(item.get()); }).join();
+         },
+         "StyledPopUpButtonWrapper.Coordinator.menuItemSelected must be used from the main "
+         "thread only"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
