@@ -725,6 +725,58 @@ TEST(StyledCheckBox, ClicksGoBetweenOnAndOffAndTheStarDimsWhileHeld) {
     EXPECT_EQ(cell->imageSize(), cell->image()->size());
 }
 
+TEST(StyledCheckBox, AStarDimsBeforeItsPressIsTrackedAndComesBackWhenTrackingEnds) {
+    // Every alpha the star is given, in order.
+    struct Recording : FavouriteCheckBox {
+        using FavouriteCheckBox::FavouriteCheckBox;
+        std::vector<CGFloat> alphas;
+        void setAlphaValue(CGFloat alpha) override {
+            alphas.push_back(alpha);
+            FavouriteCheckBox::setAlphaValue(alpha);
+        }
+    };
+    struct Case {
+        const char* what;
+        bool enabled;
+        std::vector<CGFloat> pressed, released;
+    };
+    const Case cases[] = {
+        {"enabled: dimmed while held", true, {0.5}, {0.5, 1.0}},
+        // Nothing is tracked: the press dims it and brings it straight back.
+        {"disabled: dimmed and back at once", false, {0.5, 1.0}, {0.5, 1.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto star = make<Recording>(CGRect{10, 10, 120, 20});
+        Scene s(star);
+        star->setEnabled(c.enabled);
+        star->alphas.clear();
+        s.h.press(s.middle());
+        EXPECT_EQ(star->alphas, c.pressed);
+        s.h.release(s.middle());
+        EXPECT_EQ(star->alphas, c.released);
+        EXPECT_EQ(star->alphaValue(), 1);
+    }
+}
+
+TEST(StyledCheckBox, AStarsImagesAreTheTableEntriesNotTheStylesLookup) {
+    // A style that answers every lookup with other art: the star's image and alternate
+    // image still read the table itself.
+    struct OtherLookup : FavouriteCheckBoxCellStyle {
+        std::shared_ptr<NSImage> findImage(StyledControlState, const StateImages&) const override {
+            return TideglassResources::nsImage("corner-tool-more");
+        }
+    };
+    struct OwnStyle : FavouriteCheckBoxCell {
+        std::shared_ptr<FamilyStyle> style() const override { return lookup; }
+        std::shared_ptr<OtherLookup> lookup = std::make_shared<OtherLookup>();
+    };
+    auto cell = make<OwnStyle>();
+    auto nameOf = [](const std::shared_ptr<NSImage>& i) { return i ? i->name() : "(none)"; };
+    EXPECT_EQ(nameOf(cell->image()), "organiser-icon-star-empty");
+    EXPECT_EQ(nameOf(cell->alternateImage()), "organiser-icon-star");
+}
+
 TEST(StyledButton, TheLibrarysRingShowsOnlyWithFocusInTheKeyWindow) {
     struct Case {
         const char* what;

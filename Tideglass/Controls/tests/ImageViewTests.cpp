@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 using namespace Tideglass;
 using namespace Tideglass::Testing;
@@ -127,6 +128,26 @@ TEST(ClickableImageView, AClickMakesThePairedControlFirstResponder) {
     s.h.click(s.h.centre(*s.view));
     EXPECT_TRUE(s.h.window->isKeyWindow());
     EXPECT_TRUE(hasKeyboardFocus(*s.field));
+}
+
+TEST(ClickableImageView, AClickMakesTheWindowKeyBeforeFocusingTheControl) {
+    // Whether its window was key when the field took the focus.
+    struct KeyWhenFocused : NSTextField {
+        using NSTextField::NSTextField;
+        std::optional<bool> windowWasKey;
+        bool becomeFirstResponder() override {
+            windowWasKey = window() && window()->isKeyWindow();
+            return NSTextField::becomeFirstResponder();
+        }
+    };
+    PairScene s;
+    auto field = make<KeyWhenFocused>(CGRect{50, 50, 60, 22});
+    field->setEditable(true);
+    s.h.window->contentView()->addSubview(field);
+    ClickableImageView::makeFirstResponderOnClick({{s.view, field}}, s.cancellables);
+    s.h.click(s.h.centre(*s.view));
+    EXPECT_TRUE(hasKeyboardFocus(*field));
+    EXPECT_EQ(field->windowWasKey, std::optional<bool>(true));
 }
 
 TEST(ClickableImageView, EveryPairFocusesItsOwnControl) {
