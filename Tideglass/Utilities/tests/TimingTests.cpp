@@ -88,6 +88,12 @@ struct RecordingUpstream : Publisher<int>,
     }
     void cancel() override { ++cancels; }
     void send(int v) { answered.push_back(subscriber->receive(v)); }
+    // Lets go of the subscriber, and the downstream of its subscription: the two hold
+    // each other through the operator, as in any pipeline that is not cancelled.
+    template <class Downstream> void endPipeline(Downstream& downstream) {
+        subscriber.reset();
+        downstream.subscription.reset();
+    }
 };
 
 TEST(ReceiveOnMainThread, AsksForEverythingPassesDemandUpAndCancelsItsUpstream) {
@@ -138,6 +144,8 @@ TEST(ReceiveOnMainThread, SubscriptionAndDemandFromOtherThreadsCrossToTheMainThr
     RunLoop::main().runUntilIdle();
     EXPECT_EQ(upstream->requested, std::vector{Subscribers::Demand::max(3)});
     EXPECT_FALSE(upstream->requestedOffMain);
+    // Subscriber and subscription hold each other until the pipeline ends.
+    upstream->endPipeline(*downstream);
 }
 
 TEST(ReceiveOnMainThread, ACancelReachesTheUpstreamAtOnceAndNothingMoreAfterIt) {
@@ -161,6 +169,7 @@ TEST(ReceiveOnMainThread, ACancelReachesTheUpstreamAtOnceAndNothingMoreAfterIt) 
         RunLoop::main().runUntilIdle();
         EXPECT_TRUE(upstream->requested.empty());
         EXPECT_EQ(upstream->cancels, 1);
+        upstream->endPipeline(*downstream);
     }
 }
 
