@@ -246,8 +246,8 @@ TEST(MenuButtons, ThePopUpAndToolPopUpKeepThePullDownFlagTheyAreMadeWith) {
          }},
         {"tool pop-up",
          [](bool pulls) {
-             return std::static_pointer_cast<StyledPopUpButton>(
-                 make<ToolPopUpButton>(CGRect{10, 10, 70, 20}, pulls, std::nullopt));
+             return std::static_pointer_cast<StyledPopUpButton>(make<ToolPopUpButton>(
+                 CGRect{10, 10, 70, 20}, pulls, pulls ? std::optional<CGFloat>(80) : std::nullopt));
          }},
     };
     for (const Case& c : cases) {
@@ -255,7 +255,7 @@ TEST(MenuButtons, ThePopUpAndToolPopUpKeepThePullDownFlagTheyAreMadeWith) {
             SCOPED_TRACE(std::string(c.what) + (pulls ? ", pulling down" : ", popping up"));
             auto b = c.make(pulls);
             EXPECT_EQ(b->pullsDown(), pulls);
-            auto cell = cellOf<NSPopUpButtonCell>(*b);
+            auto cell = cellOf<StyledPopUpButtonCell>(*b);
             ASSERT_TRUE(cell);
             EXPECT_EQ(cell->pullsDown(), pulls);
         }
@@ -891,27 +891,6 @@ TEST(MenuButtons, TheLibrarysRingShowsOnlyWithFocusInTheKeyWindow) {
         EXPECT_EQ(drawn[drawn.size() - 2].kind, CGDisplayItem::Kind::fill);
         EXPECT_EQ(drawn.back().kind, CGDisplayItem::Kind::stroke);
         EXPECT_FALSE(itemsOfKind(drawn, CGDisplayItem::Kind::image).empty());
-    }
-}
-
-TEST(StyledPopUpButton, ItPullsDownWhenMadeToAndItsCellAgrees) {
-    struct Case {
-        const char* what;
-        std::shared_ptr<StyledPopUpButton> button;
-        bool pullsDown;
-    };
-    const Case cases[] = {
-        {"pop-up", make<StyledPopUpButton>(CGRect{}, false, std::nullopt), false},
-        {"pull-down", make<StyledPopUpButton>(CGRect{}, true, std::nullopt), true},
-        {"tool pop-up", make<ToolPopUpButton>(CGRect{}, false, std::nullopt), false},
-        {"tool pull-down", make<ToolPopUpButton>(CGRect{}, true, 80), true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(c.button->pullsDown(), c.pullsDown);
-        auto cell = cellOf<StyledPopUpButtonCell>(*c.button);
-        ASSERT_TRUE(cell);
-        EXPECT_EQ(cell->pullsDown(), c.pullsDown);
     }
 }
 
