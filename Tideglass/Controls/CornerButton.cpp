@@ -3,20 +3,24 @@
 namespace Tideglass {
 
 BackButtonCell::BackButtonCell(TextCell content) : StyledControl(std::move(content)) {
+    Runtime::assertMainThread("BackButtonCell.init(textCell:)");
     setBezelStyle(NSBezelStyle::shadowlessSquare);
     setButtonType(NSButtonType::toggle);
 }
 
 BackButtonCell::BackButtonCell(ImageCell content) : StyledControl(std::move(content)) {
+    Runtime::assertMainThread("BackButtonCell.init(imageCell:)");
     setBezelStyle(NSBezelStyle::shadowlessSquare);
     setButtonType(NSButtonType::toggle);
 }
 
 std::shared_ptr<NSCell> BackButton::makeCell() {
+    Runtime::assertMainThread("BackButton.cellClass");
     return make<BackButtonCell>();
 }
 
 void BackButton::setAlphaValue(CGFloat value) {
+    Runtime::assertMainThread("BackButton.alphaValue");
     StyledButton::setAlphaValue(value);
     // Faded out completely, it also leaves hit-testing; any positive alpha brings it back.
     if (value > 0 && isHidden())

@@ -11,6 +11,7 @@
 namespace Tideglass {
 
 void CursorButtonCell::highlight(bool flag, CGRect, NSView& controlView) {
+    Runtime::assertMainThread("CursorButtonCell.highlight(_:withFrame:in:)");
     if (auto layer = controlView.layer())
         layer->setOpacity(flag ? 0.5f : 1.0f);
 }
@@ -21,6 +22,7 @@ CursorButton::CursorButton(CGRect frame) : NSButton(frame), image_(NSImage::name
 }
 
 void CursorButton::didInit() {
+    Runtime::assertMainThread("CursorButton.init(frame:)");
     NSButton::didInit();
     setWantsLayer(true);
     cursor_ = NSCursor::withImage(image_, cursorHotSpot);
@@ -33,6 +35,7 @@ void CursorButton::setCursorImage(std::shared_ptr<NSImage> image) {
 }
 
 void CursorButton::updateTrackingAreas() {
+    Runtime::assertMainThread("CursorButton.updateTrackingAreas");
     NSButton::updateTrackingAreas();
     if (area)
         removeTrackingArea(area);
@@ -43,26 +46,31 @@ void CursorButton::updateTrackingAreas() {
 }
 
 void CursorButton::mouseEntered(const NSEvent& event) {
+    Runtime::assertMainThread("CursorButton.mouseEntered(with:)");
     NSButton::mouseEntered(event);
     cursor_->push();
 }
 
 void CursorButton::mouseExited(const NSEvent& event) {
+    Runtime::assertMainThread("CursorButton.mouseExited(with:)");
     NSButton::mouseExited(event);
     NSCursor::pop();
 }
 
 void PopUpCyclingButtonCell::drawImage(const std::shared_ptr<NSImage>& image, CGRect frame,
                                        NSView& controlView) {
+    Runtime::assertMainThread("PopUpCyclingButtonCell.drawImage(_:withFrame:in:)");
     drawArtRespectingFlip(image, imageRectForBounds(frame), controlView, isHighlighted() ? 0.5 : 1);
 }
 
 void PopUpCyclingButton::didInit() {
+    Runtime::assertMainThread("PopUpCyclingButton.init(frame:)");
     CursorButton::didInit();
     setImagePosition(NSCellImagePosition::imageTrailing);
 }
 
 bool PopUpCyclingButton::sendAction(const NSAction&, const std::weak_ptr<NSObject>& target) {
+    Runtime::assertMainThread("PopUpCyclingButton.sendAction(_:to:)");
     const bool back = NSEvent::currentModifierFlags() & NSEvent::shift;
     return CursorButton::sendAction(back ? selectPreviousItemAction() : selectNextItemAction(),
                                     target);
@@ -70,11 +78,13 @@ bool PopUpCyclingButton::sendAction(const NSAction&, const std::weak_ptr<NSObjec
 
 void DarkHighlightButtonCell::drawImage(const std::shared_ptr<NSImage>& image, CGRect frame,
                                         NSView& controlView) {
+    Runtime::assertMainThread("DarkHighlightButtonCell.drawImage(_:withFrame:in:)");
     const CGFloat fraction = isHighlighted() ? 0.5 : artFraction(isEnabled());
     drawArtRespectingFlip(image, imageRectForBounds(frame), controlView, fraction);
 }
 
 void DarkHighlightButton::resetCursorRects() {
+    Runtime::assertMainThread("DarkHighlightButton.resetCursorRects");
     NSButton::resetCursorRects();
     addCursorRect(bounds(), customCursor);
 }

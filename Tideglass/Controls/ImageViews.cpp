@@ -8,6 +8,7 @@ namespace Tideglass {
 // ---- ClickableImageView
 
 void ClickableImageView::didInit() {
+    Runtime::assertMainThread("ClickableImageView.init(frame:)");
     NSImageView::didInit();
     addGestureRecognizer(clickGestureRecognizer());
 }
@@ -27,6 +28,7 @@ void ClickableImageView::handleClickGesture(NSObject*) {
 }
 
 void ClickableImageView::mouseDown(const NSEvent& event) {
+    Runtime::assertMainThread("ClickableImageView.mouseDown(with:)");
     NSImageView::mouseDown(event);
     if (isEnabled()) {
         setAlphaValue(0.5);
@@ -35,6 +37,7 @@ void ClickableImageView::mouseDown(const NSEvent& event) {
 }
 
 void ClickableImageView::mouseUp(const NSEvent& event) {
+    Runtime::assertMainThread("ClickableImageView.mouseUp(with:)");
     NSImageView::mouseUp(event);
     if (isEnabled() || dimmed) {
         setAlphaValue(1.0);
@@ -69,6 +72,7 @@ void StyledFlippedView::setClassStyle(std::shared_ptr<BaseStyle> style) {
 }
 
 void StyledFlippedView::didInit() {
+    Runtime::assertMainThread("StyledFlippedView.init(frame:)");
     NSView::didInit();
     setWantsLayer(true);
     translatesAutoresizingMaskIntoConstraints = false;

@@ -99,50 +99,60 @@ StyledButtonCell::StyledButtonCell(ImageCell content) : StyledControl(std::move(
 }
 
 StyledControlState StyledButtonCell::controlState() const {
+    Runtime::assertMainThread("StyledButtonCell.controlState");
     return PushButtonRules::controlState(*this, isSelected());
 }
 
 NSAttributedString StyledButtonCell::attributedTitleString(const std::string& text, NSControlSize,
                                                            std::shared_ptr<NSColor> color) const {
+    Runtime::assertMainThread("StyledButtonCell.attributedTitleString");
     auto s = style();
     return NSAttributedString(text, {s->font(), color ? color : s->textColor(),
                                      NSTextAlignment::center, NSLineBreakMode::byTruncatingTail});
 }
 
 CGRect StyledButtonCell::focusRingMaskBounds(CGRect frame, NSView&) const {
+    Runtime::assertMainThread("StyledButtonCell.focusRingMaskBounds(forFrame:in:)");
     return isBordered() || isBezeled() ? frame : drawingRectForBounds(frame);
 }
 
 CGRect StyledButtonCell::drawingRectForBounds(CGRect bounds) const {
+    Runtime::assertMainThread("StyledButtonCell.drawingRect(forBounds:)");
     return isBordered() || isBezeled() ? insetBy(bounds, style()->edgeInsets()) : bounds;
 }
 
 CGRect StyledButtonCell::imageRectForBounds(CGRect bounds) const {
+    Runtime::assertMainThread("StyledButtonCell.imageRect(forBounds:)");
     return PushButtonRules::imageRect(*this, bounds, style()->imageEdgeInsets());
 }
 
 CGRect StyledButtonCell::titleRectForBounds(CGRect bounds) const {
+    Runtime::assertMainThread("StyledButtonCell.titleRect(forBounds:)");
     const CGRect inherited =
         NSButtonCell::titleRectForBounds(insetBy(bounds, style()->titleEdgeInsets()));
     return verticallyCenterTitle ? centredOn(inherited, bounds) : inherited;
 }
 
 void StyledButtonCell::drawBezel(CGRect frame, NSView& controlView) {
+    Runtime::assertMainThread("StyledButtonCell.drawBezel(withFrame:in:)");
     drawUprightArt(styleBezelImage(), frame, controlView, frame.height(), artFraction(isEnabled()));
 }
 
 CGRect StyledButtonCell::drawTitle(const NSAttributedString& title, CGRect frame,
                                    NSView& controlView) {
+    Runtime::assertMainThread("StyledButtonCell.drawTitle(_:withFrame:in:)");
     return NSButtonCell::drawTitle(
         attributedTitleString(title.string(), controlSize(), styleTextColor()), frame, controlView);
 }
 
 void StyledButtonCell::drawImage(const std::shared_ptr<NSImage>& shown, CGRect frame,
                                  NSView& controlView) {
+    Runtime::assertMainThread("StyledButtonCell.drawImage(_:withFrame:in:)");
     PushButtonRules::drawImage(*this, shown, frame, controlView);
 }
 
 void StyledButtonCell::drawWithFrame(CGRect frame, NSView& controlView) {
+    Runtime::assertMainThread("StyledButtonCell.draw(withFrame:in:)");
     if (isBordered() || isBezeled())
         drawBezel(frame, controlView);
     drawInteriorWithFrame(frame, controlView);
@@ -157,12 +167,14 @@ bool isSecondaryClick(const NSEvent& event) {
 }
 
 NSEdgeInsets StyledButton::alignmentRectInsets() const {
+    Runtime::assertMainThread("StyledButton.alignmentRectInsets");
     if (cell())
         return StyledButtonCell::classStyle()->alignmentRectInsets();
     return NSButton::alignmentRectInsets();
 }
 
 CGSize StyledButton::intrinsicContentSize() const {
+    Runtime::assertMainThread("StyledButton.intrinsicContentSize");
     CGSize size = NSButton::intrinsicContentSize();
     if (fixedWidth)
         size.width = *fixedWidth;

@@ -70,6 +70,7 @@ NSCell::StateValue StyledCheckBoxCell::nextState() const {
 }
 
 CGRect StyledCheckBox::focusRingMaskBounds() const {
+    Runtime::assertMainThread("StyledCheckBox.focusRingMaskBounds");
     auto box = std::dynamic_pointer_cast<StyledCheckBoxCell>(cell());
     if (!box)
         return StyledButton::focusRingMaskBounds();

@@ -32,10 +32,12 @@ void StyledComboBoxCell::didInit() {
 }
 
 std::shared_ptr<NSImage> StyledComboBoxCell::leftImage() const {
+    Runtime::assertMainThread("StyledComboBoxCell.leftImage");
     return art(bodyArt);
 }
 
 std::shared_ptr<NSImage> StyledComboBoxCell::rightImage() const {
+    Runtime::assertMainThread("StyledComboBoxCell.rightImage");
     return art(isPopupOpen ? bodyArt : closedEndArt);
 }
 
@@ -121,6 +123,7 @@ void StyledComboBox::selectionDidChange(const Notification&) {
 }
 
 NSEdgeInsets StyledComboBox::alignmentRectInsets() const {
+    Runtime::assertMainThread("StyledComboBox.alignmentRectInsets");
     return cell() ? StyledComboBoxCell::classStyle()->alignmentRectInsets()
                   : NSComboBox::alignmentRectInsets();
 }
@@ -135,6 +138,7 @@ CGSize StyledComboBox::intrinsicContentSize() const {
 }
 
 CGRect StyledComboBox::focusRingMaskBounds() const {
+    Runtime::assertMainThread("StyledComboBox.focusRingMaskBounds");
     auto c = cell();
     return c ? c->leftFrame(bounds()) : NSComboBox::focusRingMaskBounds();
 }

@@ -11,10 +11,12 @@
 namespace Tideglass {
 
 NSBackgroundStyle StyledPopDownButtonCell::interiorBackgroundStyle() const {
+    Runtime::assertMainThread("StyledPopDownButtonCell.interiorBackgroundStyle");
     return style()->interiorBackgroundStyle();
 }
 
 CGRect StyledPopDownButtonCell::titleRectForBounds(CGRect bounds) const {
+    Runtime::assertMainThread("StyledPopDownButtonCell.titleRect(forBounds:)");
     const CGRect t = NSPopUpButtonCell::titleRectForBounds(bounds);
     const NSEdgeInsets e = style()->titleEdgeInsets();
     CGRect r = CGRect{t.minX() + e.left, t.minY() + e.bottom, t.width() - e.left - e.right,
@@ -25,12 +27,14 @@ CGRect StyledPopDownButtonCell::titleRectForBounds(CGRect bounds) const {
 }
 
 void StyledPopDownButtonCell::drawBezel(CGRect frame, NSView& controlView) {
+    Runtime::assertMainThread("StyledPopDownButtonCell.drawBezel(withFrame:in:)");
     drawUprightArt(styleBezelImage(), frame, controlView, frame.height(), artFraction(isEnabled()),
                    style()->bezelImageCapInsets());
 }
 
 CGRect StyledPopDownButtonCell::drawTitle(const NSAttributedString& title, CGRect frame,
                                           NSView& controlView) {
+    Runtime::assertMainThread("StyledPopDownButtonCell.drawTitle(_:withFrame:in:)");
     return NSPopUpButtonCell::drawTitle(
         menuButtonTitle(title.string(), styleTextColor(), label, NSColor::secondaryLabelColor()),
         frame, controlView);
@@ -43,6 +47,7 @@ StyledPopDownButton::StyledPopDownButton(CGRect, bool) {
 }
 
 std::shared_ptr<NSCell> StyledPopDownButton::makeCell() {
+    Runtime::assertMainThread("StyledPopDownButton.cellClass");
     auto c = make<StyledPopDownButtonCell>();
     c->setFont(NSFont::systemFont(11));
     return c;
@@ -58,6 +63,7 @@ void StyledPopDownButton::setLabel(std::optional<std::string> label) {
 }
 
 std::string StyledPopDownButton::title() const {
+    Runtime::assertMainThread("StyledPopDownButton.title");
     auto c = cell();
     return c && c->menuItem() ? c->menuItem()->title : std::string();
 }
@@ -73,17 +79,20 @@ void StyledPopDownButton::setTitle(std::string title) {
 }
 
 NSEdgeInsets StyledPopDownButton::alignmentRectInsets() const {
+    Runtime::assertMainThread("StyledPopDownButton.alignmentRectInsets");
     if (auto c = cell())
         return c->style()->alignmentRectInsets();
     return NSPopUpButton::alignmentRectInsets();
 }
 
 CGSize StyledPopDownButton::intrinsicContentSize() const {
+    Runtime::assertMainThread("StyledPopDownButton.intrinsicContentSize");
     const CGSize size = NSPopUpButton::intrinsicContentSize();
     return sizedByArt(size, alignmentRectInsets());
 }
 
 void StyledPopDownButton::mouseDown(const NSEvent&) {
+    Runtime::assertMainThread("StyledPopDownButton.mouseDown(with:)");
     // A disabled button acts on nothing.
     if (!isEnabled())
         return;
@@ -92,6 +101,7 @@ void StyledPopDownButton::mouseDown(const NSEvent&) {
 }
 
 void StyledPopDownButton::mouseUp(const NSEvent& event) {
+    Runtime::assertMainThread("StyledPopDownButton.mouseUp(with:)");
     if (!std::exchange(pressed, false))
         return;
     highlight(false);

@@ -35,6 +35,7 @@ StyledPopUpButtonCell::StyledPopUpButtonCell(TextCell content, bool pullsDown)
 }
 
 StyledControlState StyledPopUpButtonCell::controlState() const {
+    Runtime::assertMainThread("StyledPopUpButtonCell.controlState");
     using State = StyledControlState;
     State s = State::default_;
     if (showsStateBy() != NSCellStyleMask::none) {
@@ -51,10 +52,12 @@ StyledControlState StyledPopUpButtonCell::controlState() const {
 }
 
 NSBackgroundStyle StyledPopUpButtonCell::interiorBackgroundStyle() const {
+    Runtime::assertMainThread("StyledPopUpButtonCell.interiorBackgroundStyle");
     return style()->interiorBackgroundStyle();
 }
 
 CGRect StyledPopUpButtonCell::titleRectForBounds(CGRect b) const {
+    Runtime::assertMainThread("StyledPopUpButtonCell.titleRect(forBounds:)");
     if (imagePosition() == NSCellImagePosition::imageOnly || title().empty())
         return {};
     // The box ends 14 points short of the right edge; it starts at 10, or 4 points past
@@ -73,16 +76,19 @@ bool StyledPopUpButtonCell::drawsItemImage() const {
 }
 
 void StyledPopUpButtonCell::drawImageWithFrame(CGRect frame, NSView& controlView) {
+    Runtime::assertMainThread("StyledPopUpButtonCell.drawImage(withFrame:in:)");
     if (drawsItemImage())
         NSPopUpButtonCell::drawImageWithFrame(frame, controlView);
 }
 
 void StyledPopUpButtonCell::drawBezel(CGRect frame, NSView& controlView) {
+    Runtime::assertMainThread("StyledPopUpButtonCell.drawBezel(withFrame:in:)");
     drawUprightArt(styleBezelImage(), frame, controlView, frame.height(), artFraction(isEnabled()),
                    style()->bezelImageCapInsets());
 }
 
 CGRect StyledPopUpButtonCell::drawTitle(const NSAttributedString& title, CGRect frame, NSView&) {
+    Runtime::assertMainThread("StyledPopUpButtonCell.drawTitle(_:withFrame:in:)");
     if (imagePosition() == NSCellImagePosition::imageOnly || title.string().empty() ||
         !NSGraphicsContext::current())
         return {};
@@ -92,6 +98,7 @@ CGRect StyledPopUpButtonCell::drawTitle(const NSAttributedString& title, CGRect 
 }
 
 void StyledPopUpButtonCell::highlight(bool flag, CGRect frame, NSView& controlView) {
+    Runtime::assertMainThread("StyledPopUpButtonCell.highlight(_:withFrame:in:)");
     NSPopUpButtonCell::highlight(flag, frame, controlView);
     setHighlighted(flag);
     controlView.setNeedsDisplay(true);
@@ -108,6 +115,7 @@ StyledPopUpButton::StyledPopUpButton(CGRect, bool) {
 }
 
 std::shared_ptr<NSCell> StyledPopUpButton::makeCell() {
+    Runtime::assertMainThread("StyledPopUpButton.cellClass");
     auto c = make<StyledPopUpButtonCell>(NSButtonCell::TextCell{}, pullsDown());
     c->setFont(NSFont::systemFont(11));
     return c;
@@ -123,6 +131,7 @@ void StyledPopUpButton::setLabel(std::optional<std::string> label) {
 }
 
 NSEdgeInsets StyledPopUpButton::alignmentRectInsets() const {
+    Runtime::assertMainThread("StyledPopUpButton.alignmentRectInsets");
     // The cell's own style: a tool pop-up cell answers with the tool style's insets.
     if (auto c = cell())
         return c->style()->alignmentRectInsets();
@@ -130,6 +139,7 @@ NSEdgeInsets StyledPopUpButton::alignmentRectInsets() const {
 }
 
 CGSize StyledPopUpButton::intrinsicContentSize() const {
+    Runtime::assertMainThread("StyledPopUpButton.intrinsicContentSize");
     CGSize size = NSPopUpButton::intrinsicContentSize();
     if (fixedWidth)
         size.width = *fixedWidth;
@@ -137,6 +147,7 @@ CGSize StyledPopUpButton::intrinsicContentSize() const {
 }
 
 std::shared_ptr<NSCell> ToolPopUpButton::makeCell() {
+    Runtime::assertMainThread("ToolPopUpButton.cellClass");
     auto c = make<ToolPopUpButtonCell>(NSButtonCell::TextCell{}, pullsDown());
     c->setFont(NSFont::systemFont(11));
     return c;

@@ -36,17 +36,20 @@ void StyledSearchFieldCell::setPlaceholder(std::optional<std::string> placeholde
 }
 
 std::shared_ptr<NSImage> StyledSearchFieldCell::styleBezelImage() const {
+    Runtime::assertMainThread("StyledSearchFieldCell.styleBezelImage");
     if (showsSearchIcon)
         return classStyle()->bezelImage(controlState());
     return TextFieldCellStyle().bezelImage(controlState());
 }
 
 void StyledSearchFieldCell::setBackgroundStyle(NSBackgroundStyle backgroundStyle) {
+    Runtime::assertMainThread("StyledSearchFieldCell.backgroundStyle");
     NSSearchFieldCell::setBackgroundStyle(backgroundStyle);
     setTextColor(style()->textColor(controlState()));
 }
 
 NSBackgroundStyle StyledSearchFieldCell::interiorBackgroundStyle() const {
+    Runtime::assertMainThread("StyledSearchFieldCell.interiorBackgroundStyle");
     return style()->interiorBackgroundStyle();
 }
 
@@ -186,6 +189,7 @@ void StyledSearchField::setVerticallyCenter(bool value) {
 }
 
 void StyledSearchField::setPlaceholderString(std::optional<std::string> placeholder) {
+    Runtime::assertMainThread("StyledSearchField.placeholderString");
     if (auto c = cell())
         c->setPlaceholder(std::move(placeholder));
     else
@@ -194,6 +198,7 @@ void StyledSearchField::setPlaceholderString(std::optional<std::string> placehol
 }
 
 NSEdgeInsets StyledSearchField::alignmentRectInsets() const {
+    Runtime::assertMainThread("StyledSearchField.alignmentRectInsets");
     return cell() ? StyledSearchFieldCell::classStyle()->alignmentRectInsets()
                   : NSSearchField::alignmentRectInsets();
 }
@@ -211,6 +216,7 @@ CGSize StyledSearchField::intrinsicContentSize() const {
 }
 
 void StyledSearchField::drawRect(CGRect dirtyRect) {
+    Runtime::assertMainThread("StyledSearchField.draw(_:)");
     NSSearchField::drawRect(dirtyRect);
     if (auto c = cell())
         drawLibraryFocusRing(

@@ -39,6 +39,7 @@ StyledControlState StyledSegmentedCell::segmentState(int segment) const {
 }
 
 CGRect StyledSegmentedCell::segmentRect(int segment, CGRect f) const {
+    Runtime::assertMainThread("StyledSegmentedCell.segmentRect");
     auto style = classStyle();
     auto art = style->bezelImage(segmentState(segment));
     const CGFloat h = art ? art->size().height : 0;
@@ -51,11 +52,13 @@ CGRect StyledSegmentedCell::segmentRect(int segment, CGRect f) const {
 }
 
 CGRect StyledSegmentedCell::focusRingMaskBounds(CGRect, NSView&) const {
+    Runtime::assertMainThread("StyledSegmentedCell.focusRingMaskBounds(forFrame:in:)");
     auto frame = frames.find(keySegment());
     return frame == frames.end() ? CGRect{} : segmentRect(frame->first, frame->second);
 }
 
 NSBackgroundStyle StyledSegmentedCell::interiorBackgroundStyle() const {
+    Runtime::assertMainThread("StyledSegmentedCell.interiorBackgroundStyle");
     return style()->interiorBackgroundStyle();
 }
 

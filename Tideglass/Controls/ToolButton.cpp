@@ -9,6 +9,7 @@
 namespace Tideglass {
 
 void ToolButtonCell::drawBezel(CGRect frame, NSView& controlView) {
+    Runtime::assertMainThread("ToolButtonCell.drawBezel(withFrame:in:)");
     StyledButtonCell::drawBezel(frame, controlView);
     if (showMoreIcon)
         drawArtRespectingFlip(TideglassResources::nsImage("corner-tool-more"), frame, controlView,
@@ -29,6 +30,7 @@ void ToolButton::setShowMoreIcon(bool show) {
 }
 
 void ToolButton::setupButton() {
+    Runtime::assertMainThread("ToolButton.setupButton");
     setBezelStyle(NSBezelStyle::regularSquare);
     setButtonType(NSButtonType::toggle);
     setImagePosition(NSCellImagePosition::imageOnly);
@@ -38,6 +40,7 @@ void ToolButton::setupButton() {
 }
 
 CGSize ToolButton::intrinsicContentSize() const {
+    Runtime::assertMainThread("ToolButton.intrinsicContentSize");
     CGSize size = StyledButton::intrinsicContentSize();
     auto c = cell();
     auto art =
@@ -60,6 +63,7 @@ bool ToolButton::secondaryClick(const NSEvent& event) {
 }
 
 void ToolButton::mouseDown(const NSEvent& event) {
+    Runtime::assertMainThread("ToolButton.mouseDown(with:)");
     // A disabled button holds, clicks and sends nothing.
     if (!isEnabled())
         return;
@@ -89,6 +93,7 @@ void ToolButton::mouseDown(const NSEvent& event) {
 }
 
 void ToolButton::rightMouseDown(const NSEvent& event) {
+    Runtime::assertMainThread("ToolButton.rightMouseDown(with:)");
     if (!isEnabled())
         return;
     if (!secondaryClick(event))

@@ -6,6 +6,7 @@
 namespace Tideglass {
 
 std::shared_ptr<StyledSearchFieldCoordinator> StyledSearchFieldWrapper::makeCoordinator() const {
+    Runtime::assertMainThread("StyledSearchFieldWrapper.makeCoordinator");
     return make<StyledSearchFieldCoordinator>(*this);
 }
 

@@ -14,6 +14,7 @@
 #include "Foundation/RunLoop.h"
 #include "TestSupport/ControlHarness.h"
 #include "TestSupport/MainBundleResources.h"
+#include "TestSupport/OffTheMainThread.h"
 
 #include <gtest/gtest.h>
 
@@ -303,6 +304,57 @@ TEST(PopUpCyclingButtonCell, ItAndTheDarkHighlightCellDrawTheImageInTheImageRect
         ASSERT_EQ(placed.size(), 1u);
         EXPECT_EQ(placed[0].rect, expected);
     }
+}
+
+TEST(CursorButtonsDeathTest, EachMemberNamesItselfOffTheMainThread) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    WithCursorArt art;
+    static const NSEvent entered = NSEvent::mouse(NSEvent::Type::mouseEntered, {5, 5});
+    auto cursor = [] { return make<CursorButton>(CGRect{0, 0, 40, 24}); };
+    auto cycling = [] { return make<PopUpCyclingButton>(CGRect{0, 0, 40, 24}); };
+    auto dark = [] { return make<DarkHighlightButton>(CGRect{0, 0, 40, 24}); };
+    const MainThreadCase cases[] = {
+        {"a cursor button made", [] { offTheMainThread([] { make<CursorButton>(); }); },
+         "CursorButton.init\\(frame:\\)"},
+        {"a cursor button's cursor image",
+         madeThenCalled(cursor, [](CursorButton& b) { b.setCursorImage(nullptr); }),
+         "CursorButton.cursorImage"},
+        {"a cursor button's tracking areas",
+         madeThenCalled(cursor, [](CursorButton& b) { b.updateTrackingAreas(); }),
+         "CursorButton.updateTrackingAreas"},
+        {"a cursor button entered",
+         madeThenCalled(cursor, [](CursorButton& b) { b.mouseEntered(entered); }),
+         "CursorButton.mouseEntered\\(with:\\)"},
+        {"a cursor button left",
+         madeThenCalled(cursor, [](CursorButton& b) { b.mouseExited(entered); }),
+         "CursorButton.mouseExited\\(with:\\)"},
+        {"a cursor button's cell highlighted",
+         madeThenCalled(cursor, [](CursorButton& b) { b.cell()->highlight(true, b.bounds(), b); }),
+         "CursorButtonCell.highlight\\(_:withFrame:in:\\)"},
+        {"a cycling button made", [] { offTheMainThread([] { make<PopUpCyclingButton>(); }); },
+         "PopUpCyclingButton.init\\(frame:\\)"},
+        {"a cycling button's image drawn",
+         [] {
+             auto b = make<PopUpCyclingButton>(CGRect{0, 0, 40, 24});
+             auto cell = make<PopUpCyclingButtonCell>();
+             offTheMainThread([&] { cell->drawImage(nullptr, b->bounds(), *b); });
+         },
+         "PopUpCyclingButtonCell.drawImage\\(_:withFrame:in:\\)"},
+        {"a cycling button's action sent",
+         madeThenCalled(cycling, [](PopUpCyclingButton& b) { b.sendAction(NSAction(), {}); }),
+         "PopUpCyclingButton.sendAction\\(_:to:\\)"},
+        {"a dark-highlight button's image drawn",
+         madeThenCalled(dark,
+                        [](DarkHighlightButton& b) {
+                            std::dynamic_pointer_cast<DarkHighlightButtonCell>(b.cell())->drawImage(
+                                nullptr, b.bounds(), b);
+                        }),
+         "DarkHighlightButtonCell.drawImage\\(_:withFrame:in:\\)"},
+        {"a dark-highlight button's cursor rectangles",
+         madeThenCalled(dark, [](DarkHighlightButton& b) { b.resetCursorRects(); }),
+         "DarkHighlightButton.resetCursorRects"},
+    };
+    expectEachEndsOffTheMainThread(cases);
 }
 
 } // namespace

@@ -468,6 +468,24 @@ TEST(StyledPopUpButtonWrapperDeathTest, WhatItDoesNotOfferEndsTheProgram) {
              std::thread([&] { flattenedItems(*menu); }).join();
          },
          "NSMenu.flattenedItems must be used from the main thread only"},
+        {"a coordinator made off the main thread",
+         [] {
+             Made m(models(), Model::bbd1);
+             std::thread([&] { m.wrapper.makeCoordinator(); }).join();
+         },
+         "StyledPopUpButtonWrapper.makeCoordinator must be used from the main thread only"},
+        {"a button made off the main thread for a coordinator made on it",
+         [] {
+             Made m(models(), Model::bbd1);
+             std::thread([&] { m.wrapper.makeNSView(m.context); }).join();
+         },
+         "StyledPopUpButtonWrapper.makeNSView must be used from the main thread only"},
+        {"a button updated off the main thread",
+         [] {
+             Made m(models(), Model::bbd1);
+             std::thread([&] { m.wrapper.updateNSView(*m.button, m.context); }).join();
+         },
+         "StyledPopUpButtonWrapper.updateNSView must be used from the main thread only"},
         {"an item chosen off the main thread",
          [] {
              Made m(models(), Model::bbd1);
