@@ -12,6 +12,7 @@
 #include "Foundation/RunLoop.h"
 #include "Styles/TideglassResources.h"
 #include "TestSupport/ControlHarness.h"
+#include "TestSupport/OffTheMainThread.h"
 
 #include <gtest/gtest.h>
 
@@ -487,28 +488,19 @@ TEST(StyledComboBox, SelectionsThatCannotBeReadAreLeftAlone) {
 
 TEST(StyledComboBoxDeathTest, TheListsNotificationsAreHeardOnTheMainThreadOnly) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    struct Case {
-        const char* what;
-        std::function<void(StyledComboBox&)> call;
-        const char* member;
-    };
-    const Case cases[] = {
-        {"the list opening", [](StyledComboBox& b) { b.willPopUp(Notification{}); },
+    auto box = [] { return comboBox(); };
+    const MainThreadCase cases[] = {
+        {"the list opening",
+         madeThenCalled(box, [](StyledComboBox& b) { b.willPopUp(Notification{}); }),
          "StyledComboBox.willPopUp"},
-        {"the list closing", [](StyledComboBox& b) { b.willDismiss(Notification{}); },
+        {"the list closing",
+         madeThenCalled(box, [](StyledComboBox& b) { b.willDismiss(Notification{}); }),
          "StyledComboBox.willDismiss"},
-        {"an item chosen", [](StyledComboBox& b) { b.selectionDidChange(Notification{}); },
+        {"an item chosen",
+         madeThenCalled(box, [](StyledComboBox& b) { b.selectionDidChange(Notification{}); }),
          "StyledComboBox.selectionDidChange"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_DEATH(
-            {
-                auto box = comboBox();
-                std::thread([&] { c.call(*box); }).join();
-            },
-            std::string(c.member) + ".* must be used from the main thread only");
-    }
+    expectEachEndsOffTheMainThread(cases);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "Foundation/RunLoop.h"
 #include "Styles/TideglassResources.h"
 #include "TestSupport/ControlHarness.h"
+#include "TestSupport/OffTheMainThread.h"
 
 #include <gtest/gtest.h>
 
@@ -896,12 +897,7 @@ TEST(MenuButtons, TheLibrarysRingShowsOnlyWithFocusInTheKeyWindow) {
 
 TEST(PopUpButtonsDeathTest, LabelsAndTitlesSetOffTheMainThreadEndTheProgram) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    struct Case {
-        const char* what;
-        std::function<void()> call;
-        const char* member;
-    };
-    const Case cases[] = {
+    const MainThreadCase cases[] = {
         {"a pop-down's label",
          [] {
              auto b = make<StyledPopDownButton>(CGRect{10, 10, 120, 22});
@@ -921,10 +917,7 @@ TEST(PopUpButtonsDeathTest, LabelsAndTitlesSetOffTheMainThreadEndTheProgram) {
          },
          "StyledPopUpButton.label"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_DEATH(c.call(), std::string(c.member) + ".* must be used from the main thread only");
-    }
+    expectEachEndsOffTheMainThread(cases);
 }
 
 TEST(PopUpButtonsDeathTest, TheInitialisersTheyDoNotOfferEndTheProgram) {
