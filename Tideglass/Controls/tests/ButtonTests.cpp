@@ -1125,6 +1125,13 @@ TEST(StyledButtonCell, DrawingATitleAnswersWithTheLineItWasDrawnIn) {
         EXPECT_GT(line.height(), 0);
         EXPECT_DOUBLE_EQ(line.midY(), frame.midY());
         EXPECT_EQ(line.width(), frame.width());
+        // The text drawn is the title given, whatever the cell's own title.
+        c.cell->setTitle("Cancel");
+        c.cell->drawTitle(NSAttributedString("Apply"), frame, *view);
+        std::vector<std::string> drawn;
+        for (const CGDisplayItem& item : context->displayItems(Kind::text))
+            drawn.push_back(item.text);
+        EXPECT_EQ(drawn, (std::vector<std::string>{"Apply", "Apply"}));
     }
 }
 
