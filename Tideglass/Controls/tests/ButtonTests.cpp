@@ -839,12 +839,19 @@ TEST(StyledButton, TheLibrarysRingShowsOnlyWithFocusInTheKeyWindow) {
         EXPECT_DOUBLE_EQ(fills.back().color->alpha(), 0.3);
     }
     // Holding a cell of another kind, the button still keeps the system's ring (a
-    // 3-point line) away.
-    Scene s(pushButton());
-    s.control->setCell(make<NSButtonCell>());
-    ASSERT_TRUE(s.h.focus(s.control));
-    for (const auto& stroke : s.h.items(Kind::stroke))
-        EXPECT_NE(stroke.lineWidth, 3);
+    // 3-point line) away, and draws none of the library's (2 points) either: that ring
+    // is a styled cell's.
+    const std::function<std::shared_ptr<NSButton>()> buttons[] = {[] { return pushButton(); },
+                                                                  [] { return fixedSizeButton(); }};
+    for (const auto& button : buttons) {
+        Scene s(button());
+        s.control->setCell(make<NSButtonCell>());
+        ASSERT_TRUE(s.h.focus(s.control));
+        for (const auto& stroke : s.h.items(Kind::stroke)) {
+            EXPECT_NE(stroke.lineWidth, 3);
+            EXPECT_NE(stroke.lineWidth, 2);
+        }
+    }
 }
 
 TEST(QuarroPushButton, TheBezelOfARoundedButtonAndTheTitleKeepTheirFixedMargins) {
@@ -876,6 +883,13 @@ TEST(QuarroPushButton, TheBezelOfARoundedButtonAndTheTitleKeepTheirFixedMargins)
          0.5},
         {"square fills the frame",
          NSBezelStyle::shadowlessSquare,
+         true,
+         false,
+         "tgui-button",
+         {10, 10, 100, 30},
+         1},
+        {"round rect, not rounded: fills the frame",
+         NSBezelStyle::roundRect,
          true,
          false,
          "tgui-button",
