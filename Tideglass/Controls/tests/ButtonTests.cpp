@@ -285,6 +285,11 @@ TEST(StyledButton, AProportionalImageStartsAtTheLaterOfTheFramesLeftEdgeAndItsOw
     EXPECT_EQ(
         drawnAtSize(NSImageScaling::scaleProportionallyUpOrDown, {10, 16}, make<WideImageCell>()),
         (CGRect{10, 24, 10, 16}));
+    // An image taller than the frame's top (maxY 30, height 40) starts at the frame's
+    // bottom edge, −6: the room above is measured against maxY, not maxX (90).
+    EXPECT_EQ(
+        drawnAtSize(NSImageScaling::scaleProportionallyUpOrDown, {10, 40}, make<WideImageCell>()),
+        (CGRect{10, 6, 10, 40}));
     // Unscaled, centred in that frame: the offsets count from its own origin (−6, −6),
     // 36 in and 6 up.
     EXPECT_EQ(drawnAtSize(NSImageScaling::scaleNone, {24, 24}, make<WideImageCell>()),
@@ -834,12 +839,19 @@ TEST(StyledButton, TheLibrarysRingShowsOnlyWithFocusInTheKeyWindow) {
         EXPECT_DOUBLE_EQ(fills.back().color->alpha(), 0.3);
     }
     // Holding a cell of another kind, the button still keeps the system's ring (a
-    // 3-point line) away.
-    Scene s(pushButton());
-    s.control->setCell(make<NSButtonCell>());
-    ASSERT_TRUE(s.h.focus(s.control));
-    for (const auto& stroke : s.h.items(Kind::stroke))
-        EXPECT_NE(stroke.lineWidth, 3);
+    // 3-point line) away, and draws none of the library's (2 points) either: that ring
+    // is a styled cell's.
+    const std::function<std::shared_ptr<NSButton>()> buttons[] = {[] { return pushButton(); },
+                                                                  [] { return fixedSizeButton(); }};
+    for (const auto& button : buttons) {
+        Scene s(button());
+        s.control->setCell(make<NSButtonCell>());
+        ASSERT_TRUE(s.h.focus(s.control));
+        for (const auto& stroke : s.h.items(Kind::stroke)) {
+            EXPECT_NE(stroke.lineWidth, 3);
+            EXPECT_NE(stroke.lineWidth, 2);
+        }
+    }
 }
 
 TEST(QuarroPushButton, TheBezelOfARoundedButtonAndTheTitleKeepTheirFixedMargins) {
@@ -871,6 +883,13 @@ TEST(QuarroPushButton, TheBezelOfARoundedButtonAndTheTitleKeepTheirFixedMargins)
          0.5},
         {"square fills the frame",
          NSBezelStyle::shadowlessSquare,
+         true,
+         false,
+         "tgui-button",
+         {10, 10, 100, 30},
+         1},
+        {"round rect, not rounded: fills the frame",
+         NSBezelStyle::roundRect,
          true,
          false,
          "tgui-button",
@@ -1081,7 +1100,23 @@ TEST(StyledButtonCell, TheTitleIsCentredInTheStylesFontAndCutShortAtTheTail) {
         EXPECT_EQ(a.lineBreakMode, NSLineBreakMode::byTruncatingTail);
         EXPECT_EQ(a.font, style->font()); // one font for every size
         EXPECT_EQ(a.color, c.drawn);
+        EXPECT_EQ(a.backgroundColor, nullptr); // nothing but those three
     }
+
+    // A cell of a subclass with a style of its own takes that style's font, and its text
+    // colour when none is given: the check box's style, restyled.
+    auto boxStyle = StyledCheckBoxCell::classStyle();
+    ASSERT_NE(std::static_pointer_cast<ButtonCellStyle>(boxStyle), style);
+    const auto boxFont = boxStyle->font();
+    const auto boxColour = boxStyle->textColor();
+    boxStyle->setFont(NSFont::systemFont(21));
+    boxStyle->setTextColor(NSColor::rgb(1, 0, 0));
+    const auto boxTitle =
+        make<StyledCheckBoxCell>()->attributedTitleString("Sync", NSControlSize::regular, nullptr);
+    EXPECT_EQ(boxTitle.attributes().font, boxStyle->font());
+    EXPECT_EQ(boxTitle.attributes().color, boxStyle->textColor());
+    boxStyle->setFont(boxFont);
+    boxStyle->setTextColor(boxColour);
 }
 
 TEST(StyledButtonCell, DrawingATitleAnswersWithTheLineItWasDrawnIn) {
@@ -1104,6 +1139,13 @@ TEST(StyledButtonCell, DrawingATitleAnswersWithTheLineItWasDrawnIn) {
         EXPECT_GT(line.height(), 0);
         EXPECT_DOUBLE_EQ(line.midY(), frame.midY());
         EXPECT_EQ(line.width(), frame.width());
+        // The text drawn is the title given, whatever the cell's own title.
+        c.cell->setTitle("Cancel");
+        c.cell->drawTitle(NSAttributedString("Apply"), frame, *view);
+        std::vector<std::string> drawn;
+        for (const CGDisplayItem& item : context->displayItems(Kind::text))
+            drawn.push_back(item.text);
+        EXPECT_EQ(drawn, (std::vector<std::string>{"Apply", "Apply"}));
     }
 }
 
@@ -1165,6 +1207,78 @@ TEST(StyledButton, OnlyABorderedOrBezeledButtonDrawsItsBezel) {
     auto bezel = s.h.image("tgui-button");
     ASSERT_TRUE(bezel);
     EXPECT_EQ(bezel->rect, (CGRect{10, 10, 90, 24}));
+}
+
+TEST(StyledButton, ABorderedButtonDrawsOnlyItsStylesArtAndItsTitle) {
+    // Both push buttons draw the bezel art of their state and the title, with no fill
+    // or stroke of their own: not behind the title, and not the platform's bezel when
+    // their style has no art for the state, which leaves the bezel undrawn.
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<NSButton>()> make;
+        std::shared_ptr<ButtonCellStyle> style;
+        bool art;
+    };
+    const Case cases[] = {
+        {"push button", [] { return pushButton(); }, StyledButtonCell::classStyle(), true},
+        {"push button, no art", [] { return pushButton(); }, StyledButtonCell::classStyle(), false},
+        {"fixed-size button", [] { return fixedSizeButton(); }, QuarroPushButtonCell::classStyle(),
+         true},
+        {"fixed-size button, no art", [] { return fixedSizeButton(); },
+         QuarroPushButtonCell::classStyle(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const StateImages art = c.style->bezelImages();
+        if (!c.art)
+            c.style->setBezelImages({});
+        Scene s(c.make());
+        std::vector<Kind> kinds;
+        for (const CGDisplayItem& item : s.h.drawnBy(*s.control))
+            kinds.push_back(item.kind);
+        const std::vector<Kind> expected =
+            c.art ? std::vector<Kind>{Kind::image, Kind::text} : std::vector<Kind>{Kind::text};
+        EXPECT_EQ(kinds, expected);
+        c.style->setBezelImages(art);
+    }
+}
+
+TEST(StyledButton, ABezelIsStretchedWholeWhateverCapsItsStyleNames) {
+    // The style's cap insets are not the push buttons' concern: the art is drawn once,
+    // stretched over the bezel rectangle, not in nine slices.
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<NSButton>()> make;
+        std::shared_ptr<ButtonCellStyle> style;
+        CGRect rect; // in window points, top-left
+    };
+    const Case cases[] = {
+        {"push button",
+         [] { return pushButton(); },
+         StyledButtonCell::classStyle(),
+         {10, 10, 90, 24}},
+        {"rounded fixed-size button",
+         [] {
+             auto b = fixedSizeButton();
+             b->setBezelStyle(NSBezelStyle::rounded);
+             return b;
+         },
+         QuarroPushButtonCell::classStyle(),
+         {14, 13, 92, 22}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const NSEdgeInsets caps = c.style->bezelImageCapInsets();
+        c.style->setBezelImageCapInsets({6, 6, 6, 6});
+        Scene s(c.make());
+        const auto drawn = s.h.drawnBy(*s.control);
+        auto bezel = s.h.image("tgui-button");
+        c.style->setBezelImageCapInsets(caps);
+        EXPECT_EQ(itemsOfKind(drawn, Kind::image).size(), 1u);
+        EXPECT_TRUE(itemsOfKind(drawn, Kind::clip).empty());
+        ASSERT_TRUE(bezel);
+        EXPECT_EQ(bezel->rect, c.rect);
+    }
 }
 
 TEST(CellArt, TemplateArtIsDrawnAsATintedCopy) {

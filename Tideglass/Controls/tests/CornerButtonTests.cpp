@@ -220,6 +220,18 @@ TEST(DarkHighlightButton, ItsImageDarkensWhilePressedOrDisabledAndItsCursorCover
         button->setNeedsDisplay();
         EXPECT_DOUBLE_EQ(h.image("organiser-icon-star")->alpha, c.alpha);
     }
+    // The image drawn is the one the button shows now: pressed, a momentary-change
+    // button's alternate image, at half.
+    button->setEnabled(true);
+    button->setButtonType(NSButtonType::momentaryChange);
+    button->setAlternateImage(TideglassResources::nsImage("organiser-icon-star-empty"));
+    button->cell()->setHighlighted(true);
+    button->setNeedsDisplay();
+    EXPECT_FALSE(h.image("organiser-icon-star"));
+    auto alternate = h.image("organiser-icon-star-empty");
+    ASSERT_TRUE(alternate);
+    EXPECT_DOUBLE_EQ(alternate->alpha, 0.5);
+    button->cell()->setHighlighted(false);
     EXPECT_EQ(button->customCursor, NSCursor::arrow()); // until one is chosen
     h.window->invalidateCursorRects(*button);
     h.move(h.centre(*button));
