@@ -754,6 +754,20 @@ TEST(MenuButtons, TheTitleTakesTheStatesColourInItsBox) {
             EXPECT_EQ(title->rect.minY(), h.rectOf(*b).minY() + 4);
         }
     }
+
+    // The tool pop-up's title takes its colour from the tool style, which may differ from
+    // the pop-up's.
+    const auto toolStyle = ToolPopUpButtonCell::classStyle();
+    const auto colour = toolStyle->textColor();
+    const auto restyled = NSColor::rgb(0.9, 0.2, 0.1);
+    toolStyle->setTextColor(restyled);
+    auto tool = make<ToolPopUpButton>(CGRect{10, 10, 120, 22}, false, std::nullopt);
+    tool->addItem("Name");
+    auto h = ControlHarness::holding(tool, {160, 44});
+    const auto title = h.text("Name");
+    toolStyle->setTextColor(colour);
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->color, restyled->cgColor());
 }
 
 TEST(MenuButtons, TitlesAreLeftAlignedAndCutShortAtTheTail) {
