@@ -907,6 +907,20 @@ TEST(MenuButtons, TheLibrarysRingShowsOnlyWithFocusInTheKeyWindow) {
         EXPECT_EQ(drawn.back().kind, CGDisplayItem::Kind::stroke);
         EXPECT_FALSE(itemsOfKind(drawn, CGDisplayItem::Kind::image).empty());
     }
+
+    // The tool pop-up's ring takes the tool style's colour, which may differ from the
+    // pop-up's.
+    const auto toolStyle = ToolPopUpButtonCell::classStyle();
+    const auto restyled = NSColor::rgb(0.2, 0.8, 0.3);
+    toolStyle->setFocusRingColor(restyled);
+    auto b = tool();
+    auto h = ControlHarness::holding(b, {160, 44});
+    const bool focused = h.focus(b);
+    const auto strokes = h.items(CGDisplayItem::Kind::stroke);
+    toolStyle->setFocusRingColor(toolColour);
+    ASSERT_TRUE(focused);
+    ASSERT_EQ(strokes.size(), 1u);
+    EXPECT_EQ(strokes[0].color, restyled->cgColor());
 }
 
 TEST(PopUpButtonsDeathTest, LabelsAndTitlesSetOffTheMainThreadEndTheProgram) {

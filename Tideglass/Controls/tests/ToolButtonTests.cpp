@@ -283,6 +283,11 @@ TEST(ToolButton, SetUpAsAnImageOnlyToggleWithTheMoreMarkOnItsArt) {
         EXPECT_EQ(size.height, art->size().height);
         EXPECT_GE(size.width, art->size().width);
     }
+    // A fixed width set on it counts as on any styled button; the art still gives the height.
+    s.button->fixedWidth = art->size().width + 20;
+    EXPECT_EQ(s.button->intrinsicContentSize(),
+              (CGSize{art->size().width + 20, art->size().height}));
+    s.button->fixedWidth.reset();
     // An image wider than the art keeps its width; the art still gives the height.
     s.button->setImage(NSImage::blank({40, 10}));
     EXPECT_GE(s.button->intrinsicContentSize().width, 40);
@@ -345,6 +350,20 @@ TEST(ToolButton, SetUpAsAnImageOnlyToggleWithTheMoreMarkOnItsArt) {
     plain->setShowMoreIcon(true);
     EXPECT_TRUE(plain->showMoreIcon());
     EXPECT_FALSE(plain->needsDisplay());
+}
+
+TEST(ToolButton, ItsFocusRingTakesTheToolStylesColour) {
+    ToolScene s;
+    const auto style = ToolButtonCell::classStyle();
+    const auto colour = style->focusRingColor();
+    const auto restyled = NSColor::rgb(0.2, 0.8, 0.3);
+    style->setFocusRingColor(restyled);
+    const bool focused = s.h.focus(s.button);
+    const auto strokes = s.h.items(CGDisplayItem::Kind::stroke);
+    style->setFocusRingColor(colour);
+    ASSERT_TRUE(focused);
+    ASSERT_EQ(strokes.size(), 1u);
+    EXPECT_EQ(strokes[0].color, restyled->cgColor());
 }
 
 TEST(ToolButtonCell, TheMoreMarkStaysOnTheFrameItIsGivenInAFlippedView) {
