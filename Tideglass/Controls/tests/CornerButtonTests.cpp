@@ -158,6 +158,9 @@ TEST(CornerButton, ItsAlternateMenuPopsUpBelowItOnASingleOrSecondaryClick) {
          [](CornerScene& s) { s.h.rightClick(s.middle()); }, false, 0},
         {"Control-click without a menu: swallowed", false, true,
          [](CornerScene& s) { s.h.click(s.middle(), NSEvent::control); }, false, 0},
+        {"Control-click with Shift held as well, without a menu: swallowed", false, true,
+         [](CornerScene& s) { s.h.click(s.middle(), NSEvent::control | NSEvent::shift); }, false,
+         0},
         {"disabled", true, false,
          [](CornerScene& s) {
              s.h.click(s.middle());

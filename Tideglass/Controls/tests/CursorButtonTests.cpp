@@ -149,6 +149,16 @@ TEST(CursorButton, APressShowsTheWholeButtonAtHalfOpacityUntilReleased) {
         EXPECT_DOUBLE_EQ(button->layer()->opacity(), 1);
         EXPECT_DOUBLE_EQ(h.text("Next")->alpha, 1);
     }
+
+    // In a view without a layer a press shows nothing: no opacity to set, and still not
+    // the platform's highlight.
+    auto cell = make<CursorButton>(CGRect{0, 0, 60, 24})->cell();
+    auto layerless = make<NSView>(CGRect{0, 0, 60, 24});
+    ASSERT_FALSE(layerless->layer());
+    layerless->setNeedsDisplay(false);
+    cell->highlight(true, layerless->bounds(), *layerless);
+    EXPECT_FALSE(cell->isHighlighted());
+    EXPECT_FALSE(layerless->needsDisplay());
 }
 
 struct Counter : NSObject {
@@ -191,7 +201,8 @@ TEST(PopUpCyclingButton, ClicksStepThePopUpForwardAndWithShiftBackWrappingBothWa
         {"back with Shift wraps to the last", NSEvent::shift, true, "D", 4},
         {"back with Shift", NSEvent::shift, true, "C", 5},
         {"back with Shift past the separator", NSEvent::shift, true, "A", 6},
-        {"disabled", 0, false, "A", 6},
+        {"back with Shift among other modifiers", NSEvent::shift | NSEvent::command, true, "D", 7},
+        {"disabled", 0, false, "D", 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

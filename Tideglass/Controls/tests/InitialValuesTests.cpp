@@ -35,12 +35,15 @@ namespace {
 namespace fs = std::filesystem;
 
 // Each kind of control draws with the style class of its kind, also where a cell derives
-// from another styled cell and so could have kept its base's.
+// from another styled cell and so could have kept its base's. Every kind keeps one style
+// for the process, so restyling it restyles every control of that kind; only the table
+// view, its row views and the outline view make a new one on each read.
 TEST(InitialValues, EachStyledClassTakesTheStyleClassOfItsKind) {
     struct Case {
         const char* what;
         std::function<std::shared_ptr<BaseStyle>()> style;
         const std::type_info& expected;
+        bool shared = true;
     };
     auto of = [](auto classStyle) {
         return [classStyle]() -> std::shared_ptr<BaseStyle> { return classStyle(); };
@@ -69,10 +72,10 @@ TEST(InitialValues, EachStyledClassTakesTheStyleClassOfItsKind) {
          typeid(TableRowLabelCellStyle)},
         {"table group-row label", of(&StyledTableGroupRowLabelCell::classStyle),
          typeid(TableGroupLabelCellStyle)},
-        {"table view", of(&StyledTableView::classStyle), typeid(TableViewStyle)},
+        {"table view", of(&StyledTableView::classStyle), typeid(TableViewStyle), false},
         {"table header cell", of(&StyledTableHeaderCell::classStyle), typeid(TableViewStyle)},
-        {"table row view", of(&StyledTableRowView::classStyle), typeid(TableViewStyle)},
-        {"outline view", of(&StyledOutlineView::classStyle), typeid(OutlineViewStyle)},
+        {"table row view", of(&StyledTableRowView::classStyle), typeid(TableViewStyle), false},
+        {"outline view", of(&StyledOutlineView::classStyle), typeid(OutlineViewStyle), false},
         {"pop-over", of(&SimpleTextViewPopover::classStyle), typeid(PopoverStyle)},
     };
     for (const auto& c : cases) {
@@ -80,6 +83,7 @@ TEST(InitialValues, EachStyledClassTakesTheStyleClassOfItsKind) {
         const auto style = c.style();
         ASSERT_NE(style, nullptr);
         EXPECT_EQ(std::type_index(typeid(*style)), std::type_index(c.expected));
+        EXPECT_EQ(style == c.style(), c.shared);
     }
 }
 

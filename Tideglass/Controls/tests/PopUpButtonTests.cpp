@@ -754,6 +754,20 @@ TEST(MenuButtons, TheTitleTakesTheStatesColourInItsBox) {
             EXPECT_EQ(title->rect.minY(), h.rectOf(*b).minY() + 4);
         }
     }
+
+    // The tool pop-up's title takes its colour from the tool style, which may differ from
+    // the pop-up's.
+    const auto toolStyle = ToolPopUpButtonCell::classStyle();
+    const auto colour = toolStyle->textColor();
+    const auto restyled = NSColor::rgb(0.9, 0.2, 0.1);
+    toolStyle->setTextColor(restyled);
+    auto tool = make<ToolPopUpButton>(CGRect{10, 10, 120, 22}, false, std::nullopt);
+    tool->addItem("Name");
+    auto h = ControlHarness::holding(tool, {160, 44});
+    const auto title = h.text("Name");
+    toolStyle->setTextColor(colour);
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->color, restyled->cgColor());
 }
 
 TEST(MenuButtons, TitlesAreLeftAlignedAndCutShortAtTheTail) {
@@ -893,6 +907,20 @@ TEST(MenuButtons, TheLibrarysRingShowsOnlyWithFocusInTheKeyWindow) {
         EXPECT_EQ(drawn.back().kind, CGDisplayItem::Kind::stroke);
         EXPECT_FALSE(itemsOfKind(drawn, CGDisplayItem::Kind::image).empty());
     }
+
+    // The tool pop-up's ring takes the tool style's colour, which may differ from the
+    // pop-up's.
+    const auto toolStyle = ToolPopUpButtonCell::classStyle();
+    const auto restyled = NSColor::rgb(0.2, 0.8, 0.3);
+    toolStyle->setFocusRingColor(restyled);
+    auto b = tool();
+    auto h = ControlHarness::holding(b, {160, 44});
+    const bool focused = h.focus(b);
+    const auto strokes = h.items(CGDisplayItem::Kind::stroke);
+    toolStyle->setFocusRingColor(toolColour);
+    ASSERT_TRUE(focused);
+    ASSERT_EQ(strokes.size(), 1u);
+    EXPECT_EQ(strokes[0].color, restyled->cgColor());
 }
 
 TEST(PopUpButtonsDeathTest, LabelsAndTitlesSetOffTheMainThreadEndTheProgram) {

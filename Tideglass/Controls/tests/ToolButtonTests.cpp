@@ -180,6 +180,12 @@ TEST(ToolButton, TheHoldTheClicksAndTheirActions) {
              EXPECT_GE(s.receiver->secondaryAt - start, interval / 2);
          },
          0, 1},
+        {"Control-click with Shift held as well",
+         [&](ToolScene& s) {
+             s.releaseAfter(interval / 2);
+             s.h.press(s.middle(), NSEvent::control | NSEvent::shift);
+         },
+         0, 1},
         {"Control-click held",
          [](ToolScene& s) {
              s.h.press(s.middle(), NSEvent::control);
@@ -222,13 +228,36 @@ TEST(ToolButton, TheHoldTheClicksAndTheirActions) {
     }
 }
 
+// A secondary target that is gone, or none at all, leaves the secondary action to the
+// responder chain, whichever gesture sends it.
 TEST(ToolButton, AGoneSecondaryTargetLeavesTheActionToTheResponderChain) {
-    ToolScene s;
-    s.button->secondaryAction = &Chain::secondaryAction;
-    s.button->secondaryTarget = make<Chain>(); // released at once
-    ASSERT_TRUE(s.h.focus(s.button));
-    s.h.rightClick(s.middle());
-    EXPECT_EQ(s.chain->secondary, 1);
+    struct Case {
+        const char* what;
+        bool gone; // a target that is released at once, else none set
+        std::function<void(ToolScene&)> act;
+    };
+    const Case cases[] = {
+        {"gone, right click", true, [](ToolScene& s) { s.h.rightClick(s.middle()); }},
+        {"none, held past the interval", false,
+         [](ToolScene& s) {
+             s.h.press(s.middle());
+             s.h.release(s.middle());
+         }},
+        {"none, Control-click", false,
+         [](ToolScene& s) { s.h.click(s.middle(), NSEvent::control); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ToolScene s;
+        s.button->secondaryAction = &Chain::secondaryAction;
+        s.button->secondaryTarget.reset();
+        if (c.gone)
+            s.button->secondaryTarget = make<Chain>(); // released at once
+        ASSERT_TRUE(s.h.focus(s.button));
+        c.act(s);
+        EXPECT_EQ(s.chain->secondary, 1);
+        EXPECT_EQ(s.receiver->primary, 0);
+    }
 }
 
 TEST(ToolButton, SetUpAsAnImageOnlyToggleWithTheMoreMarkOnItsArt) {
@@ -254,6 +283,11 @@ TEST(ToolButton, SetUpAsAnImageOnlyToggleWithTheMoreMarkOnItsArt) {
         EXPECT_EQ(size.height, art->size().height);
         EXPECT_GE(size.width, art->size().width);
     }
+    // A fixed width set on it counts as on any styled button; the art still gives the height.
+    s.button->fixedWidth = art->size().width + 20;
+    EXPECT_EQ(s.button->intrinsicContentSize(),
+              (CGSize{art->size().width + 20, art->size().height}));
+    s.button->fixedWidth.reset();
     // An image wider than the art keeps its width; the art still gives the height.
     s.button->setImage(NSImage::blank({40, 10}));
     EXPECT_GE(s.button->intrinsicContentSize().width, 40);
@@ -286,6 +320,14 @@ TEST(ToolButton, SetUpAsAnImageOnlyToggleWithTheMoreMarkOnItsArt) {
     ASSERT_TRUE(more);
     EXPECT_EQ(more->rect, s.h.rectOf(*s.button));
     EXPECT_EQ(more->alpha, 1);
+    // The whole frame also when the style insets what the cell draws inside its bezel.
+    const auto toolStyle = ToolButtonCell::classStyle();
+    const NSEdgeInsets edges = toolStyle->edgeInsets();
+    toolStyle->setEdgeInsets({2, 3, 4, 5});
+    const auto inset = s.h.image("corner-tool-more");
+    toolStyle->setEdgeInsets(edges);
+    ASSERT_TRUE(inset);
+    EXPECT_EQ(inset->rect, s.h.rectOf(*s.button));
     // Over the background art, never hidden under it.
     const auto names = s.h.images();
     const auto background = std::find(names.begin(), names.end(), "corner-tool-background");
@@ -295,6 +337,11 @@ TEST(ToolButton, SetUpAsAnImageOnlyToggleWithTheMoreMarkOnItsArt) {
     EXPECT_EQ(s.h.image("corner-tool-background")->alpha, 0.5);
     EXPECT_EQ(s.h.image("corner-tool-more")->alpha, 1);
     s.button->setEnabled(true);
+    // Pressed, the badge stays on the pressed art.
+    s.button->highlight(true);
+    EXPECT_TRUE(s.h.image("corner-tool-background-down"));
+    EXPECT_TRUE(s.h.image("corner-tool-more"));
+    s.button->highlight(false);
 
     // On another kind of cell the flag stays in the button, and there is nothing to redraw.
     auto plain = make<ToolButton>(CGRect{0, 0, 30, 24});
@@ -303,6 +350,20 @@ TEST(ToolButton, SetUpAsAnImageOnlyToggleWithTheMoreMarkOnItsArt) {
     plain->setShowMoreIcon(true);
     EXPECT_TRUE(plain->showMoreIcon());
     EXPECT_FALSE(plain->needsDisplay());
+}
+
+TEST(ToolButton, ItsFocusRingTakesTheToolStylesColour) {
+    ToolScene s;
+    const auto style = ToolButtonCell::classStyle();
+    const auto colour = style->focusRingColor();
+    const auto restyled = NSColor::rgb(0.2, 0.8, 0.3);
+    style->setFocusRingColor(restyled);
+    const bool focused = s.h.focus(s.button);
+    const auto strokes = s.h.items(CGDisplayItem::Kind::stroke);
+    style->setFocusRingColor(colour);
+    ASSERT_TRUE(focused);
+    ASSERT_EQ(strokes.size(), 1u);
+    EXPECT_EQ(strokes[0].color, restyled->cgColor());
 }
 
 TEST(ToolButtonCell, TheMoreMarkStaysOnTheFrameItIsGivenInAFlippedView) {
