@@ -749,6 +749,10 @@ TEST(StyledCheckBox, ClicksGoBetweenOnAndOffAndTheStarDimsWhileHeld) {
     style->setButtonImages({{State::default_, table.at(State::default_)}, {State::on, bigOn}});
     star.control->setState(S::on);
     EXPECT_EQ(cell->imageSize(), bigOn->size());
+    // Art that is not square keeps both its sides.
+    style->setButtonImages(
+        {{State::default_, table.at(State::default_)}, {State::on, NSImage::blank({20, 12})}});
+    EXPECT_EQ(cell->imageSize(), (CGSize{20, 12}));
     star.control->setState(S::off);
     style->setButtonImages(table);
     ASSERT_TRUE(cell->image());

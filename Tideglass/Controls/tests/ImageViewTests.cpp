@@ -93,6 +93,16 @@ TEST(ClickableImageView, DimsWhilePressedOnlyWhenEnabled) {
         EXPECT_DOUBLE_EQ(s.view->alphaValue(), c.afterRelease);
         EXPECT_DOUBLE_EQ(s.drawnAlpha(), c.afterRelease * cellDimming());
     }
+    // A whole enabled click leaves nothing behind: faded and disabled afterwards, the view
+    // keeps its alpha through the next click.
+    ImageScene s;
+    s.h.click(s.h.centre(*s.view));
+    ASSERT_DOUBLE_EQ(s.view->alphaValue(), 1);
+    s.view->setAlphaValue(0.8);
+    s.view->setEnabled(false);
+    s.h.press(s.h.centre(*s.view));
+    s.h.release(s.h.centre(*s.view));
+    EXPECT_DOUBLE_EQ(s.view->alphaValue(), 0.8);
 }
 
 TEST(ClickableImageView, PassesThePressOnBeforeDimmingAndTheReleaseBeforeRestoring) {
