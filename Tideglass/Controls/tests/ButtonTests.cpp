@@ -530,6 +530,20 @@ TEST(StyledCheckBox, TheBoxSitsAtTheLeftAndTheTitleBesideIt) {
     measured->titleRectForBounds(bounds);
     EXPECT_EQ(measured->asked,
               (std::vector<std::pair<NSControlSize, bool>>{{NSControlSize::small, false}}));
+    // A title a little over a whole number of points tall (13-point text) is grown to
+    // the next whole point, never rounded down into its own text.
+    {
+        const auto style = StyledCheckBoxCell::classStyle();
+        const auto font = style->font();
+        style->setFont(NSFont::systemFont(13));
+        const CGSize tall =
+            cell->attributedTitleString("Sync", cell->controlSize(), nullptr).size();
+        const CGRect grown = cell->titleRectForBounds(bounds);
+        style->setFont(font);
+        ASSERT_GT(tall.height - std::floor(tall.height), 0);
+        ASSERT_LT(tall.height - std::floor(tall.height), 0.5);
+        EXPECT_EQ(grown.size, (CGSize{std::ceil(tall.width), std::ceil(tall.height)}));
+    }
     // A box of a fractional size is grown out to whole points, and so is a centred title
     // beside it; a title at the top keeps the fractional x.
     struct Fractional : StyledCheckBoxCell {
@@ -638,6 +652,22 @@ TEST(StyledCheckBox, TheBoxIsDrawnFirstInTheImageRectangleOfTheFrameItIsGiven) {
     ASSERT_NE(boxAt, items.end());
     ASSERT_NE(titleAt, items.end());
     EXPECT_LT(boxAt, titleAt);
+
+    // As AppKit's button cells do, the interior hands its drawImage step the image
+    // rectangle of the frame, not the frame itself.
+    struct Handed : StyledCheckBoxCell {
+        std::vector<CGRect> frames;
+        void drawImage(const std::shared_ptr<NSImage>& image, CGRect frame,
+                       NSView& controlView) override {
+            frames.push_back(frame);
+            StyledCheckBoxCell::drawImage(image, frame, controlView);
+        }
+    };
+    auto handed = make<Handed>();
+    handed->setTitle("Sync");
+    const CGRect frame{30, 5, 120, 20};
+    handed->drawInteriorWithFrame(frame, *box);
+    EXPECT_EQ(handed->frames, (std::vector<CGRect>{handed->imageRectForBounds(frame)}));
 }
 
 TEST(StyledCheckBox, ItsTitleIsDrawnInTheTitleRectangleAndNothingWithoutOne) {
@@ -724,6 +754,10 @@ TEST(StyledCheckBox, ClicksGoBetweenOnAndOffAndTheStarDimsWhileHeld) {
     style->setButtonImages({{State::default_, table.at(State::default_)}, {State::on, bigOn}});
     star.control->setState(S::on);
     EXPECT_EQ(cell->imageSize(), bigOn->size());
+    // Art that is not square keeps both its sides.
+    style->setButtonImages(
+        {{State::default_, table.at(State::default_)}, {State::on, NSImage::blank({20, 12})}});
+    EXPECT_EQ(cell->imageSize(), (CGSize{20, 12}));
     star.control->setState(S::off);
     style->setButtonImages(table);
     ASSERT_TRUE(cell->image());

@@ -53,6 +53,12 @@ TEST(ClickableImageView, OneClickSendsOneValueAlsoInAWindowThatIsNotKey) {
     // A press dragged away is no click.
     s.h.dragFromTo(s.h.centre(*s.view), {100, 70});
     EXPECT_EQ(s.clicks, 2);
+
+    // A disabled view still tells of each click; only its dimming waits for it to be
+    // enabled.
+    s.view->setEnabled(false);
+    s.h.click(s.h.centre(*s.view));
+    EXPECT_EQ(s.clicks, 3);
 }
 
 TEST(ClickableImageView, DimsWhilePressedOnlyWhenEnabled) {
@@ -69,6 +75,7 @@ TEST(ClickableImageView, DimsWhilePressedOnlyWhenEnabled) {
         {"disabled while pressed: still comes back", true, false, 0.5, 1},
         {"enabled while pressed", false, true, 1, 1},
         {"faded, enabled only for the release: full again", false, true, 0.8, 1, 0.8},
+        {"faded and disabled: left as it is", false, false, 0.8, 0.8, 0.8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -86,6 +93,16 @@ TEST(ClickableImageView, DimsWhilePressedOnlyWhenEnabled) {
         EXPECT_DOUBLE_EQ(s.view->alphaValue(), c.afterRelease);
         EXPECT_DOUBLE_EQ(s.drawnAlpha(), c.afterRelease * cellDimming());
     }
+    // A whole enabled click leaves nothing behind: faded and disabled afterwards, the view
+    // keeps its alpha through the next click.
+    ImageScene s;
+    s.h.click(s.h.centre(*s.view));
+    ASSERT_DOUBLE_EQ(s.view->alphaValue(), 1);
+    s.view->setAlphaValue(0.8);
+    s.view->setEnabled(false);
+    s.h.press(s.h.centre(*s.view));
+    s.h.release(s.h.centre(*s.view));
+    EXPECT_DOUBLE_EQ(s.view->alphaValue(), 0.8);
 }
 
 TEST(ClickableImageView, PassesThePressOnBeforeDimmingAndTheReleaseBeforeRestoring) {
@@ -253,6 +270,8 @@ TEST(StyledFlippedView, LaysOutFromTheTopLeftOnTheBackgroundColour) {
     ASSERT_FALSE(fills.empty());
     EXPECT_EQ(fills[0].rect, (CGRect{0, 0, 100, 60}));
     EXPECT_EQ(fills[0].color, TideglassResources::nsColor("Background/Normal")->cgColor());
+    // The view's style is the class style, the one value for the whole process.
+    EXPECT_EQ(view->style(), StyledFlippedView::classStyle());
 
     // A style set later colours the views made afterwards only.
     auto original = StyledFlippedView::classStyle();
@@ -260,7 +279,11 @@ TEST(StyledFlippedView, LaysOutFromTheTopLeftOnTheBackgroundColour) {
     red->setBackgroundColor(NSColor::rgb(1, 0, 0));
     StyledFlippedView::setClassStyle(red);
     auto later = make<StyledFlippedView>(CGRect{0, 0, 10, 10});
+    // Every view answers with the class style of now, its colour kept from its making.
+    const std::shared_ptr<BaseStyle> answered[] = {later->style(), view->style()};
     StyledFlippedView::setClassStyle(original);
+    for (const auto& style : answered)
+        EXPECT_EQ(style, red);
     EXPECT_EQ(later->layer()->backgroundColor, NSColor::rgb(1, 0, 0)->cgColor());
     EXPECT_EQ(view->layer()->backgroundColor,
               TideglassResources::nsColor("Background/Normal")->cgColor());
