@@ -339,6 +339,9 @@ TEST(StyledComboBox, TheArtFollowsTheListAndHalvesWhenDisabled) {
         EXPECT_EQ(art[0].rect, (CGRect{at.minX(), at.minY(), 140, 26}));
         EXPECT_EQ(art[1].imageName, c.end);
         EXPECT_EQ(art[1].rect, (CGRect{at.minX() + 140, at.minY(), 20, 26}));
+        // The getters answer the same pieces.
+        EXPECT_EQ(cellOf(*box)->leftImage()->name(), "tgui-combobox");
+        EXPECT_EQ(cellOf(*box)->rightImage()->name(), c.end);
         for (const auto& item : art)
             EXPECT_DOUBLE_EQ(item.alpha, c.alpha);
         EXPECT_EQ(cellOf(*box)->controlState(),
@@ -385,6 +388,13 @@ TEST(StyledComboBox, TheLibrarysRingGoesAroundTheBodyOnlyWithFocusInTheKeyWindow
     EXPECT_TRUE(h.text("Echo"));
     h.window->resignKeyWindow();
     EXPECT_TRUE(h.items(ControlHarness::Kind::stroke).empty());
+    // Neither the box's mask nor its cell's draws anything, so the system has no ring to
+    // draw even for a plain combo box holding this cell.
+    auto context = CGContext::makeBitmap({200, 60}, {.recordsDisplayList = true});
+    NSGraphicsContext::Scope current(context);
+    box->drawFocusRingMask();
+    cellOf(*box)->drawFocusRingMask(box->bounds(), *box);
+    EXPECT_TRUE(context->displayList().empty());
 }
 
 TEST(StyledComboBox, OpeningTheListSwapsTheRightEndAndAChosenNumberActs) {
