@@ -718,6 +718,12 @@ TEST(StyledPopDownButtonCell, DrawsItsArtUprightOverTheFramesHeightAndAnswersWit
     ASSERT_LT(line, 30);
     EXPECT_EQ(cell->drawTitle(NSAttributedString("Sort"), frame, *b),
               (CGRect{10, 15 - line / 2, 94, line}));
+    // The string handed in is the one drawn, whatever the button's own title.
+    cell->drawTitle(NSAttributedString("Group"), frame, *b);
+    const auto texts = context->displayItems(CGDisplayItem::Kind::text);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back().text, "Group");
+    EXPECT_EQ(texts.back().fontSize, 10);
 }
 
 // A container in the responder chain that understands the pop-down's action.
