@@ -86,6 +86,16 @@ class OtherArtCell : public StyledComboBoxCell {
     using StyledComboBoxCell::StyledComboBoxCell;
 };
 
+// A cell whose body is narrower and lower than the art's: 10 points in from each side,
+// 20 high.
+class NarrowBodyCell : public StyledComboBoxCell {
+  public:
+    CGRect leftFrame(CGRect r) const override { return {r.minX() + 10, 0, r.width() - 20, 20}; }
+
+  protected:
+    using StyledComboBoxCell::StyledComboBoxCell;
+};
+
 // A cell whose own style draws the interior on the normal background and pads the title
 // 4 points from the left instead of 7.
 class OwnStyleComboCell
@@ -102,10 +112,12 @@ class OwnStyleComboCell
     using StyledControl::StyledControl;
 };
 
-// A cell that keeps the frame its interior is drawn in, and draws nothing there.
+// A cell that keeps the frames its bezel and interior are drawn in, and draws nothing
+// there.
 class InteriorFrameCell : public StyledComboBoxCell {
   public:
-    CGRect interior{};
+    CGRect bezel{}, interior{};
+    void drawBezel(CGRect frame, NSView&) override { bezel = frame; }
     void drawInteriorWithFrame(CGRect frame, NSView&) override { interior = frame; }
 
   protected:
@@ -238,6 +250,20 @@ TEST(StyledComboBox, ACellOfItsOwnKeepsTheBodyArtAndTheStylesInterior) {
         EXPECT_EQ(art[0].imageName, "tgui-combobox");
         EXPECT_EQ(art[1].imageName, "tgui-popdown");
     }
+    // A cell with a body of its own: the body art and the focus ring's mask take it.
+    auto narrow = comboBox();
+    narrow->setCell(make<NarrowBodyCell>());
+    EXPECT_EQ(narrow->focusRingMaskBounds(), (CGRect{10, 0, 140, 20}));
+    {
+        auto context = CGContext::makeBitmap(
+            {240, 60}, {.origin = CGContext::Origin::topLeft, .recordsDisplayList = true});
+        NSGraphicsContext::Scope current(context);
+        cellOf(*narrow)->drawBezel({0, 0, 200, 30}, *narrow);
+        const auto art = context->displayItems(CGDisplayItem::Kind::image);
+        ASSERT_EQ(art.size(), 2u);
+        EXPECT_EQ(art[0].imageName, "tgui-combobox");
+        EXPECT_EQ(art[0].rect, (CGRect{10, 0, 180, 20}));
+    }
     // A cell with a style of its own takes the interior's background and the title's
     // padding from it: (2, 2, 136, 22) less (1, 4, 1, 0), centred at round(13 − 10).
     auto own = make<OwnStyleComboCell>();
@@ -281,6 +307,7 @@ TEST(StyledComboBox, TheTextIsDrawnOverTheArtInTheStylesPadding) {
         {200, 60}, {.origin = CGContext::Origin::bottomLeft, .recordsDisplayList = true});
     NSGraphicsContext::Scope current(context);
     recording->drawWithFrame({10, 20, 160, 26}, *plain);
+    EXPECT_EQ(recording->bezel, (CGRect{10, 20, 160, 26})); // the cell's own bezel drawing
     EXPECT_EQ(recording->interior, (CGRect{17, 22, 153, 21}));
 }
 
@@ -312,6 +339,9 @@ TEST(StyledComboBox, TheArtFollowsTheListAndHalvesWhenDisabled) {
         EXPECT_EQ(art[0].rect, (CGRect{at.minX(), at.minY(), 140, 26}));
         EXPECT_EQ(art[1].imageName, c.end);
         EXPECT_EQ(art[1].rect, (CGRect{at.minX() + 140, at.minY(), 20, 26}));
+        // The getters answer the same pieces.
+        EXPECT_EQ(cellOf(*box)->leftImage()->name(), "tgui-combobox");
+        EXPECT_EQ(cellOf(*box)->rightImage()->name(), c.end);
         for (const auto& item : art)
             EXPECT_DOUBLE_EQ(item.alpha, c.alpha);
         EXPECT_EQ(cellOf(*box)->controlState(),
@@ -358,6 +388,13 @@ TEST(StyledComboBox, TheLibrarysRingGoesAroundTheBodyOnlyWithFocusInTheKeyWindow
     EXPECT_TRUE(h.text("Echo"));
     h.window->resignKeyWindow();
     EXPECT_TRUE(h.items(ControlHarness::Kind::stroke).empty());
+    // Neither the box's mask nor its cell's draws anything, so the system has no ring to
+    // draw even for a plain combo box holding this cell.
+    auto context = CGContext::makeBitmap({200, 60}, {.recordsDisplayList = true});
+    NSGraphicsContext::Scope current(context);
+    box->drawFocusRingMask();
+    cellOf(*box)->drawFocusRingMask(box->bounds(), *box);
+    EXPECT_TRUE(context->displayList().empty());
 }
 
 TEST(StyledComboBox, OpeningTheListSwapsTheRightEndAndAChosenNumberActs) {

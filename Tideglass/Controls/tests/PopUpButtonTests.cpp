@@ -623,11 +623,37 @@ TEST(StyledPopDownButton, AReleaseInsideSendsTheActionAndNeverOpensTheMenu) {
     EXPECT_EQ(b->title(), "");
     ASSERT_TRUE(b->popUpCell());
     EXPECT_TRUE(b->popUpCell()->usesItemFromMenu());
+    EXPECT_EQ(b->popUpCell()->title(), "Name");          // not even as the cell's own title
     EXPECT_EQ(b->alignmentRectInsets(), NSEdgeInsets{}); // the inherited insets as well
     b->setLabel("Of");                                   // the button keeps its label with any cell
     EXPECT_EQ(b->label(), std::optional<std::string>("Of"));
     b->setCell(make<NSButtonCell>()); // no pop-up cell: the button's own setting shows
     EXPECT_FALSE(b->pullsDown());
+}
+
+TEST(StyledPopDownButton, TheTitleIsTheTitleOfTheCellsOwnItem) {
+    RunLoopTestScope scope;
+    // No item yet: no title.
+    auto b = make<StyledPopDownButton>(CGRect{10, 10, 120, 22});
+    auto cell = cellOf<StyledPopDownButtonCell>(*b);
+    ASSERT_TRUE(cell);
+    ASSERT_FALSE(cell->menuItem());
+    EXPECT_EQ(b->title(), "");
+    // The item's title is the button's, even when the cell's own title says otherwise.
+    b->setTitle("Sort");
+    ASSERT_TRUE(cell->menuItem());
+    cell->menuItem()->title = "Order";
+    EXPECT_EQ(b->title(), "Order");
+    cell->setTitle("Shown");
+    EXPECT_EQ(b->title(), "Order");
+    // A new title may change the button's width: its container lays it out again.
+    auto h = ControlHarness::holding(b, {300, 60});
+    auto container = b->superview();
+    ASSERT_TRUE(container);
+    h.window->contentView()->layoutSubtreeIfNeeded();
+    ASSERT_FALSE(container->needsLayout());
+    b->setTitle("A much longer sort order");
+    EXPECT_TRUE(container->needsLayout());
 }
 
 TEST(StyledPopDownButtonCell, TheTitleBoxIsCentredWithHalvesAwayFromZero) {
@@ -692,6 +718,12 @@ TEST(StyledPopDownButtonCell, DrawsItsArtUprightOverTheFramesHeightAndAnswersWit
     ASSERT_LT(line, 30);
     EXPECT_EQ(cell->drawTitle(NSAttributedString("Sort"), frame, *b),
               (CGRect{10, 15 - line / 2, 94, line}));
+    // The string handed in is the one drawn, whatever the button's own title.
+    cell->drawTitle(NSAttributedString("Group"), frame, *b);
+    const auto texts = context->displayItems(CGDisplayItem::Kind::text);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back().text, "Group");
+    EXPECT_EQ(texts.back().fontSize, 10);
 }
 
 // A container in the responder chain that understands the pop-down's action.
