@@ -144,6 +144,8 @@ TEST(StyledPopUpButtonCell, TheTitleBoxIsFixedAndTheStateKeysIgnoreAnEmptyStateM
     EXPECT_EQ(cell->titleRectForBounds({0, 0, 120, 23}), (CGRect{10, 5, 96, 14}));
     EXPECT_EQ(cell->titleRectForBounds({0, -20, 120, 21}), (CGRect{10, -17, 96, 14}));
     EXPECT_EQ(cell->titleRectForBounds({0, 0, 120, 22.5}), (CGRect{10, 4, 96, 14}));
+    // A fractional width: the box is made integral, its right end rounded outwards.
+    EXPECT_EQ(cell->titleRectForBounds({0, 0, 120.5, 22}), (CGRect{10, 4, 97, 14}));
     cell->setImagePosition(NSCellImagePosition::imageOnly);
     EXPECT_EQ(cell->titleRectForBounds({0, 0, 120, 22}), CGRect{});
     cell->setImagePosition(NSCellImagePosition::noImage);
@@ -169,12 +171,18 @@ TEST(StyledPopUpButtonCell, TheTitleBoxIsFixedAndTheStateKeysIgnoreAnEmptyStateM
     EXPECT_EQ(
         make<PlainInteriorPopUpCell>(NSButtonCell::TextCell{}, false)->interiorBackgroundStyle(),
         NSBackgroundStyle::normal);
-    const auto downStyle = StyledPopDownButtonCell::classStyle();
-    const NSBackgroundStyle before = downStyle->interiorBackgroundStyle();
-    downStyle->setInteriorBackgroundStyle(NSBackgroundStyle::normal);
-    const NSBackgroundStyle restyled = make<StyledPopDownButtonCell>()->interiorBackgroundStyle();
-    downStyle->setInteriorBackgroundStyle(before);
-    EXPECT_EQ(restyled, NSBackgroundStyle::normal);
+    // Each class keeps one style for good: a change to it reaches the cells of the class.
+    auto restyled = [](const auto& style, const auto& cellOfClass) {
+        const NSBackgroundStyle before = style->interiorBackgroundStyle();
+        style->setInteriorBackgroundStyle(NSBackgroundStyle::normal);
+        const NSBackgroundStyle seen = cellOfClass->interiorBackgroundStyle();
+        style->setInteriorBackgroundStyle(before);
+        return seen;
+    };
+    EXPECT_EQ(restyled(StyledPopDownButtonCell::classStyle(), make<StyledPopDownButtonCell>()),
+              NSBackgroundStyle::normal);
+    EXPECT_EQ(StyledPopUpButtonCell::classStyle(), StyledPopUpButtonCell::classStyle());
+    EXPECT_EQ(restyled(StyledPopUpButtonCell::classStyle(), cell), NSBackgroundStyle::normal);
 }
 
 TEST(MenuButtons, TheirFontTitleBoxAndRedrawOnAPress) {
@@ -321,6 +329,10 @@ TEST(StyledPopUpButton, EachStateDrawsItsArtAndTheLabelBeforeTheTitle) {
     b->setLabel("Sort:");
     EXPECT_TRUE(b->needsDisplay()); // the label shows at once
     EXPECT_EQ(cellOf<StyledPopUpButtonCell>(*b)->label, "Sort:");
+    // The cell holds a copy: a label written into the cell alone leaves the button's.
+    cellOf<StyledPopUpButtonCell>(*b)->label = "By:";
+    EXPECT_EQ(b->label(), "Sort:");
+    cellOf<StyledPopUpButtonCell>(*b)->label = "Sort:";
     auto label = h.text("Sort:");
     auto title = h.text(" Name");
     ASSERT_TRUE(label && title);
@@ -505,6 +517,8 @@ TEST(StyledPopUpButton, SizesComeFromTheArtAndTheFixedWidthOfTheCellsOwnStyle) {
         {"borderless with a fixed width", popUp(90), false, 90, own},
         // The fixed width replaces the titles' width, also when it is the narrower.
         {"borderless, fixed narrower than the titles", popUp(10), false, 10, own},
+        // Zero is a fixed width like any other, not "none".
+        {"borderless, fixed at zero", popUp(0), false, 0, own},
         // The tool cell's own style: no insets, so exactly the art's height.
         {"tool, narrow", toolButton(10), true, tool.width, tool.height},
         {"tool, wide", toolButton(tool.width + 30), true, tool.width + 30, tool.height},

@@ -284,6 +284,7 @@ TEST(StyledPopUpButtonWrapper, AnUpdateRefillsSelectsTheBindingsValueAndSetsTheL
     auto h = ControlHarness::holding(m.button, {160, 40});
     m.button->setFrame({10, 10, 140, 22});
     const auto before = m.button->item(1);
+    Model elsewhere = Model::bbd2; // the value behind a binding a rebuilt view hands over
 
     struct Case {
         const char* what;
@@ -305,6 +306,8 @@ TEST(StyledPopUpButtonWrapper, AnUpdateRefillsSelectsTheBindingsValueAndSetsTheL
              m.value = Model::pt1;
          },
          "BBD 1"},
+        // The search reads the binding the update brings, not the one the coordinator had.
+        {"a new binding", [&] { m.wrapper.selection = over(elsewhere); }, "BBD 2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -319,6 +322,7 @@ TEST(StyledPopUpButtonWrapper, AnUpdateRefillsSelectsTheBindingsValueAndSetsTheL
     EXPECT_EQ(before->menu(), nullptr) << "the old items left the menu";
     EXPECT_EQ(m.button->label(), "By");
     EXPECT_TRUE(h.text("By"));
+    m.wrapper.selection = over(m.value);
 
     // A cell that does not take its title from the selected item still gets the title of
     // the value's item from the wrapper.
@@ -381,6 +385,24 @@ TEST(StyledPopUpButtonWrapper, ChoosingAnItemInTheMenuWritesItsValueThroughTheBi
     foreign->representedObject = Flavour::chorus;
     m.context.coordinator->menuItemSelected(foreign.get());
     EXPECT_EQ(newer, Model::pt1);
+
+    // Choosing the item already selected writes its value again: every choice reaches
+    // the binding, whatever it held.
+    int writes = 0;
+    Model counted = Model::bbd2;
+    Wrapper counting(models(), SwiftUI::Binding<Model>([&] { return counted; },
+                                                       [&](const Model& v) {
+                                                           counted = v;
+                                                           ++writes;
+                                                       }));
+    counting.updateNSView(*m.button, m.context);
+    ASSERT_EQ(m.button->titleOfSelectedItem(), "BBD 2");
+    {
+        Choosing choosing("BBD 2");
+        h.click(h.centre(*m.button));
+    }
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(counted, Model::bbd2);
 }
 
 // A form holding the model in its own state, with a line that shows it.
