@@ -243,6 +243,12 @@ TEST(StyledSegmentedControl, TheRingSurroundsTheKeySegmentWheneverTheControlHasF
                 at([](const CGDisplayItem& i) { return i.imageName == "tgui-window-tab"; });
             EXPECT_LT(art, ring);
             EXPECT_LT(ring, label);
+            // Filled first, then stroked: the stroke lies on top of the fill.
+            const auto fill = at([&](const CGDisplayItem& i) {
+                return i.kind == Kind::fill &&
+                       i.color == colour->withAlphaComponent(0.3)->cgColor();
+            });
+            EXPECT_LT(fill, ring);
         }
     }
 }
