@@ -56,6 +56,20 @@ template <class Control = StyledSegmentedControl> struct SegmentScene {
             names.push_back(item.imageName);
         return names;
     }
+    // Puts in a new cell of class C with the same labelled segments.
+    template <class C> void replaceCell() {
+        auto replacement = make<C>();
+        replacement->setSegmentCount(3);
+        for (int i = 0; i < 3; ++i)
+            replacement->setLabel(cell()->label(i), i);
+        control->setCell(replacement);
+    }
+    // The strokes drawn once the control has keyboard focus.
+    std::vector<CGDisplayItem> focusedStrokes() {
+        h.focus(control);
+        h.turn();
+        return h.items(Kind::stroke);
+    }
     // The middle of segment i, in window points.
     CGPoint middleOf(int i) {
         const CGRect f = cell()->frameOfSegment(i, control->bounds());
@@ -301,16 +315,24 @@ struct InvalidSegmentedCell : StyledSegmentedCell {
 
 TEST(StyledSegmentedControl, TheRingTakesTheColourOfTheCellsWholeState) {
     SegmentScene<> s;
-    auto cell = make<InvalidSegmentedCell>();
-    cell->setSegmentCount(3);
-    for (int i = 0; i < 3; ++i)
-        cell->setLabel(s.cell()->label(i), i);
-    s.control->setCell(cell);
-    s.h.focus(s.control);
-    s.h.turn();
-    auto strokes = s.h.items(Kind::stroke);
+    s.replaceCell<InvalidSegmentedCell>();
+    auto strokes = s.focusedStrokes();
     ASSERT_EQ(strokes.size(), 1u);
     EXPECT_EQ(strokes[0].color, SegmentedCellStyle().invalidFocusRingColor()->cgColor());
+}
+
+// A cell whose focus-ring mask is a fixed rectangle of its own.
+struct OwnMaskSegmentedCell : StyledSegmentedCell {
+    CGRect focusRingMaskBounds(CGRect, NSView&) const override { return {40, 4, 60, 20}; }
+};
+
+TEST(StyledSegmentedControl, TheRingFollowsTheCellsMaskBounds) {
+    SegmentScene<> s;
+    s.replaceCell<OwnMaskSegmentedCell>();
+    auto strokes = s.focusedStrokes();
+    ASSERT_EQ(strokes.size(), 1u);
+    // The mask inset by 2, grown by half the line width, in window points.
+    EXPECT_EQ(strokes[0].rect, (CGRect{40, 4, 60, 20}).offsetBy(10, 10).insetBy(1, 1));
 }
 
 TEST(StyledSegmentedControl, ArtIsUprightInAFlippedViewAndSizesTheControl) {
