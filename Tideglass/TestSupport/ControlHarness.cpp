@@ -1,5 +1,8 @@
 #include "TestSupport/ControlHarness.h"
 
+#include "AppKit/NSColor.h"
+#include "AppKit/NSGraphicsContext.h"
+
 #include <algorithm>
 
 namespace Tideglass::Testing {
@@ -191,6 +194,16 @@ std::optional<CGDisplayItem> firstImage(const std::vector<CGDisplayItem>& items,
 std::optional<CGDisplayItem> firstText(const std::vector<CGDisplayItem>& items,
                                        const std::string& content) {
     return first(items, CGDisplayItem::Kind::text, &CGDisplayItem::text, content);
+}
+
+std::shared_ptr<NSImage> opaqueBlackTemplate(CGSize size) {
+    auto image = NSImage::blank(size);
+    image->lockFocus();
+    NSColor::black()->setFill();
+    NSGraphicsContext::current()->cgContext().fillRect({{0, 0}, size});
+    image->unlockFocus();
+    image->isTemplate = true;
+    return image;
 }
 
 } // namespace Tideglass::Testing

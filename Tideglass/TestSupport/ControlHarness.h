@@ -50,6 +50,7 @@
 // Thread: main (the test's); a test that needs a clock holds a RunLoopTestScope.
 
 #include "AppKit/NSEventKeys.h"
+#include "AppKit/NSImage.h"
 #include "AppKit/NSWindow.h"
 #include "CoreGraphics/CGContext.h"
 #include "Foundation/RunLoop.h"
@@ -165,6 +166,10 @@ std::optional<CGDisplayItem> firstImage(const std::vector<CGDisplayItem>& items,
                                         const std::string& name);
 std::optional<CGDisplayItem> firstText(const std::vector<CGDisplayItem>& items,
                                        const std::string& content);
+
+// Template art of `size` painted opaque black all over: drawn through a template tint,
+// every pixel comes out in the tint colour, so a test can read which colour it was.
+std::shared_ptr<NSImage> opaqueBlackTemplate(CGSize size);
 
 } // namespace Tideglass::Testing
 

@@ -1329,12 +1329,7 @@ TEST(CellArt, TemplateArtIsDrawnAsATintedCopy) {
 
     // The tint is the system's control text colour (white at 0.85), whatever the
     // styles' text colours: opaque black template art comes out in it.
-    auto black = NSImage::blank({4, 4});
-    black->lockFocus();
-    NSColor::black()->setFill();
-    NSGraphicsContext::current()->cgContext().fillRect({0, 0, 4, 4});
-    black->unlockFocus();
-    black->isTemplate = true;
+    auto black = opaqueBlackTemplate({4, 4});
     EXPECT_EQ(cellArt(black)->cgImage().pixel(2, 2), (CGImage::Pixel{255, 255, 255, 217}));
 }
 

@@ -6,6 +6,7 @@
 
 #include "AppKit/NSBezierPath.h"
 #include "AppKit/NSFont.h"
+#include "AppKit/NSGraphicsContext.h"
 #include "AppKit/NSImage.h"
 #include "AppKit/NSTextView.h"
 #include "Foundation/RunLoop.h"
@@ -60,6 +61,13 @@ TEST(StyledSearchField, SizesItselfFromTheArtLessTheAlignmentInsets) {
     EXPECT_EQ(uneven.width, art.width - 10);
     EXPECT_EQ(uneven.height,
               std::max(art.height, s.field->NSSearchField::intrinsicContentSize().height) - 6);
+    // A field that is not editable is as wide as its text: text wider than the art
+    // keeps that width, less the insets.
+    s.field->setEditable(false);
+    s.field->setStringValue("a search text far wider than the search field's own art");
+    const CGSize wide = s.field->NSSearchField::intrinsicContentSize();
+    ASSERT_GT(wide.width, art.width);
+    EXPECT_EQ(s.field->intrinsicContentSize().width, wide.width - insets.left - insets.right);
     s.field->setBezeled(false);
     EXPECT_EQ(s.field->intrinsicContentSize(), s.field->NSSearchField::intrinsicContentSize());
 }
@@ -231,6 +239,17 @@ TEST(StyledSearchField, DrawsArtPlaceholderTextAndCancelButtonByState) {
         for (const auto& fill : s.h.items(Kind::fill))
             cancel = cancel || fill.rect.minX() >= s.h.rectOf(*s.field).maxX() - 22;
         EXPECT_EQ(cancel, c.cancel);
+        // The art lies under all the rest; the search icon is part of it, so nothing
+        // is painted over the search button's 26 points.
+        const auto byField = s.h.drawnBy(*s.field);
+        ASSERT_FALSE(byField.empty());
+        EXPECT_EQ(byField.front().kind, Kind::image);
+        EXPECT_EQ(byField.front().imageName, c.art);
+        for (const auto& item : byField) {
+            if (item.kind == Kind::fill || item.kind == Kind::stroke) {
+                EXPECT_GE(item.rect.minX(), 26) << "a mark in the search button";
+            }
+        }
     }
 }
 
@@ -482,6 +501,26 @@ TEST(StyledSearchField, TemplateArtIsDrawnAsATintedCopy) {
     EXPECT_EQ(images.size(), 1u);
     for (const auto& fill : fills)
         EXPECT_NE(fill.color, red->cgColor());
+}
+
+TEST(StyledSearchField, TemplateArtIsTintedInTheControlTextColour) {
+    // Opaque black template art comes out in the system's control text colour (white at
+    // 0.85), not the plain text colour.
+    auto black = opaqueBlackTemplate({200, 22});
+    const auto style = StyledSearchFieldCell::classStyle();
+    const auto table = style->bezelImages();
+    style->setBezelImages({{StyledControlState::default_, black}});
+    SearchScene s;
+    s.field->setStringValue("");
+    auto drawn = CGContext::makeBitmap({200, 22}, {.recordsDisplayList = true});
+    {
+        NSGraphicsContext::Scope current(drawn);
+        s.cell()->drawWithFrame({0, 0, 200, 22}, *s.field);
+    }
+    style->setBezelImages(table);
+    const auto pixel = drawn->makeImage().pixel(100, 11);
+    EXPECT_EQ(pixel.a, 217);
+    EXPECT_EQ(pixel.r, 255);
 }
 
 struct UnflippedSearchField : StyledSearchField {

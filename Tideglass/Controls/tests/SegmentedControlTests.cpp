@@ -56,6 +56,20 @@ template <class Control = StyledSegmentedControl> struct SegmentScene {
             names.push_back(item.imageName);
         return names;
     }
+    // Puts in a new cell of class C with the same labelled segments.
+    template <class C> void replaceCell() {
+        auto replacement = make<C>();
+        replacement->setSegmentCount(3);
+        for (int i = 0; i < 3; ++i)
+            replacement->setLabel(cell()->label(i), i);
+        control->setCell(replacement);
+    }
+    // The strokes drawn once the control has keyboard focus.
+    std::vector<CGDisplayItem> focusedStrokes() {
+        h.focus(control);
+        h.turn();
+        return h.items(Kind::stroke);
+    }
     // The middle of segment i, in window points.
     CGPoint middleOf(int i) {
         const CGRect f = cell()->frameOfSegment(i, control->bounds());
@@ -179,6 +193,12 @@ TEST(StyledSegmentedCell, OnlyHighlightStatesTwoThreeAndFiveCountAsPressed) {
         EXPECT_EQ(cell->segmentState(0),
                   pressed ? State::default_ | State::highlighted : State::default_);
     }
+    // Only the whole cell's enabled flag counts: a segment disabled on its own keeps
+    // the plain state.
+    cell->reported = 1;
+    cell->setEnabledForSegment(false, 1);
+    EXPECT_EQ(cell->segmentState(1), State::default_);
+    cell->setEnabledForSegment(true, 1);
     cell->reported = 2;
     cell->hideSelection = false;
     cell->setEnabled(false);
@@ -237,8 +257,55 @@ TEST(StyledSegmentedControl, TheRingSurroundsTheKeySegmentWheneverTheControlHasF
                 at([](const CGDisplayItem& i) { return i.imageName == "tgui-window-tab"; });
             EXPECT_LT(art, ring);
             EXPECT_LT(ring, label);
+            // Filled first, then stroked: the stroke lies on top of the fill.
+            const auto fill = at([&](const CGDisplayItem& i) {
+                return i.kind == Kind::fill &&
+                       i.color == colour->withAlphaComponent(0.3)->cgColor();
+            });
+            EXPECT_LT(fill, ring);
         }
     }
+}
+
+TEST(StyledSegmentedControl, EachSegmentsArtLiesUnderItsLabel) {
+    SegmentScene<> s;
+    const auto drawn = s.h.drawn();
+    std::vector<std::size_t> art, labels;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        if (drawn[i].kind == Kind::image)
+            art.push_back(i);
+        else if (drawn[i].kind == Kind::text)
+            labels.push_back(i);
+    }
+    ASSERT_EQ(art.size(), 3u);
+    ASSERT_EQ(labels.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(drawn[labels[i]].text);
+        EXPECT_LT(art[i], labels[i]);
+        if (i > 0) {
+            EXPECT_LT(labels[i - 1], art[i]); // one segment after the other
+        }
+    }
+}
+
+TEST(StyledSegmentedControl, EachSegmentIsAsHighAsItsOwnStatesArt) {
+    // Selected art taller than the plain one: the selected segment's rectangle takes
+    // the selected art's height, the others the plain art's, whatever the whole cell's
+    // state.
+    SegmentScene<> s;
+    const auto style = StyledSegmentedCell::classStyle();
+    const auto table = style->bezelImages();
+    style->setBezelImages(
+        {{State::default_, NSImage::blank({80, 26})}, {State::selected, NSImage::blank({80, 40})}});
+    s.control->setHideSelection(false);
+    const NSEdgeInsets m = style->segmentMargin();
+    const CGRect frame{0, 0, 100, 50};
+    const CGRect selected = s.cell()->segmentRect(1, frame),
+                 plain = s.cell()->segmentRect(0, frame);
+    style->setBezelImages(table);
+    ASSERT_EQ(s.control->selectedSegment(), 1);
+    EXPECT_EQ(selected.height(), std::ceil(40 - m.top - m.bottom));
+    EXPECT_EQ(plain.height(), std::ceil(26 - m.top - m.bottom));
 }
 
 // A cell that reports the whole control as invalid.
@@ -248,16 +315,24 @@ struct InvalidSegmentedCell : StyledSegmentedCell {
 
 TEST(StyledSegmentedControl, TheRingTakesTheColourOfTheCellsWholeState) {
     SegmentScene<> s;
-    auto cell = make<InvalidSegmentedCell>();
-    cell->setSegmentCount(3);
-    for (int i = 0; i < 3; ++i)
-        cell->setLabel(s.cell()->label(i), i);
-    s.control->setCell(cell);
-    s.h.focus(s.control);
-    s.h.turn();
-    auto strokes = s.h.items(Kind::stroke);
+    s.replaceCell<InvalidSegmentedCell>();
+    auto strokes = s.focusedStrokes();
     ASSERT_EQ(strokes.size(), 1u);
     EXPECT_EQ(strokes[0].color, SegmentedCellStyle().invalidFocusRingColor()->cgColor());
+}
+
+// A cell whose focus-ring mask is a fixed rectangle of its own.
+struct OwnMaskSegmentedCell : StyledSegmentedCell {
+    CGRect focusRingMaskBounds(CGRect, NSView&) const override { return {40, 4, 60, 20}; }
+};
+
+TEST(StyledSegmentedControl, TheRingFollowsTheCellsMaskBounds) {
+    SegmentScene<> s;
+    s.replaceCell<OwnMaskSegmentedCell>();
+    auto strokes = s.focusedStrokes();
+    ASSERT_EQ(strokes.size(), 1u);
+    // The mask inset by 2, grown by half the line width, in window points.
+    EXPECT_EQ(strokes[0].rect, (CGRect{40, 4, 60, 20}).offsetBy(10, 10).insetBy(1, 1));
 }
 
 TEST(StyledSegmentedControl, ArtIsUprightInAFlippedViewAndSizesTheControl) {
@@ -328,6 +403,25 @@ TEST(StyledSegmentedControl, TemplateArtIsDrawnAsATintedCopy) {
     EXPECT_EQ(images.size(), 3u);
     for (const auto& fill : fills)
         EXPECT_NE(fill.color, red->cgColor());
+}
+
+TEST(StyledSegmentedControl, TemplateArtIsTintedInTheControlTextColour) {
+    // Opaque black template art comes out in the system's control text colour (white at
+    // 0.85), not the plain text colour.
+    auto black = opaqueBlackTemplate({80, 26});
+    const auto style = StyledSegmentedCell::classStyle();
+    const auto table = style->bezelImages();
+    style->setBezelImages({{State::default_, black}});
+    SegmentScene<> s;
+    auto drawn = CGContext::makeBitmap({100, 30}, {.recordsDisplayList = true});
+    {
+        NSGraphicsContext::Scope current(drawn);
+        s.cell()->drawSegment(0, {0, 0, 100, 30}, *s.control);
+    }
+    style->setBezelImages(table);
+    const auto pixel = drawn->makeImage().pixel(50, 15); // inside the art, off the label
+    EXPECT_EQ(pixel.a, 217);
+    EXPECT_EQ(pixel.r, 255);
 }
 
 // A control that draws only its first segment, in a frame of a chosen width.
