@@ -303,6 +303,25 @@ TEST(StyledSliderCell, ArtIsDrawnUprightWhereItIsInAFlippedSlider) {
     }
 }
 
+TEST(StyledSliderCell, AFlippedBarIsTurnedOverTheDrawingRectanglesHeight) {
+    // A cell drawing 3 points in from the top and the bottom: the bar (2, 8, 196, 4) is
+    // turned over the drawing rectangle's 14 points, not the slider's 20, so in the
+    // flipped slider it lands at y 14 − 12 = 2, where the plain slider has it at 8.
+    struct InsetCell : StyledSliderCell {
+        CGRect drawingRectForBounds(CGRect bounds) const override { return bounds.insetBy(0, 3); }
+    };
+    SliderScene<FlippedSlider> s;
+    s.slider->setCell(make<InsetCell>());
+    s.slider->setMaxValue(100);
+    s.slider->setDoubleValue(35);
+    auto drawn = itemsOfKind(s.h.drawnBy(*s.slider), Kind::image);
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(drawn[0].imageName, "tgui-slider-alley");
+    EXPECT_EQ(drawn[0].rect, (CGRect{2, 2, 196, 4}));
+    EXPECT_EQ(drawn[1].imageName, "tgui-slider");
+    EXPECT_EQ(drawn[1].rect.minY(), 2);
+}
+
 TEST(StyledSliderCell, KeysOnlyDisabledAndAHighlightWhileEnabledOnAClearBackground) {
     struct Case {
         const char* what;
@@ -511,15 +530,19 @@ TEST(StyledSlider, IntrinsicSizeFromTheFixedWidthAndTheArtwork) {
         const char* what;
         std::optional<CGFloat> fixedWidth;
         CGSize expected;
+        bool plainCell = false;
     };
     const Case cases[] = {
         {"no fixed width: the plain slider's", std::nullopt, {NSView::noIntrinsicMetric, 21}},
         {"wider than the bar art", 150, {150, 14}},
         {"narrower than the bar art: the art's width", 5, {14, 14}},
+        {"a plain cell, with no art: the fixed width at the plain height", 150, {150, 21}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto slider = make<StyledSlider>();
+        if (c.plainCell)
+            slider->setCell(make<NSSliderCell>());
         slider->fixedWidth = c.fixedWidth;
         EXPECT_EQ(slider->intrinsicContentSize(), c.expected);
     }
