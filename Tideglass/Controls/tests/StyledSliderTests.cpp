@@ -146,11 +146,13 @@ TEST(StyledScrollableSlider, AVerticalSliderDropsTheSidewaysWheelOnlyWhenLinear)
         CGFloat dx, dy;
         NSUserInterfaceLayoutDirection direction;
         double expected;
+        bool inverted = false;
     };
     using D = NSUserInterfaceLayoutDirection;
     using T = NSSliderType;
     const Case cases[] = {
         {"up by 4 points", T::linear, 0, 4, D::leftToRight, 51},
+        {"natural scrolling: the other way", T::linear, 0, 4, D::leftToRight, 49, true},
         {"sideways, left to right: nothing", T::linear, 4, 0, D::leftToRight, 50},
         {"sideways, right to left: nothing", T::linear, 4, 0, D::rightToLeft, 50},
         {"diagonal: the vertical part only", T::linear, 4, -4, D::leftToRight, 49},
@@ -168,7 +170,7 @@ TEST(StyledScrollableSlider, AVerticalSliderDropsTheSidewaysWheelOnlyWhenLinear)
         s.slider->setVertical(true);
         s.slider->setDoubleValue(50);
         s.slider->setUserInterfaceLayoutDirection(c.direction);
-        s.h.scroll(s.at(50), c.dx, c.dy);
+        s.h.scroll(s.at(50), c.dx, c.dy, true, 0, c.inverted);
         EXPECT_DOUBLE_EQ(s.slider->doubleValue(), c.expected);
     }
 }
@@ -523,6 +525,33 @@ TEST(StyledSliderCell, AKnobDrawnWithoutASliderStillFadesWhenDisabled) {
         EXPECT_EQ(drawn[0].rect, (CGRect{2, 3, 14, 14}));
         EXPECT_DOUBLE_EQ(drawn[0].alpha, enabled ? 1 : 0.5);
     }
+}
+
+TEST(StyledSliderCell, WithoutASliderTheBarIsTheBaseBar) {
+    // No control view to centre on: the base cell's bar as it is.
+    auto cell = make<StyledSliderCell>();
+    EXPECT_EQ(cell->barRect(false), cell->NSSliderCell::barRect(false));
+}
+
+TEST(StyledSliderCell, TheBarIsTurnedOverWhenTheCallerSaysFlipped) {
+    // The flag, not the slider, decides: a plain slider's cell asked to draw flipped
+    // turns the context over the drawing rectangle's height.
+    SliderScene s;
+    auto* cell = dynamic_cast<StyledSliderCell*>(s.slider->cell().get());
+    ASSERT_TRUE(cell);
+    auto barDrawn = [&](bool flipped) {
+        auto context = CGContext::makeBitmap({200, 20}, {.recordsDisplayList = true});
+        {
+            NSGraphicsContext::Scope current(context);
+            cell->drawBar(CGRect{2, 8, 196, 4}, flipped);
+        }
+        auto drawn = context->displayItems(Kind::image);
+        EXPECT_EQ(drawn.size(), 2u);
+        return drawn.empty() ? CGDisplayItem{} : drawn[0];
+    };
+    const auto plain = barDrawn(false), turned = barDrawn(true);
+    EXPECT_EQ(turned.transform.d, -plain.transform.d);
+    EXPECT_EQ(turned.transform.ty, plain.transform.ty + plain.transform.d * 20);
 }
 
 TEST(StyledSlider, IntrinsicSizeFromTheFixedWidthAndTheArtwork) {

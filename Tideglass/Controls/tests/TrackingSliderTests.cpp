@@ -101,15 +101,17 @@ TEST(TrackingSlider, SlowOrStillDragEventsDoNotStep) {
     }
 }
 
+// A tracking slider whose y grows downwards.
+struct FlippedTrackingSlider : TrackingSlider {
+    using TrackingSlider::TrackingSlider;
+    bool isFlipped() const override { return true; }
+};
+
 TEST(TrackingSlider, TheVelocityIsReadInTheSlidersOwnCoordinates) {
     // A flipped slider's y grows downwards: there a downward drag has a positive
     // vertical velocity, so it steps up.
-    struct FlippedSlider : TrackingSlider {
-        using TrackingSlider::TrackingSlider;
-        bool isFlipped() const override { return true; }
-    };
     RunLoopTestScope scope;
-    auto slider = make<FlippedSlider>(CGRect{40, 40, 20, 20});
+    auto slider = make<FlippedTrackingSlider>(CGRect{40, 40, 20, 20});
     ControlHarness h = ControlHarness::holding(slider, {100, 100});
     slider->setDoubleValue(0.5);
     CGPoint p{50, 50};
@@ -160,16 +162,22 @@ TEST(TrackingSlider, ActionsAndCallbacksArriveInOrder) {
 }
 
 TEST(TrackingSlider, ABegunDragCountsItsTranslationFromTheCentre) {
-    // Wider than high, so the centre's x and y differ.
-    RunLoopTestScope scope;
-    auto slider = make<TrackingSlider>(CGRect{30, 40, 40, 20});
-    ControlHarness h = ControlHarness::holding(slider, {100, 100});
-    h.press({50, 50});
-    scope.clock().advance(0.01);
-    h.drag({50, 46});
-    EXPECT_EQ(slider->panGestureRecognizer()->translation(slider.get()), (CGPoint{20, 10}));
-    scope.clock().advance(0.01);
-    h.release({50, 46});
+    // Wider than high, so the centre's x and y differ. The centre is set in the
+    // slider's own coordinates, also where y grows downwards.
+    for (bool flipped : {false, true}) {
+        SCOPED_TRACE(flipped ? "flipped" : "plain");
+        RunLoopTestScope scope;
+        const CGRect frame{30, 40, 40, 20};
+        std::shared_ptr<TrackingSlider> slider =
+            flipped ? make<FlippedTrackingSlider>(frame) : make<TrackingSlider>(frame);
+        ControlHarness h = ControlHarness::holding(slider, {100, 100});
+        h.press({50, 50});
+        scope.clock().advance(0.01);
+        h.drag({50, 46});
+        EXPECT_EQ(slider->panGestureRecognizer()->translation(slider.get()), (CGPoint{20, 10}));
+        scope.clock().advance(0.01);
+        h.release({50, 46});
+    }
 }
 
 TEST(TrackingSlider, APanCancelledAfterItBeganStillCompletes) {
