@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using namespace Orrery;
 using namespace OrreryDials;
@@ -23,14 +24,28 @@ TEST(KnobMapping, LogarithmicWithoutMidpointPutsTheGeometricMeanAtTheCentre) {
 }
 
 TEST(KnobMapping, AMidpointLandsOnTheCentreAndTheEndsStay) {
-    KnobMapping knob({1, 5000}, ValueIncrement::logarithmic(100));
-    ASSERT_TRUE(knob.midpointExponent());
-    EXPECT_NEAR(knob.normalise(100), 0.5f, 1e-6f);
-    EXPECT_NEAR(knob.normalise(1), 0.0f, 1e-7f);
-    EXPECT_NEAR(knob.normalise(5000), 1.0f, 1e-6f);
-    EXPECT_NEAR(knob.denormalise(0.5f), 100.0f, 1e-3f);
-    for (float v : {1.5f, 37.0f, 375.0f, 4999.0f})
-        EXPECT_NEAR(knob.denormalise(knob.normalise(v)), v, v * 1e-4f) << v;
+    // The second range starts above 1, so the midpoint's place is measured from the
+    // minimum: ln(m/min) / ln(max/min), not ln m / ln max.
+    struct Case {
+        float min, max, midpoint;
+        float midpointTolerance; // of the value at the centre
+        std::vector<float> values;
+    };
+    const Case cases[] = {
+        {1, 5000, 100, 1e-3f, {1.5f, 37.0f, 375.0f, 4999.0f}},
+        {20, 20000, 1000, 1e-2f, {25.0f, 300.0f, 7000.0f, 19999.0f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.min);
+        KnobMapping knob({c.min, c.max}, ValueIncrement::logarithmic(c.midpoint));
+        ASSERT_TRUE(knob.midpointExponent());
+        EXPECT_NEAR(knob.normalise(c.midpoint), 0.5f, 1e-6f);
+        EXPECT_NEAR(knob.normalise(c.min), 0.0f, 1e-7f);
+        EXPECT_NEAR(knob.normalise(c.max), 1.0f, 1e-6f);
+        EXPECT_NEAR(knob.denormalise(0.5f), c.midpoint, c.midpointTolerance);
+        for (float v : c.values)
+            EXPECT_NEAR(knob.denormalise(knob.normalise(v)), v, v * 1e-4f) << v;
+    }
 }
 
 TEST(KnobMapping, MidpointsOutsideTheOpenRangeGiveThePlainCurve) {

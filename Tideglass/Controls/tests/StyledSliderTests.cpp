@@ -146,11 +146,13 @@ TEST(StyledScrollableSlider, AVerticalSliderDropsTheSidewaysWheelOnlyWhenLinear)
         CGFloat dx, dy;
         NSUserInterfaceLayoutDirection direction;
         double expected;
+        bool inverted = false;
     };
     using D = NSUserInterfaceLayoutDirection;
     using T = NSSliderType;
     const Case cases[] = {
         {"up by 4 points", T::linear, 0, 4, D::leftToRight, 51},
+        {"natural scrolling: the other way", T::linear, 0, 4, D::leftToRight, 49, true},
         {"sideways, left to right: nothing", T::linear, 4, 0, D::leftToRight, 50},
         {"sideways, right to left: nothing", T::linear, 4, 0, D::rightToLeft, 50},
         {"diagonal: the vertical part only", T::linear, 4, -4, D::leftToRight, 49},
@@ -168,7 +170,7 @@ TEST(StyledScrollableSlider, AVerticalSliderDropsTheSidewaysWheelOnlyWhenLinear)
         s.slider->setVertical(true);
         s.slider->setDoubleValue(50);
         s.slider->setUserInterfaceLayoutDirection(c.direction);
-        s.h.scroll(s.at(50), c.dx, c.dy);
+        s.h.scroll(s.at(50), c.dx, c.dy, true, 0, c.inverted);
         EXPECT_DOUBLE_EQ(s.slider->doubleValue(), c.expected);
     }
 }
@@ -301,6 +303,25 @@ TEST(StyledSliderCell, ArtIsDrawnUprightWhereItIsInAFlippedSlider) {
         EXPECT_EQ(a[i].rect, b[i].rect);
         EXPECT_EQ(a[i].transform.d, b[i].transform.d);
     }
+}
+
+TEST(StyledSliderCell, AFlippedBarIsTurnedOverTheDrawingRectanglesHeight) {
+    // A cell drawing 3 points in from the top and the bottom: the bar (2, 8, 196, 4) is
+    // turned over the drawing rectangle's 14 points, not the slider's 20, so in the
+    // flipped slider it lands at y 14 − 12 = 2, where the plain slider has it at 8.
+    struct InsetCell : StyledSliderCell {
+        CGRect drawingRectForBounds(CGRect bounds) const override { return bounds.insetBy(0, 3); }
+    };
+    SliderScene<FlippedSlider> s;
+    s.slider->setCell(make<InsetCell>());
+    s.slider->setMaxValue(100);
+    s.slider->setDoubleValue(35);
+    auto drawn = itemsOfKind(s.h.drawnBy(*s.slider), Kind::image);
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(drawn[0].imageName, "tgui-slider-alley");
+    EXPECT_EQ(drawn[0].rect, (CGRect{2, 2, 196, 4}));
+    EXPECT_EQ(drawn[1].imageName, "tgui-slider");
+    EXPECT_EQ(drawn[1].rect.minY(), 2);
 }
 
 TEST(StyledSliderCell, KeysOnlyDisabledAndAHighlightWhileEnabledOnAClearBackground) {
@@ -506,20 +527,51 @@ TEST(StyledSliderCell, AKnobDrawnWithoutASliderStillFadesWhenDisabled) {
     }
 }
 
+TEST(StyledSliderCell, WithoutASliderTheBarIsTheBaseBar) {
+    // No control view to centre on: the base cell's bar as it is.
+    auto cell = make<StyledSliderCell>();
+    EXPECT_EQ(cell->barRect(false), cell->NSSliderCell::barRect(false));
+}
+
+TEST(StyledSliderCell, TheBarIsTurnedOverWhenTheCallerSaysFlipped) {
+    // The flag, not the slider, decides: a plain slider's cell asked to draw flipped
+    // turns the context over the drawing rectangle's height.
+    SliderScene s;
+    auto* cell = dynamic_cast<StyledSliderCell*>(s.slider->cell().get());
+    ASSERT_TRUE(cell);
+    auto barDrawn = [&](bool flipped) {
+        auto context = CGContext::makeBitmap({200, 20}, {.recordsDisplayList = true});
+        {
+            NSGraphicsContext::Scope current(context);
+            cell->drawBar(CGRect{2, 8, 196, 4}, flipped);
+        }
+        auto drawn = context->displayItems(Kind::image);
+        EXPECT_EQ(drawn.size(), 2u);
+        return drawn.empty() ? CGDisplayItem{} : drawn[0];
+    };
+    const auto plain = barDrawn(false), turned = barDrawn(true);
+    EXPECT_EQ(turned.transform.d, -plain.transform.d);
+    EXPECT_EQ(turned.transform.ty, plain.transform.ty + plain.transform.d * 20);
+}
+
 TEST(StyledSlider, IntrinsicSizeFromTheFixedWidthAndTheArtwork) {
     struct Case {
         const char* what;
         std::optional<CGFloat> fixedWidth;
         CGSize expected;
+        bool plainCell = false;
     };
     const Case cases[] = {
         {"no fixed width: the plain slider's", std::nullopt, {NSView::noIntrinsicMetric, 21}},
         {"wider than the bar art", 150, {150, 14}},
         {"narrower than the bar art: the art's width", 5, {14, 14}},
+        {"a plain cell, with no art: the fixed width at the plain height", 150, {150, 21}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto slider = make<StyledSlider>();
+        if (c.plainCell)
+            slider->setCell(make<NSSliderCell>());
         slider->fixedWidth = c.fixedWidth;
         EXPECT_EQ(slider->intrinsicContentSize(), c.expected);
     }

@@ -101,6 +101,43 @@ TEST(TrackingSlider, SlowOrStillDragEventsDoNotStep) {
     }
 }
 
+// A tracking slider whose y grows downwards.
+struct FlippedTrackingSlider : TrackingSlider {
+    using TrackingSlider::TrackingSlider;
+    bool isFlipped() const override { return true; }
+};
+
+TEST(TrackingSlider, TheVelocityIsReadInTheSlidersOwnCoordinates) {
+    // A flipped slider's y grows downwards: there a downward drag has a positive
+    // vertical velocity, so it steps up.
+    RunLoopTestScope scope;
+    auto slider = make<FlippedTrackingSlider>(CGRect{40, 40, 20, 20});
+    ControlHarness h = ControlHarness::holding(slider, {100, 100});
+    slider->setDoubleValue(0.5);
+    CGPoint p{50, 50};
+    h.press(p);
+    for (CGFloat dy : {4, 2, 2}) {
+        scope.clock().advance(0.01);
+        p.y += dy;
+        h.drag(p);
+    }
+    scope.clock().advance(0.01);
+    h.release(p);
+    EXPECT_NEAR(slider->doubleValue(), 0.52, 1e-9);
+}
+
+TEST(TrackingSlider, AScrollKeepsTheEditMarkUntilTheNextDragBegins) {
+    SliderScene s;
+    s.h.scroll({50, 50}, 0, 3);
+    EXPECT_TRUE(s.slider->valueWasEdited);
+    s.h.press({50, 50});
+    s.scope.clock().advance(0.01);
+    s.h.drag({50, 46}); // the drag begins: nothing stepped in it yet
+    EXPECT_FALSE(s.slider->valueWasEdited);
+    s.scope.clock().advance(0.01);
+    s.h.release({50, 46});
+}
+
 TEST(TrackingSlider, ActionsAndCallbacksArriveInOrder) {
     struct Case {
         const char* what;
@@ -125,16 +162,22 @@ TEST(TrackingSlider, ActionsAndCallbacksArriveInOrder) {
 }
 
 TEST(TrackingSlider, ABegunDragCountsItsTranslationFromTheCentre) {
-    // Wider than high, so the centre's x and y differ.
-    RunLoopTestScope scope;
-    auto slider = make<TrackingSlider>(CGRect{30, 40, 40, 20});
-    ControlHarness h = ControlHarness::holding(slider, {100, 100});
-    h.press({50, 50});
-    scope.clock().advance(0.01);
-    h.drag({50, 46});
-    EXPECT_EQ(slider->panGestureRecognizer()->translation(slider.get()), (CGPoint{20, 10}));
-    scope.clock().advance(0.01);
-    h.release({50, 46});
+    // Wider than high, so the centre's x and y differ. The centre is set in the
+    // slider's own coordinates, also where y grows downwards.
+    for (bool flipped : {false, true}) {
+        SCOPED_TRACE(flipped ? "flipped" : "plain");
+        RunLoopTestScope scope;
+        const CGRect frame{30, 40, 40, 20};
+        std::shared_ptr<TrackingSlider> slider =
+            flipped ? make<FlippedTrackingSlider>(frame) : make<TrackingSlider>(frame);
+        ControlHarness h = ControlHarness::holding(slider, {100, 100});
+        h.press({50, 50});
+        scope.clock().advance(0.01);
+        h.drag({50, 46});
+        EXPECT_EQ(slider->panGestureRecognizer()->translation(slider.get()), (CGPoint{20, 10}));
+        scope.clock().advance(0.01);
+        h.release({50, 46});
+    }
 }
 
 TEST(TrackingSlider, APanCancelledAfterItBeganStillCompletes) {
@@ -274,6 +317,35 @@ TEST(TrackingSlider, SettersKeepTheValueInRangeAndGettersSaturate) {
     EXPECT_EQ(slider->intValue(), std::numeric_limits<int>::min());
 }
 
+TEST(TrackingSlider, IntegerGettersTruncateTowardZeroAndTheIntegerSetterKeepsWideValues) {
+    struct Case {
+        const char* what;
+        double value;
+        int asInt;
+        long asInteger;
+    };
+    const Case cases[] = {
+        {"2.9", 2.9, 2, 2},
+        {"−2.9: toward zero, not down", -2.9, -2, -2},
+        {"−0.5", -0.5, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto slider = make<TrackingSlider>();
+        slider->minimumValue = -10;
+        slider->maximumValue = 10;
+        slider->setDoubleValue(c.value);
+        EXPECT_EQ(slider->intValue(), c.asInt);
+        EXPECT_EQ(slider->integerValue(), c.asInteger);
+    }
+    // A 64-bit integer beyond 32 bits reaches the value whole.
+    auto slider = make<TrackingSlider>();
+    slider->maximumValue = 1e30;
+    slider->setIntegerValue(5'000'000'000);
+    EXPECT_EQ(slider->doubleValue(), 5e9);
+    EXPECT_EQ(slider->integerValue(), 5'000'000'000);
+}
+
 TEST(TrackingSlider, EverySetterKeepsTheValueInRange) {
     struct Case {
         const char* what;
@@ -317,6 +389,30 @@ TEST(TrackingSlider, ShowsItsCursorWhileThePointerIsOverIt) {
     // Entering and leaving, in any window, key or not.
     EXPECT_EQ(s.slider->trackingArea->options(),
               NSTrackingArea::mouseEnteredAndExited | NSTrackingArea::activeAlways);
+}
+
+// What is behind the slider sees the enter and exit events it passes on, and notes the
+// cursor history at that moment.
+struct CursorWitness : NSView {
+    using NSView::NSView;
+    std::vector<std::string> atEnter, atExit;
+    void mouseEntered(const NSEvent&) override { atEnter = NSCursor::history(); }
+    void mouseExited(const NSEvent&) override { atExit = NSCursor::history(); }
+};
+
+TEST(TrackingSlider, PassesEnterAndExitOnBeforeItPushesOrPopsItsCursor) {
+    RunLoopTestScope scope;
+    auto behind = make<CursorWitness>(CGRect{0, 0, 100, 100});
+    auto slider = make<TrackingSlider>(CGRect{40, 40, 20, 20});
+    behind->addSubview(slider);
+    ControlHarness h(behind, {100, 100});
+    NSCursor::clearHistory();
+    h.move({10, 10});
+    h.move({50, 50});
+    EXPECT_EQ(behind->atEnter, std::vector<std::string>{});
+    h.move({90, 90});
+    EXPECT_EQ(behind->atExit, (std::vector<std::string>{"push cursor-trackingslider"}));
+    EXPECT_EQ(NSCursor::history(), (std::vector<std::string>{"push cursor-trackingslider", "pop"}));
 }
 
 TEST(TrackingSlider, NeitherMovesTheWindowNorTakesTheKeyboardFocus) {
