@@ -187,6 +187,10 @@ TEST_F(Buttons, FacesFollowSelectionAndPress) {
         {"arrow at 1 with a left value of 0", onOff(1),
          [](ParameterBinding b) { return AnyView(LeftRightArrowButton(b, 0)); },
          "chaos-button-small-yellow-right", "chaos-button-small-yellow-right-down"},
+        // Only the left value itself shows the left arrow, not a value near it.
+        {"arrow at 0.25 with a left value of 0", onOff(0.25f),
+         [](ParameterBinding b) { return AnyView(LeftRightArrowButton(b, 0)); },
+         "chaos-button-small-yellow-right", "chaos-button-small-yellow-right-down"},
         {"chaos toggle on in yellow", indexed(2, models),
          [](ParameterBinding b) {
              return AnyView(ChaosToggleButton(b, 2, ChaosButtonColor::yellow));
@@ -224,6 +228,9 @@ TEST_F(Buttons, FacesFollowSelectionAndPress) {
         {"narrow at 0.5 is off", onOff(0.5f),
          [](ParameterBinding b) { return AnyView(ChaosToggleButtonNarrow(b, std::nullopt)); },
          "chaos-button-narrow-grey-off", "chaos-button-narrow-grey-off-down"},
+        {"narrow at 1.5 is off", signedParam(1.5f),
+         [](ParameterBinding b) { return AnyView(ChaosToggleButtonNarrow(b, std::nullopt)); },
+         "chaos-button-narrow-grey-off", "chaos-button-narrow-grey-off-down"},
         {"toggle on", onOff(1),
          [](ParameterBinding b) { return AnyView(ToggleButton(b, Color::white(), {}, 12)); },
          "modern-button-on", "modern-button-on-down"},
@@ -239,6 +246,12 @@ TEST_F(Buttons, FacesFollowSelectionAndPress) {
          "modern-button", "modern-button-down"},
         // The hold button's art follows the value, not the press: only 1 is held.
         {"hold at 0.5", onOff(0.5f),
+         [](ParameterBinding b) {
+             return AnyView(ParameterHoldButton(b, OrreryResources::image("settings-button"),
+                                                OrreryResources::image("settings-button-down")));
+         },
+         "settings-button", "settings-button-down"},
+        {"hold at 1.5", signedParam(1.5f),
          [](ParameterBinding b) {
              return AnyView(ParameterHoldButton(b, OrreryResources::image("settings-button"),
                                                 OrreryResources::image("settings-button-down")));
@@ -415,6 +428,15 @@ TEST_F(Buttons, LabelsShowValueStringsOrNamesInTheirColours) {
             {200, 120});
         EXPECT_EQ(text(hosted).text, "Tempo");
     }
+    {
+        // An empty override is still an override: no text, not the parameter's name.
+        ControlHarness hosted(
+            topLeft(ToggleButton(Binding<std::shared_ptr<AudioParameter>>::constant(onOff(0)),
+                                 Color(1, 0, 0), "", 11)),
+            {200, 120});
+        for (const auto& run : hosted.texts())
+            EXPECT_EQ(run.text, "");
+    }
 }
 
 TEST_F(Buttons, EachFaceFillsTheButtonAndItsLabelSitsAtItsOffset) {
@@ -578,7 +600,29 @@ TEST_F(Buttons, TheHoldButtonIsMomentaryWhereverItIsReleased) {
             rec.writes,
             (Writes{{Event::touch, 0}, {Event::value, 1}, {Event::value, 0}, {Event::release, 0}}));
         EXPECT_EQ(hosted.images(), (std::vector<std::string>{"settings-button"}));
+        // The next press holds again, with the same four writes.
+        rec.writes.clear();
+        hosted.press({10, 10});
+        hosted.release(release);
+        EXPECT_EQ(
+            rec.writes,
+            (Writes{{Event::touch, 0}, {Event::value, 1}, {Event::value, 0}, {Event::release, 0}}));
     }
+}
+
+TEST_F(Buttons, TheHoldButtonsArtFollowsAValueTheHostSetsWhileItIsHeld) {
+    ParameterRecorder rec(onOff(0));
+    ControlHarness hosted(
+        topLeft(ParameterHoldButton(rec.binding(), OrreryResources::image("settings-button"),
+                                    OrreryResources::image("settings-button-down"))),
+        {200, 120});
+    hosted.press({10, 10});
+    EXPECT_EQ(hosted.images(), (std::vector<std::string>{"settings-button-down"}));
+    // The host takes the value back to 0 while the mouse is still down.
+    rec.param->setValue(0, ParameterEditor::parameterObserver, ParameterEditorState::change);
+    hosted.turn();
+    EXPECT_EQ(hosted.images(), (std::vector<std::string>{"settings-button"}));
+    hosted.release({10, 10});
 }
 
 TEST_F(Buttons, ClosureButtonsCallBackOnAReleaseInside) {
