@@ -362,6 +362,17 @@ TEST_F(Buttons, LabelsShowValueStringsOrNamesInTheirColours) {
             EXPECT_EQ(run.text, "");
     }
     {
+        // A parameter without value strings gives the index buttons no text, not its name.
+        auto plain = Binding<std::shared_ptr<AudioParameter>>::constant(onOff(0, "Sync"));
+        for (AnyView view :
+             {AnyView(ChaosToggleButton(plain, 1, ChaosButtonColor::yellow)),
+              AnyView(ModeToggleButton(plain, 1, Color::white(), ToggleButtonStyle::modern, 11))}) {
+            ControlHarness hosted(topLeft(view), {200, 120});
+            for (const auto& run : hosted.texts())
+                EXPECT_EQ(run.text, "");
+        }
+    }
+    {
         auto sync = onOff(1, "Sync");
         ControlHarness hosted(
             topLeft(ToggleButton(Binding<std::shared_ptr<AudioParameter>>::constant(sync),
