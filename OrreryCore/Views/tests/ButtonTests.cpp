@@ -123,7 +123,10 @@ TEST_F(Buttons, AParameterPressIsOneEditThatCountsOnlyWhenReleasedInside) {
             CGPoint at;
             bool inside;
         } releases[] = {
-            {{s.width / 2, s.height / 2}, true}, {{s.width - 0.5, s.height - 0.5}, true},
+            {{s.width / 2, s.height / 2}, true},
+            {{s.width - 0.5, s.height - 0.5}, true},
+            {{0, s.height / 2}, true},        // the left edge is inside
+            {{s.width / 2, 0}, true},         // and so is the top edge
             {{s.width, s.height / 2}, false}, // the right edge is outside
             {{s.width / 2, s.height}, false}, // and so is the bottom edge
             {{s.width + 30, 5}, false},
@@ -652,6 +655,7 @@ TEST_F(Buttons, ClosureButtonsCallBackOnAReleaseInside) {
         {{47, 20}, NSEvent::option | NSEvent::shift, {"image true", "chaos"}},
         {{48, 20}, 0, {}},
         {{20, 55.5}, 0, {"image false", "chaos"}}, // 56 high
+        {{0, 0}, 0, {"image false", "chaos"}},     // the top-left corner is inside
         {{20, 56}, 0, {}},
         {{100, 100}, 0, {}},
     };
