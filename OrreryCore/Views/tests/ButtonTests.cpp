@@ -106,6 +106,11 @@ TEST_F(Buttons, AParameterPressIsOneEditThatCountsOnlyWhenReleasedInside) {
          [](ParameterBinding b) { return AnyView(ChaosToggleButtonNarrow(b, "X")); },
          {24, 62},
          0},
+        {"narrow toggle at 0.5",
+         [] { return onOff(0.5f); },
+         [](ParameterBinding b) { return AnyView(ChaosToggleButtonNarrow(b, "X")); },
+         {24, 62},
+         0},
         {"arrow",
          [] { return onOff(0); },
          [](ParameterBinding b) { return AnyView(LeftRightArrowButton(b, 1)); },
@@ -118,7 +123,10 @@ TEST_F(Buttons, AParameterPressIsOneEditThatCountsOnlyWhenReleasedInside) {
             CGPoint at;
             bool inside;
         } releases[] = {
-            {{s.width / 2, s.height / 2}, true}, {{s.width - 0.5, s.height - 0.5}, true},
+            {{s.width / 2, s.height / 2}, true},
+            {{s.width - 0.5, s.height - 0.5}, true},
+            {{0, s.height / 2}, true},        // the left edge is inside
+            {{s.width / 2, 0}, true},         // and so is the top edge
             {{s.width, s.height / 2}, false}, // the right edge is outside
             {{s.width / 2, s.height}, false}, // and so is the bottom edge
             {{s.width + 30, 5}, false},
@@ -187,6 +195,10 @@ TEST_F(Buttons, FacesFollowSelectionAndPress) {
         {"arrow at 1 with a left value of 0", onOff(1),
          [](ParameterBinding b) { return AnyView(LeftRightArrowButton(b, 0)); },
          "chaos-button-small-yellow-right", "chaos-button-small-yellow-right-down"},
+        // Only the left value itself shows the left arrow, not a value near it.
+        {"arrow at 0.25 with a left value of 0", onOff(0.25f),
+         [](ParameterBinding b) { return AnyView(LeftRightArrowButton(b, 0)); },
+         "chaos-button-small-yellow-right", "chaos-button-small-yellow-right-down"},
         {"chaos toggle on in yellow", indexed(2, models),
          [](ParameterBinding b) {
              return AnyView(ChaosToggleButton(b, 2, ChaosButtonColor::yellow));
@@ -224,6 +236,9 @@ TEST_F(Buttons, FacesFollowSelectionAndPress) {
         {"narrow at 0.5 is off", onOff(0.5f),
          [](ParameterBinding b) { return AnyView(ChaosToggleButtonNarrow(b, std::nullopt)); },
          "chaos-button-narrow-grey-off", "chaos-button-narrow-grey-off-down"},
+        {"narrow at 1.5 is off", signedParam(1.5f),
+         [](ParameterBinding b) { return AnyView(ChaosToggleButtonNarrow(b, std::nullopt)); },
+         "chaos-button-narrow-grey-off", "chaos-button-narrow-grey-off-down"},
         {"toggle on", onOff(1),
          [](ParameterBinding b) { return AnyView(ToggleButton(b, Color::white(), {}, 12)); },
          "modern-button-on", "modern-button-on-down"},
@@ -239,6 +254,12 @@ TEST_F(Buttons, FacesFollowSelectionAndPress) {
          "modern-button", "modern-button-down"},
         // The hold button's art follows the value, not the press: only 1 is held.
         {"hold at 0.5", onOff(0.5f),
+         [](ParameterBinding b) {
+             return AnyView(ParameterHoldButton(b, OrreryResources::image("settings-button"),
+                                                OrreryResources::image("settings-button-down")));
+         },
+         "settings-button", "settings-button-down"},
+        {"hold at 1.5", signedParam(1.5f),
          [](ParameterBinding b) {
              return AnyView(ParameterHoldButton(b, OrreryResources::image("settings-button"),
                                                 OrreryResources::image("settings-button-down")));
@@ -349,6 +370,17 @@ TEST_F(Buttons, LabelsShowValueStringsOrNamesInTheirColours) {
             EXPECT_EQ(run.text, "");
     }
     {
+        // A parameter without value strings gives the index buttons no text, not its name.
+        auto plain = Binding<std::shared_ptr<AudioParameter>>::constant(onOff(0, "Sync"));
+        for (AnyView view :
+             {AnyView(ChaosToggleButton(plain, 1, ChaosButtonColor::yellow)),
+              AnyView(ModeToggleButton(plain, 1, Color::white(), ToggleButtonStyle::modern, 11))}) {
+            ControlHarness hosted(topLeft(view), {200, 120});
+            for (const auto& run : hosted.texts())
+                EXPECT_EQ(run.text, "");
+        }
+    }
+    {
         auto sync = onOff(1, "Sync");
         ControlHarness hosted(
             topLeft(ToggleButton(Binding<std::shared_ptr<AudioParameter>>::constant(sync),
@@ -414,6 +446,15 @@ TEST_F(Buttons, LabelsShowValueStringsOrNamesInTheirColours) {
                                  Color(1, 0, 0), "Tempo", 11)),
             {200, 120});
         EXPECT_EQ(text(hosted).text, "Tempo");
+    }
+    {
+        // An empty override is still an override: no text, not the parameter's name.
+        ControlHarness hosted(
+            topLeft(ToggleButton(Binding<std::shared_ptr<AudioParameter>>::constant(onOff(0)),
+                                 Color(1, 0, 0), "", 11)),
+            {200, 120});
+        for (const auto& run : hosted.texts())
+            EXPECT_EQ(run.text, "");
     }
 }
 
@@ -578,7 +619,29 @@ TEST_F(Buttons, TheHoldButtonIsMomentaryWhereverItIsReleased) {
             rec.writes,
             (Writes{{Event::touch, 0}, {Event::value, 1}, {Event::value, 0}, {Event::release, 0}}));
         EXPECT_EQ(hosted.images(), (std::vector<std::string>{"settings-button"}));
+        // The next press holds again, with the same four writes.
+        rec.writes.clear();
+        hosted.press({10, 10});
+        hosted.release(release);
+        EXPECT_EQ(
+            rec.writes,
+            (Writes{{Event::touch, 0}, {Event::value, 1}, {Event::value, 0}, {Event::release, 0}}));
     }
+}
+
+TEST_F(Buttons, TheHoldButtonsArtFollowsAValueTheHostSetsWhileItIsHeld) {
+    ParameterRecorder rec(onOff(0));
+    ControlHarness hosted(
+        topLeft(ParameterHoldButton(rec.binding(), OrreryResources::image("settings-button"),
+                                    OrreryResources::image("settings-button-down"))),
+        {200, 120});
+    hosted.press({10, 10});
+    EXPECT_EQ(hosted.images(), (std::vector<std::string>{"settings-button-down"}));
+    // The host takes the value back to 0 while the mouse is still down.
+    rec.param->setValue(0, ParameterEditor::parameterObserver, ParameterEditorState::change);
+    hosted.turn();
+    EXPECT_EQ(hosted.images(), (std::vector<std::string>{"settings-button"}));
+    hosted.release({10, 10});
 }
 
 TEST_F(Buttons, ClosureButtonsCallBackOnAReleaseInside) {
@@ -592,6 +655,7 @@ TEST_F(Buttons, ClosureButtonsCallBackOnAReleaseInside) {
         {{47, 20}, NSEvent::option | NSEvent::shift, {"image true", "chaos"}},
         {{48, 20}, 0, {}},
         {{20, 55.5}, 0, {"image false", "chaos"}}, // 56 high
+        {{0, 0}, 0, {"image false", "chaos"}},     // the top-left corner is inside
         {{20, 56}, 0, {}},
         {{100, 100}, 0, {}},
     };

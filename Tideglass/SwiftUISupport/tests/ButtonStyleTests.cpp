@@ -79,6 +79,7 @@ TEST(ButtonStyles, TheFaceFollowsThePressedAndEnabledStates) {
                                  : AnyView(face(DefaultQuarroButtonStyle{}, label, c.pressed));
         Drawn d = draw(view.disabled(!c.enabled));
         EXPECT_EQ(d.art.imageName, c.art) << c.what;
+        EXPECT_EQ(d.art.alpha, 1.0) << c.what; // only the label dims, never the artwork
         EXPECT_EQ(d.title.color, c.color.resolve()) << c.what;
         EXPECT_EQ(d.title.fontSize, c.fontSize) << c.what;
         EXPECT_EQ(d.font, c.korvane ? Font::system(12, Font::Weight::bold, Font::Design::rounded)
