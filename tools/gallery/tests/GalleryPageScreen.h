@@ -53,20 +53,30 @@ class GalleryPageOnScreen : public DisplayTest::ScreenFixture {
         press[press.size() - 2] = std::to_string(int(item.x));
         press[press.size() - 1] = std::to_string(int(item.y));
         std::atomic<int> status{-2};
+        std::atomic<bool> pumping{true};
         std::thread hand([&] {
-            status = VirtualScreen::run(press) == 0 && anotherWindowUnderThePointer()
-                         ? VirtualScreen::run({"xdotool", "click", "1"})
-                         : -1;
+            if (VirtualScreen::run(press) != 0) {
+                status = -1;
+            } else if (anotherWindowUnderThePointer(pumping)) {
+                status = VirtualScreen::run({"xdotool", "click", "1"});
+            } else {
+                // Whatever opened elsewhere is closed, so the loop it runs ends and the
+                // test fails now rather than wait on a menu no one will click.
+                VirtualScreen::run({"xdotool", "key", "Escape"});
+                status = -1;
+            }
         });
         const bool came = pumpUntil([&] { return status != -2 && arrived(); }, 30);
+        pumping = false; // nothing pumps any more: no menu can still come
         hand.join();
         ASSERT_EQ(status, 0) << "the menu did not come under the pointer";
         EXPECT_TRUE(came);
     }
-    // Waits (bounded) until the X server shows a window other than the page's under the
-    // pointer.
-    bool anotherWindowUnderThePointer() const {
-        for (int tries = 0; tries < 1500; ++tries) {
+    // Waits until the X server shows a window other than the page's under the pointer, for
+    // a minute at most and only while `looking`.
+    bool anotherWindowUnderThePointer(const std::atomic<bool>& looking) const {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (looking && std::chrono::steady_clock::now() < until) {
             if (FILE* out = popen("xdotool getmouselocation 2>/dev/null", "r")) {
                 char text[256] = {};
                 const bool read = std::fgets(text, sizeof text, out) != nullptr;
