@@ -66,6 +66,13 @@
 
 namespace Tideglass::Testing {
 
+// A view or control of class V whose own coordinates grow downwards, as in a flipped
+// container.
+template <class V> struct Flipped : V {
+    using V::V;
+    bool isFlipped() const override { return true; }
+};
+
 class ControlHarness {
   public:
     using Type = NSEvent::Type;

@@ -186,12 +186,6 @@ TEST(StyledButton, EachStateDrawsItsArtAtItsStrength) {
     EXPECT_NEAR(title->rect.midX(), plain.h.rectOf(*plain.control).midX(), 1);
 }
 
-// A button drawn in a flipped view.
-template <class Button> struct Flipped : Button {
-    using Button::Button;
-    bool isFlipped() const override { return true; }
-};
-
 // A 90 × 30 borderless button at (10, 10) showing only a 24-point image with `scaling`,
 // in a cell of its own kind when one is given.
 template <class Button = StyledButton>
@@ -589,10 +583,7 @@ TEST(StyledCheckBox, ACentredTitleRoundsHalfPointsAwayFromZero) {
     }
 }
 
-struct FlippedCheckBox : StyledCheckBox {
-    using StyledCheckBox::StyledCheckBox;
-    bool isFlipped() const override { return true; }
-};
+using FlippedCheckBox = Flipped<StyledCheckBox>;
 
 TEST(StyledCheckBox, AFlippedBoxDrawsItsImageWhereItsRectangleSaysCountedFromTheTop) {
     // The box respects the view's flip rather than turning its art over the frame: on an

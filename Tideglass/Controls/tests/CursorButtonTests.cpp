@@ -257,10 +257,7 @@ TEST(PopUpCyclingButtonCell, ItsImageDimsOnlyWhilePressed) {
     }
 }
 
-struct FlippedButton : NSButton {
-    using NSButton::NSButton;
-    bool isFlipped() const override { return true; }
-};
+using FlippedButton = Flipped<NSButton>;
 
 TEST(PopUpCyclingButtonCell, ItAndTheDarkHighlightCellDrawTheImageInTheImageRectOfTheirFrame) {
     // Given a frame larger than the image, each cell draws the image at its own size

@@ -358,11 +358,7 @@ TEST(StyledPopUpButton, EachStateDrawsItsArtAndTheLabelBeforeTheTitle) {
 }
 
 // A pop-up whose coordinates run top down.
-class FlippedPopUp : public StyledPopUpButton {
-  public:
-    using StyledPopUpButton::StyledPopUpButton;
-    bool isFlipped() const override { return true; }
-};
+using FlippedPopUp = Flipped<StyledPopUpButton>;
 
 TEST(StyledPopUpButtonCell, InAFlippedViewTheBezelIsTurnedOverTheFramesHeight) {
     // The context is turned by the frame's height alone, not its far edge: a frame away

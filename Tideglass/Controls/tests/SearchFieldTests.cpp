@@ -413,10 +413,7 @@ TEST(StyledSearchField, ItsTextIsDrawnInTheColourOfTheCellsState) {
     EXPECT_EQ(text->color, disabled->cgColor());
 }
 
-struct FlippedSearchField : StyledSearchField {
-    using StyledSearchField::StyledSearchField;
-    bool isFlipped() const override { return true; }
-};
+using FlippedSearchField = Flipped<StyledSearchField>;
 
 TEST(StyledSearchField, ArtIsUprightInAFlippedFieldAndOnlyABezeledOrBorderedOneDrawsIt) {
     SearchScene plain; // its run-loop scope serves both windows

@@ -26,10 +26,7 @@ namespace {
 using Kind = CGDisplayItem::Kind;
 using State = StyledControlState;
 
-struct FlippedSegmentedControl : StyledSegmentedControl {
-    using StyledSegmentedControl::StyledSegmentedControl;
-    bool isFlipped() const override { return true; }
-};
+using FlippedSegmentedControl = Flipped<StyledSegmentedControl>;
 
 // Three labelled segments at (10, 10) of a key window.
 template <class Control = StyledSegmentedControl> struct SegmentScene {

@@ -281,10 +281,7 @@ TEST(StyledSliderCell, DrawsBarFillAndKnobFromTheArtwork) {
     }
 }
 
-struct FlippedSlider : StyledSlider {
-    using StyledSlider::StyledSlider;
-    bool isFlipped() const override { return true; }
-};
+using FlippedSlider = Flipped<StyledSlider>;
 
 TEST(StyledSliderCell, ArtIsDrawnUprightWhereItIsInAFlippedSlider) {
     SliderScene<> plain;

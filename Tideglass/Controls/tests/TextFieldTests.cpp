@@ -68,10 +68,7 @@ TEST(StyledTextField, GeometryFollowsPaddingInsetsAndTheBezelImage) {
 }
 
 // A field in a flipped container's manner: its own coordinates grow downwards.
-struct FlippedField : StyledTextField {
-    using StyledTextField::StyledTextField;
-    bool isFlipped() const override { return true; }
-};
+using FlippedField = Flipped<StyledTextField>;
 
 TEST(StyledTextField, ArtIsUprightInAFlippedField) {
     RunLoopTestScope scope;

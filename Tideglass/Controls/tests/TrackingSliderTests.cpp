@@ -102,10 +102,7 @@ TEST(TrackingSlider, SlowOrStillDragEventsDoNotStep) {
 }
 
 // A tracking slider whose y grows downwards.
-struct FlippedTrackingSlider : TrackingSlider {
-    using TrackingSlider::TrackingSlider;
-    bool isFlipped() const override { return true; }
-};
+using FlippedTrackingSlider = Flipped<TrackingSlider>;
 
 TEST(TrackingSlider, TheVelocityIsReadInTheSlidersOwnCoordinates) {
     // A flipped slider's y grows downwards: there a downward drag has a positive
