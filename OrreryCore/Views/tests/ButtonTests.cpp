@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Orrery;
 using namespace Orrery::Testing;
 using namespace Tideglass;
@@ -458,6 +460,58 @@ TEST_F(Buttons, LabelsShowValueStringsOrNamesInTheirColours) {
     }
 }
 
+TEST_F(Buttons, LabelsThatDoNotDarkenKeepTheirColourWhilePressed) {
+    // Only the chaos toggles' labels darken under the mouse; these keep their colour.
+    struct Case {
+        const char* what;
+        std::function<AnyView()> view;
+        CGColor colour;
+    };
+    auto asset = [](const char* name) { return orreryColor(name).resolve(); };
+    auto param = [](std::shared_ptr<AudioParameter> p) {
+        return Binding<std::shared_ptr<AudioParameter>>::constant(p);
+    };
+    std::vector<std::string> models{"bbd1", "bbd2", "pt1", "pt2"};
+    const Case cases[] = {
+        {"chaos button", [] { return AnyView(ChaosButton("Go", ChaosButtonColor::red, {})); },
+         asset("ChaosYellowText")},
+        {"toggle, off",
+         [&] { return AnyView(ToggleButton(param(onOff(0)), Color(1, 0, 0), {}, 11)); },
+         asset("buttonText")},
+        {"toggle, on",
+         [&] { return AnyView(ToggleButton(param(onOff(1)), Color(1, 0, 0), {}, 11)); },
+         CGColor::rgb(1, 0, 0)},
+        {"modern mode toggle, unselected",
+         [&] {
+             return AnyView(ModeToggleButton(param(indexed(0, models)), 1, Color(1, 0, 0),
+                                             ToggleButtonStyle::modern, 11));
+         },
+         asset("buttonText")},
+        {"retro mode toggle, unselected",
+         [&] {
+             return AnyView(ModeToggleButton(param(indexed(0, models)), 1, Color(1, 0, 0),
+                                             ToggleButtonStyle::retro, 11));
+         },
+         asset("background")},
+        {"retro mode toggle, selected",
+         [&] {
+             return AnyView(ModeToggleButton(param(indexed(1, models)), 1, Color(1, 0, 0),
+                                             ToggleButtonStyle::retro, 11));
+         },
+         CGColor::rgb(1, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ControlHarness hosted(topLeft(c.view()), {200, 120});
+        ASSERT_EQ(hosted.texts().size(), 1u);
+        EXPECT_EQ(hosted.texts().front().color, c.colour);
+        hosted.press({5, 5});
+        ASSERT_EQ(hosted.texts().size(), 1u);
+        EXPECT_EQ(hosted.texts().front().color, c.colour);
+        hosted.release({150, 100});
+    }
+}
+
 TEST_F(Buttons, EachFaceFillsTheButtonAndItsLabelSitsAtItsOffset) {
     struct Case {
         const char* what;
@@ -579,6 +633,16 @@ TEST_F(Buttons, EachFaceFillsTheButtonAndItsLabelSitsAtItsOffset) {
         }
         auto label = imageLabel ? hosted.image(c.label) : hosted.text(c.label);
         ASSERT_TRUE(label);
+        // The label is drawn over its face, not under it.
+        const auto drawn = hosted.drawn();
+        auto at = [&](auto&& is) {
+            return std::find_if(drawn.begin(), drawn.end(), is) - drawn.begin();
+        };
+        const auto faceAt = at([&](const CGDisplayItem& i) { return i.imageName == c.face; });
+        const auto labelAt = at([&](const CGDisplayItem& i) {
+            return imageLabel ? i.imageName == c.label : i.text == c.label;
+        });
+        EXPECT_LT(faceAt, labelAt);
         EXPECT_NEAR(label->rect.midY() - face->rect.midY(), c.offsetY, 0.01);
         EXPECT_NEAR(label->rect.midX(), face->rect.midX(), 0.01);
         if (imageLabel)
