@@ -42,6 +42,11 @@ std::shared_ptr<AudioParameter> signedParam(float value) {
                                   std::vector<std::string>{"m2", "m1", "zero", "p1", "p2"});
 }
 
+// A colour of the framework's catalogue, as drawn.
+CGColor asset(const char* name) {
+    return orreryColor(name).resolve();
+}
+
 // A view placed at the top-left corner of a larger window, so that points of the
 // window are the button's own.
 AnyView topLeft(AnyView view) {
@@ -467,7 +472,6 @@ TEST_F(Buttons, LabelsThatDoNotDarkenKeepTheirColourWhilePressed) {
         std::function<AnyView()> view;
         CGColor colour;
     };
-    auto asset = [](const char* name) { return orreryColor(name).resolve(); };
     auto param = [](std::shared_ptr<AudioParameter> p) {
         return Binding<std::shared_ptr<AudioParameter>>::constant(p);
     };
@@ -526,7 +530,6 @@ TEST_F(Buttons, EachFaceFillsTheButtonAndItsLabelSitsAtItsOffset) {
         CGFloat offsetY; // label centre below the face centre
     };
     std::vector<std::string> models{"bbd1", "bbd2", "pt1", "pt2"};
-    auto asset = [](const char* name) { return orreryColor(name).resolve(); };
     const Case cases[] = {
         {"chaos button: its title unchanged",
          onOff(0),
