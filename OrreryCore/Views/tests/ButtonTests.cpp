@@ -813,6 +813,46 @@ TEST_F(Buttons, ReleasesCountInTheButtonsOwnCoordinatesWhereverItSits) {
             EXPECT_EQ(calls.size(), counts ? 1u : 0u) << release.x << "," << release.y;
         }
     }
+    // The parameter buttons likewise: a counted release writes a change between the
+    // begin and the end, one that does not count only the two.
+    struct ParameterCase {
+        const char* what;
+        std::function<AnyView(ParameterBinding)> view;
+        CGSize size;
+    } parameterCases[] = {
+        {"toggle",
+         [](ParameterBinding b) { return AnyView(ToggleButton(b, Color::white(), {}, 12)); },
+         {88, 27}},
+        {"chaos toggle",
+         [](ParameterBinding b) { return AnyView(ChaosToggleButton(b, 1, ChaosButtonColor::red)); },
+         {48, 56}},
+        {"narrow toggle",
+         [](ParameterBinding b) { return AnyView(ChaosToggleButtonNarrow(b, "X")); },
+         {24, 62}},
+        {"arrow", [](ParameterBinding b) { return AnyView(LeftRightArrowButton(b, 1)); }, {28, 34}},
+        {"mode toggle",
+         [](ParameterBinding b) {
+             return AnyView(ModeToggleButton(b, 1, Color::white(), ToggleButtonStyle::retro, 12));
+         },
+         {88, 27}},
+    };
+    for (const auto& c : parameterCases) {
+        SCOPED_TRACE(c.what);
+        const CGPoint origin{200 - c.size.width, 120 - c.size.height};
+        const CGPoint centre{origin.x + c.size.width / 2, origin.y + c.size.height / 2};
+        for (auto [release, counts] :
+             {std::pair{centre, true}, std::pair{CGPoint{origin.x - 1, centre.y}, false}}) {
+            ParameterRecorder rec(onOff(0));
+            ControlHarness hosted(
+                c.view(rec.binding()).frame(200, 120, Alignment::bottomTrailing()), {200, 120});
+            hosted.press(centre);
+            hosted.release(release);
+            EXPECT_EQ(rec.writes,
+                      counts ? (Writes{{Event::touch, 0}, {Event::value, 1}, {Event::release, 1}})
+                             : (Writes{{Event::touch, 0}, {Event::release, 0}}))
+                << release.x << "," << release.y;
+        }
+    }
 }
 
 TEST_F(Buttons, ClosureButtonsWithoutAClosureOnlyShowThePress) {
