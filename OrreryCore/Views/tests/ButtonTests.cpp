@@ -443,6 +443,10 @@ TEST_F(Buttons, LabelsShowValueStringsOrNamesInTheirColours) {
                 centre = {item.rect.midX(), item.rect.midY()};
         hosted.press(centre);
         EXPECT_DOUBLE_EQ(logoAlpha(), 0.7);
+        // Only the image dims: the pressed face stays opaque.
+        auto face = hosted.image("chaos-button-grey-on-blue-down");
+        ASSERT_TRUE(face);
+        EXPECT_EQ(face->alpha, 1.0);
         hosted.release(centre);
         EXPECT_EQ(logoAlpha(), 1.0);
     }
