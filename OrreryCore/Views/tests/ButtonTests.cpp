@@ -638,6 +638,9 @@ TEST_F(Buttons, EachFaceFillsTheButtonAndItsLabelSitsAtItsOffset) {
             EXPECT_EQ(hosted.images().size(), 1u);
             continue;
         }
+        // One face and one label, each drawn once.
+        EXPECT_EQ(hosted.images().size(), imageLabel ? 2u : 1u);
+        EXPECT_EQ(hosted.texts().size(), imageLabel ? 0u : 1u);
         auto label = imageLabel ? hosted.image(c.label) : hosted.text(c.label);
         ASSERT_TRUE(label);
         // The label is drawn over its face, not under it.
