@@ -51,6 +51,7 @@ Drawn draw(AnyView view) {
     auto items = h.drawn();
     auto images = itemsOfKind(items, CGDisplayItem::Kind::image);
     EXPECT_EQ(images.size(), 1u);
+    EXPECT_EQ(itemsOfKind(items, CGDisplayItem::Kind::text).size(), 1u); // the label, once
     auto title = firstText(items, "HELP");
     EXPECT_TRUE(title);
     const Node& root = h.host->graph().root();
