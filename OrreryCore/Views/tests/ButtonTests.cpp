@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Orrery;
 using namespace Orrery::Testing;
 using namespace Tideglass;
@@ -38,6 +40,11 @@ std::shared_ptr<AudioParameter> signedParam(float value) {
     return AudioParameter::create(12, "offset", "Offset", Unit::generic, {-2, 2}, value,
                                   ValueIncrement::linear(),
                                   std::vector<std::string>{"m2", "m1", "zero", "p1", "p2"});
+}
+
+// A colour of the framework's catalogue, as drawn.
+CGColor asset(const char* name) {
+    return orreryColor(name).resolve();
 }
 
 // A view placed at the top-left corner of a larger window, so that points of the
@@ -436,6 +443,10 @@ TEST_F(Buttons, LabelsShowValueStringsOrNamesInTheirColours) {
                 centre = {item.rect.midX(), item.rect.midY()};
         hosted.press(centre);
         EXPECT_DOUBLE_EQ(logoAlpha(), 0.7);
+        // Only the image dims: the pressed face stays opaque.
+        auto face = hosted.image("chaos-button-grey-on-blue-down");
+        ASSERT_TRUE(face);
+        EXPECT_EQ(face->alpha, 1.0);
         hosted.release(centre);
         EXPECT_EQ(logoAlpha(), 1.0);
     }
@@ -458,6 +469,57 @@ TEST_F(Buttons, LabelsShowValueStringsOrNamesInTheirColours) {
     }
 }
 
+TEST_F(Buttons, LabelsThatDoNotDarkenKeepTheirColourWhilePressed) {
+    // Only the chaos toggles' labels darken under the mouse; these keep their colour.
+    struct Case {
+        const char* what;
+        std::function<AnyView()> view;
+        CGColor colour;
+    };
+    auto param = [](std::shared_ptr<AudioParameter> p) {
+        return Binding<std::shared_ptr<AudioParameter>>::constant(p);
+    };
+    std::vector<std::string> models{"bbd1", "bbd2", "pt1", "pt2"};
+    const Case cases[] = {
+        {"chaos button", [] { return AnyView(ChaosButton("Go", ChaosButtonColor::red, {})); },
+         asset("ChaosYellowText")},
+        {"toggle, off",
+         [&] { return AnyView(ToggleButton(param(onOff(0)), Color(1, 0, 0), {}, 11)); },
+         asset("buttonText")},
+        {"toggle, on",
+         [&] { return AnyView(ToggleButton(param(onOff(1)), Color(1, 0, 0), {}, 11)); },
+         CGColor::rgb(1, 0, 0)},
+        {"modern mode toggle, unselected",
+         [&] {
+             return AnyView(ModeToggleButton(param(indexed(0, models)), 1, Color(1, 0, 0),
+                                             ToggleButtonStyle::modern, 11));
+         },
+         asset("buttonText")},
+        {"retro mode toggle, unselected",
+         [&] {
+             return AnyView(ModeToggleButton(param(indexed(0, models)), 1, Color(1, 0, 0),
+                                             ToggleButtonStyle::retro, 11));
+         },
+         asset("background")},
+        {"retro mode toggle, selected",
+         [&] {
+             return AnyView(ModeToggleButton(param(indexed(1, models)), 1, Color(1, 0, 0),
+                                             ToggleButtonStyle::retro, 11));
+         },
+         CGColor::rgb(1, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ControlHarness hosted(topLeft(c.view()), {200, 120});
+        ASSERT_EQ(hosted.texts().size(), 1u);
+        EXPECT_EQ(hosted.texts().front().color, c.colour);
+        hosted.press({5, 5});
+        ASSERT_EQ(hosted.texts().size(), 1u);
+        EXPECT_EQ(hosted.texts().front().color, c.colour);
+        hosted.release({150, 100});
+    }
+}
+
 TEST_F(Buttons, EachFaceFillsTheButtonAndItsLabelSitsAtItsOffset) {
     struct Case {
         const char* what;
@@ -472,7 +534,6 @@ TEST_F(Buttons, EachFaceFillsTheButtonAndItsLabelSitsAtItsOffset) {
         CGFloat offsetY; // label centre below the face centre
     };
     std::vector<std::string> models{"bbd1", "bbd2", "pt1", "pt2"};
-    auto asset = [](const char* name) { return orreryColor(name).resolve(); };
     const Case cases[] = {
         {"chaos button: its title unchanged",
          onOff(0),
@@ -577,8 +638,21 @@ TEST_F(Buttons, EachFaceFillsTheButtonAndItsLabelSitsAtItsOffset) {
             EXPECT_EQ(hosted.images().size(), 1u);
             continue;
         }
+        // One face and one label, each drawn once.
+        EXPECT_EQ(hosted.images().size(), imageLabel ? 2u : 1u);
+        EXPECT_EQ(hosted.texts().size(), imageLabel ? 0u : 1u);
         auto label = imageLabel ? hosted.image(c.label) : hosted.text(c.label);
         ASSERT_TRUE(label);
+        // The label is drawn over its face, not under it.
+        const auto drawn = hosted.drawn();
+        auto at = [&](auto&& is) {
+            return std::find_if(drawn.begin(), drawn.end(), is) - drawn.begin();
+        };
+        const auto faceAt = at([&](const CGDisplayItem& i) { return i.imageName == c.face; });
+        const auto labelAt = at([&](const CGDisplayItem& i) {
+            return imageLabel ? i.imageName == c.label : i.text == c.label;
+        });
+        EXPECT_LT(faceAt, labelAt);
         EXPECT_NEAR(label->rect.midY() - face->rect.midY(), c.offsetY, 0.01);
         EXPECT_NEAR(label->rect.midX(), face->rect.midX(), 0.01);
         if (imageLabel)
@@ -744,6 +818,46 @@ TEST_F(Buttons, ReleasesCountInTheButtonsOwnCoordinatesWhereverItSits) {
             hosted.press(centre);
             hosted.release(release);
             EXPECT_EQ(calls.size(), counts ? 1u : 0u) << release.x << "," << release.y;
+        }
+    }
+    // The parameter buttons likewise: a counted release writes a change between the
+    // begin and the end, one that does not count only the two.
+    struct ParameterCase {
+        const char* what;
+        std::function<AnyView(ParameterBinding)> view;
+        CGSize size;
+    } parameterCases[] = {
+        {"toggle",
+         [](ParameterBinding b) { return AnyView(ToggleButton(b, Color::white(), {}, 12)); },
+         {88, 27}},
+        {"chaos toggle",
+         [](ParameterBinding b) { return AnyView(ChaosToggleButton(b, 1, ChaosButtonColor::red)); },
+         {48, 56}},
+        {"narrow toggle",
+         [](ParameterBinding b) { return AnyView(ChaosToggleButtonNarrow(b, "X")); },
+         {24, 62}},
+        {"arrow", [](ParameterBinding b) { return AnyView(LeftRightArrowButton(b, 1)); }, {28, 34}},
+        {"mode toggle",
+         [](ParameterBinding b) {
+             return AnyView(ModeToggleButton(b, 1, Color::white(), ToggleButtonStyle::retro, 12));
+         },
+         {88, 27}},
+    };
+    for (const auto& c : parameterCases) {
+        SCOPED_TRACE(c.what);
+        const CGPoint origin{200 - c.size.width, 120 - c.size.height};
+        const CGPoint centre{origin.x + c.size.width / 2, origin.y + c.size.height / 2};
+        for (auto [release, counts] :
+             {std::pair{centre, true}, std::pair{CGPoint{origin.x - 1, centre.y}, false}}) {
+            ParameterRecorder rec(onOff(0));
+            ControlHarness hosted(
+                c.view(rec.binding()).frame(200, 120, Alignment::bottomTrailing()), {200, 120});
+            hosted.press(centre);
+            hosted.release(release);
+            EXPECT_EQ(rec.writes,
+                      counts ? (Writes{{Event::touch, 0}, {Event::value, 1}, {Event::release, 1}})
+                             : (Writes{{Event::touch, 0}, {Event::release, 0}}))
+                << release.x << "," << release.y;
         }
     }
 }

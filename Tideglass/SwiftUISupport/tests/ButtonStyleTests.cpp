@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Foundation/RunLoop.h"
 #include "Styles/TideglassResources.h"
 #include "TestSupport/ControlHarness.h"
@@ -31,7 +33,9 @@ template <class Style> Face face(Style style, AnyView label, bool pressed) {
 struct Drawn {
     CGDisplayItem art, title;
     CGSize layout;
-    std::optional<Font> font; // the font the label is given, weight and design included
+    CGRect layoutFrame;         // where the style's body is laid out, in window points
+    std::optional<Font> font;   // the font the label is given, weight and design included
+    bool artUnderTitle = false; // the art drawn before the title, so behind it
 };
 
 // The innermost font request of the tree: the one the label's text sees.
@@ -47,10 +51,15 @@ Drawn draw(AnyView view) {
     auto items = h.drawn();
     auto images = itemsOfKind(items, CGDisplayItem::Kind::image);
     EXPECT_EQ(images.size(), 1u);
+    EXPECT_EQ(itemsOfKind(items, CGDisplayItem::Kind::text).size(), 1u); // the label, once
     auto title = firstText(items, "HELP");
     EXPECT_TRUE(title);
-    return {images.at(0), *title, h.host->graph().root().size(),
-            innermostFont(h.host->graph().root())};
+    const Node& root = h.host->graph().root();
+    auto at = [&](auto&& is) { return std::find_if(items.begin(), items.end(), is); };
+    const bool artFirst = at([](const CGDisplayItem& i) {
+                              return i.kind == CGDisplayItem::Kind::image;
+                          }) < at([](const CGDisplayItem& i) { return i.text == "HELP"; });
+    return {images.at(0), *title, root.size(), root.frame, innermostFont(root), artFirst};
 }
 
 TEST(ButtonStyles, TheFaceFollowsThePressedAndEnabledStates) {
@@ -80,6 +89,7 @@ TEST(ButtonStyles, TheFaceFollowsThePressedAndEnabledStates) {
         Drawn d = draw(view.disabled(!c.enabled));
         EXPECT_EQ(d.art.imageName, c.art) << c.what;
         EXPECT_EQ(d.art.alpha, 1.0) << c.what; // only the label dims, never the artwork
+        EXPECT_TRUE(d.artUnderTitle) << c.what;
         EXPECT_EQ(d.title.color, c.color.resolve()) << c.what;
         EXPECT_EQ(d.title.fontSize, c.fontSize) << c.what;
         EXPECT_EQ(d.font, c.korvane ? Font::system(12, Font::Weight::bold, Font::Design::rounded)
@@ -90,6 +100,9 @@ TEST(ButtonStyles, TheFaceFollowsThePressedAndEnabledStates) {
         EXPECT_NEAR(d.art.rect.size.width, d.title.rect.size.width, 0.5) << c.what;
         EXPECT_NEAR(d.art.rect.midY(), d.title.rect.midY(), 0.5) << c.what;
         EXPECT_NEAR(d.layout.width, d.art.rect.size.width - 4, 0.5) << c.what;
+        // The art reaches 2 points past the layout on either side, not 4 on one.
+        EXPECT_NEAR(d.art.rect.minX(), d.layoutFrame.minX() - 2, 0.01) << c.what;
+        EXPECT_NEAR(d.art.rect.maxX(), d.layoutFrame.maxX() + 2, 0.01) << c.what;
     }
 }
 
