@@ -319,6 +319,14 @@ class TitleInsetCell : public StyledControl<TitleInsetCell, ButtonCellStyle, Sty
     using StyledControl::StyledControl;
 };
 
+// A push-button cell that draws in a rectangle of its own: the bounds less 5 points at
+// the left.
+struct NarrowDrawingCell : StyledButtonCell {
+    CGRect drawingRectForBounds(CGRect bounds) const override {
+        return {bounds.minX() + 5, bounds.minY(), bounds.width() - 5, bounds.height()};
+    }
+};
+
 TEST(StyledButtonCell, TitleAndImageAreCentredOnTheBoundsOrKeepTheirPlaceInTheInsetRectangle) {
     auto cell = make<RaisedTitleCell>();
     cell->setTitle("Apply");
@@ -338,9 +346,26 @@ TEST(StyledButtonCell, TitleAndImageAreCentredOnTheBoundsOrKeepTheirPlaceInTheIn
     cell->setImagePosition(NSCellImagePosition::imageLeft);
     const CGRect placed = cell->NSButtonCell::imageRectForBounds({0, 10, 100, 20});
     EXPECT_EQ(cell->imageRectForBounds(bounds), (CGRect{placed.minX(), 11, 8, 8}));
-    // An odd height centres on a half point, rounded away from zero: 15 − 4.5 → 11.
+    // An odd height centres on a half point, rounded away from zero: 15 − 4.5 → 11, and
+    // below the origin −5 − 4.5 → −10 (not −9, as rounding up or adding a half and
+    // flooring would give).
+    struct Centring {
+        const char* what;
+        CGRect bounds;
+        CGFloat height, y;
+    };
+    const Centring centrings[] = {
+        {"odd height above the origin", bounds, 9, 11},
+        {"odd height below the origin", {0, -20, 100, 30}, 9, -10},
+        {"even height below the origin", {0, -20, 100, 30}, 8, -9},
+        {"even height, bounds on a half point below the origin", {0, -20.5, 100, 30}, 8, -10},
+    };
+    for (const Centring& c : centrings) {
+        SCOPED_TRACE(c.what);
+        cell->setImage(NSImage::blank({8, c.height}));
+        EXPECT_EQ(cell->imageRectForBounds(c.bounds).minY(), c.y);
+    }
     cell->setImage(NSImage::blank({8, 9}));
-    EXPECT_EQ(cell->imageRectForBounds(bounds).minY(), 11);
     // Centred across on a half point, the inherited rectangle is snapped outward.
     cell->setImage(NSImage::blank({9, 8}));
     cell->setImagePosition(NSCellImagePosition::imageOverlaps);
@@ -366,6 +391,25 @@ TEST(StyledButtonCell, TitleAndImageAreCentredOnTheBoundsOrKeepTheirPlaceInTheIn
     cell->setBezeled(false);
     EXPECT_EQ(cell->drawingRectForBounds(bounds), bounds);
     EXPECT_EQ(cell->focusRingMaskBounds(bounds, *button), bounds);
+    // The mask of a borderless cell is its drawing rectangle as the cell answers it, also
+    // where a subclass draws in one of its own; bordered or bezeled, the frame.
+    struct Masking {
+        const char* what;
+        bool bordered, bezeled;
+        CGRect mask;
+    };
+    const Masking maskings[] = {
+        {"borderless subclass", false, false, {5, 0, 95, 30}},
+        {"bordered subclass", true, false, bounds},
+        {"bezeled subclass", false, true, bounds},
+    };
+    auto narrow = make<NarrowDrawingCell>();
+    for (const Masking& c : maskings) {
+        SCOPED_TRACE(c.what);
+        narrow->setBordered(c.bordered);
+        narrow->setBezeled(c.bezeled);
+        EXPECT_EQ(narrow->focusRingMaskBounds(bounds, *button), c.mask);
+    }
     // The button's alignment insets stay the push button's own, whatever its cell's style.
     EXPECT_EQ(button->alignmentRectInsets(), StyledButtonCell::classStyle()->alignmentRectInsets());
 
@@ -1014,6 +1058,15 @@ TEST(QuarroPushButton, TheBezelOfARoundedButtonAndTheTitleKeepTheirFixedMargins)
     b->setImage(NSImage::blank({8, 8}));
     b->setImagePosition(NSCellImagePosition::imageOnly);
     EXPECT_EQ(cell->imageRectForBounds(bounds), bounds);
+    // Placed with a title, it keeps the inherited place across and is centred up and down
+    // on the bounds, a half point rounded away from zero: above the title the inherited
+    // rectangle sits high; centred, a 9-point image starts at 15 − 4.5 → 11.
+    b->setImage(NSImage::blank({8, 9}));
+    b->setImagePosition(NSCellImagePosition::imageAbove);
+    const CGRect above = cell->NSButtonCell::imageRectForBounds(bounds);
+    ASSERT_NE(above.minY(), 11);
+    EXPECT_EQ(cell->imageRectForBounds(bounds),
+              (CGRect{above.minX(), 11, above.width(), above.height()}.integral()));
     EXPECT_EQ(cell->highlightsBy(), NSCellStyleMask::none);
     // So does a cell made alone, before any button sets it up, as a text or image cell.
     EXPECT_EQ(make<QuarroPushButtonCell>()->highlightsBy(), NSCellStyleMask::none);
@@ -1144,9 +1197,60 @@ TEST(StyledButtonCell, TheTitleIsCentredInTheStylesFontAndCutShortAtTheTail) {
     boxStyle->setTextColor(boxColour);
 }
 
+// A push-button cell that builds its titles in a font and colour of its own, marked with
+// a trailing "!", and keeps the text and colour each was asked for.
+struct OwnTitleCell : StyledButtonCell {
+    NSAttributedString attributedTitleString(const std::string& text, NSControlSize,
+                                             std::shared_ptr<NSColor> color) const override {
+        asked.push_back({text, color});
+        return NSAttributedString(text + "!",
+                                  {NSFont::systemFont(21), NSColor::rgb(1, 0, 0),
+                                   NSTextAlignment::center, NSLineBreakMode::byTruncatingTail});
+    }
+    mutable std::vector<std::pair<std::string, std::shared_ptr<NSColor>>> asked;
+};
+
+TEST(StyledButtonCell, TheTitleDrawnIsTheOneASubclassBuilds) {
+    // Drawing asks the cell's own builder for the title, with the text handed in and the
+    // state's text colour, and draws what it answers, not a title built in its place.
+    const auto style = StyledButtonCell::classStyle();
+    struct Case {
+        const char* what;
+        bool enabled, pressed;
+        std::shared_ptr<NSColor> asked;
+    };
+    const Case cases[] = {
+        {"plain", true, false, style->textColor()},
+        {"pressed", true, true, style->highlightedTextColor()},
+        {"disabled", false, false, style->disabledTextColor()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto b = pushButton();
+        auto cell = make<OwnTitleCell>();
+        b->setCell(cell);
+        b->setTitle("Apply");
+        b->setEnabled(c.enabled);
+        Scene s(b);
+        if (c.pressed)
+            s.h.press(s.middle());
+        const auto texts = s.h.texts();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].text, "Apply!");
+        EXPECT_EQ(texts[0].fontName, NSFont::systemFont(21)->fontName());
+        EXPECT_EQ(texts[0].fontSize, 21);
+        EXPECT_EQ(texts[0].color, NSColor::rgb(1, 0, 0)->cgColor());
+        ASSERT_FALSE(cell->asked.empty());
+        EXPECT_EQ(cell->asked.back().first, "Apply");
+        ASSERT_TRUE(cell->asked.back().second);
+        EXPECT_EQ(cell->asked.back().second->cgColor(), c.asked->cgColor());
+    }
+}
+
 TEST(StyledButtonCell, DrawingATitleAnswersWithTheLineItWasDrawnIn) {
     // Both push-button cells hand back the inherited drawing's rectangle: a line of text
-    // centred on a frame taller than it, not the frame.
+    // centred on a frame taller than it, not the frame; and they draw the title and the
+    // image they are handed.
     struct Case {
         const char* what;
         std::shared_ptr<NSButtonCell> cell;
@@ -1171,6 +1275,14 @@ TEST(StyledButtonCell, DrawingATitleAnswersWithTheLineItWasDrawnIn) {
         for (const CGDisplayItem& item : context->displayItems(Kind::text))
             drawn.push_back(item.text);
         EXPECT_EQ(drawn, (std::vector<std::string>{"Apply", "Apply"}));
+
+        // So with the image: AppKit hands drawImage the one to show (the alternate one,
+        // say), and the cell draws that one, once, not the image it holds.
+        c.cell->setImage(TideglassResources::nsImage("corner-tool-more"));
+        c.cell->drawImage(TideglassResources::nsImage("organiser-icon-star"), frame, *view);
+        const auto images = context->displayItems(Kind::image);
+        ASSERT_EQ(images.size(), 1u);
+        EXPECT_EQ(images[0].imageName, "organiser-icon-star");
     }
 }
 
