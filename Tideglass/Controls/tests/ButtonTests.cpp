@@ -40,6 +40,18 @@ struct InvalidCell : StyledButtonCell, Validating {
     bool isValid() const override { return false; }
 };
 
+// A push-button cell whose mark an override sets.
+struct MarkedCell : StyledButtonCell {
+    bool isSelected() const override { return true; }
+};
+
+// A push-button cell that reports itself pressed, whatever its flags.
+struct ReportedPressedCell : StyledButtonCell {
+    StyledControlState controlState() const override {
+        return State::default_ | State::highlighted;
+    }
+};
+
 TEST(StyledButtonCell, StateKeysFollowTheMasksAndFlags) {
     struct Case {
         const char* what;
@@ -58,6 +70,7 @@ TEST(StyledButtonCell, StateKeysFollowTheMasksAndFlags) {
         return std::static_pointer_cast<StyledButtonCell>(make<StyledCheckBoxCell>());
     };
     auto invalid = [] { return std::static_pointer_cast<StyledButtonCell>(make<InvalidCell>()); };
+    auto marked = [] { return std::static_pointer_cast<StyledButtonCell>(make<MarkedCell>()); };
     const Case cases[] = {
         {"plain", button, S::off, true, false, false, State::default_},
         {"on without a state mask", button, S::on, true, false, false, State::default_},
@@ -69,6 +82,8 @@ TEST(StyledButtonCell, StateKeysFollowTheMasksAndFlags) {
         {"check box on, pressed", box, S::on, true, true, false,
          State::default_ | State::on | State::highlighted},
         {"not valid", invalid, S::off, true, false, false, State::default_ | State::invalid},
+        {"marked by an override of isSelected", marked, S::off, true, false, false,
+         State::default_ | State::selected},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -132,6 +147,12 @@ TEST(StyledButton, EachStateDrawsItsArtAtItsStrength) {
     };
     auto press = [](Scene& s) { s.h.press(s.middle()); };
     auto none = [](Scene&) {};
+    auto reportedPressed = [] {
+        auto b = pushButton();
+        b->setCell(make<ReportedPressedCell>());
+        b->setTitle("Apply");
+        return b;
+    };
     auto favourite = [](S state) {
         return [state] {
             auto b = std::static_pointer_cast<StyledButton>(
@@ -153,6 +174,7 @@ TEST(StyledButton, EachStateDrawsItsArtAtItsStrength) {
          "tgui-checkbox-on", 0.5},
         {"star off", favourite(S::off), none, "organiser-icon-star-empty", 1},
         {"star on", favourite(S::on), none, "organiser-icon-star", 1},
+        {"a cell that reports itself pressed", reportedPressed, none, "tgui-button-down", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -178,6 +200,9 @@ TEST(StyledButton, EachStateDrawsItsArtAtItsStrength) {
     s.control->setEnabled(false);
     EXPECT_EQ(s.h.text("Apply")->color, style->disabledTextColor()->cgColor());
     EXPECT_DOUBLE_EQ(s.h.image("corner-tool-more")->alpha, 0.5);
+    // The colour is the one for the state the cell reports, also a subclass's own state.
+    Scene reported(reportedPressed());
+    EXPECT_EQ(reported.h.text("Apply")->color, style->highlightedTextColor()->cgColor());
     // Without an image, the title in the style's font, centred on the button.
     Scene plain(pushButton());
     auto title = plain.h.text("Apply");
@@ -462,6 +487,7 @@ TEST(StyledButton, SizesComeFromTheArtAndTheFixedWidth) {
         std::optional<CGFloat> fixedWidth;
         bool bordered;
         CGFloat width, height; // NaN: the cell's own
+        bool bezeled = false;
     };
     const CGFloat own = std::nan("");
     const Case cases[] = {
@@ -471,12 +497,15 @@ TEST(StyledButton, SizesComeFromTheArtAndTheFixedWidth) {
         {"fixed wider than the art", a.width + 100, true, a.width + 100 - dw, a.height - dh},
         {"borderless keeps the cell's size", std::nullopt, false, own, own},
         {"borderless with a fixed width", 200, false, 200, own},
+        // Only the border brings the art in: bezeled alone, the cell's size.
+        {"bezeled, borderless keeps the cell's size", std::nullopt, false, own, own, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto b = pushButton();
         b->fixedWidth = c.fixedWidth;
         b->setBordered(c.bordered);
+        b->cell()->setBezeled(c.bezeled);
         const CGSize cell = b->cell()->cellSize();
         const CGSize size = b->intrinsicContentSize();
         EXPECT_EQ(size.width, std::isnan(c.width) ? std::max(cell.width, c.bordered ? a.width : 0) -
