@@ -1465,6 +1465,34 @@ TEST(CellArt, TemplateArtIsDrawnAsATintedCopy) {
     EXPECT_EQ(cellArt(black)->cgImage().pixel(2, 2), (CGImage::Pixel{255, 255, 255, 217}));
 }
 
+TEST(StyledButton, TemplateBezelArtIsDrawnInTheControlTextColour) {
+    // Opaque black template art comes out of either push button's bezel in the system's
+    // control text colour (white at 0.85), whatever the styles' text colours.
+    struct Case {
+        const char* what;
+        std::shared_ptr<NSButtonCell> cell;
+        std::shared_ptr<ButtonCellStyle> style;
+    };
+    const Case cases[] = {
+        {"push button", make<StyledButtonCell>(), StyledButtonCell::classStyle()},
+        {"fixed-size push button", make<QuarroPushButtonCell>(),
+         QuarroPushButtonCell::classStyle()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const StateImages table = c.style->bezelImages();
+        c.style->setBezelImages({{State::default_, opaqueBlackTemplate({40, 30})}});
+        auto view = make<NSButton>(CGRect{0, 0, 40, 30});
+        auto context = CGContext::makeBitmap({40, 30});
+        {
+            NSGraphicsContext::Scope current(context);
+            c.cell->drawBezel({0, 0, 40, 30}, *view);
+        }
+        c.style->setBezelImages(table);
+        EXPECT_EQ(context->makeImage().pixel(20, 15), (CGImage::Pixel{255, 255, 255, 217}));
+    }
+}
+
 TEST(StyledButton, ArtIsUprightInAFlippedButton) {
     // The same bezel, where it is and the same way up, in a flipped button.
     Scene plain(pushButton());
