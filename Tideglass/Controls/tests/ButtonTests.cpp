@@ -400,6 +400,16 @@ TEST(StyledButtonCell, TitleAndImageAreCentredOnTheBoundsOrKeepTheirPlaceInTheIn
               (CGRect{across.minX(), 11, across.width(), 8}.integral()));
     cell->setImagePosition(NSCellImagePosition::imageOnly);
     EXPECT_EQ(cell->imageRectForBounds(bounds), (CGRect{0, 10, 100, 20}));
+    // Across, the image keeps the place the inherited rule gives it in the inset
+    // rectangle, not in the bounds: 6 more points at the left start it 6 points further
+    // left.
+    auto wide = make<WideImageCell>();
+    wide->setTitle("Apply");
+    wide->setImage(NSImage::blank({8, 8}));
+    wide->setImagePosition(NSCellImagePosition::imageLeft);
+    const CGRect widePlaced = wide->NSButtonCell::imageRectForBounds({-6, -6, 106, 36});
+    ASSERT_NE(widePlaced.minX(), wide->NSButtonCell::imageRectForBounds(bounds).minX());
+    EXPECT_EQ(wide->imageRectForBounds(bounds), (CGRect{widePlaced.minX(), 11, 8, 8}));
 
     // A bordered cell draws inside the edge insets and masks its focus ring on the whole
     // frame; a borderless one draws in, and masks, the bounds.
