@@ -1394,6 +1394,15 @@ TEST(StyledButton, ABorderedButtonDrawsOnlyItsStylesArtAndItsTitle) {
         std::function<std::shared_ptr<NSButton>()> make;
         std::shared_ptr<ButtonCellStyle> style;
         bool art;
+        bool icon = false; // an image beside the title, drawn once between art and title
+    };
+    auto withIcon = [](auto makeOne) {
+        return [makeOne]() -> std::shared_ptr<NSButton> {
+            auto b = makeOne();
+            b->setImage(TideglassResources::nsImage("corner-tool-more"));
+            b->setImagePosition(NSCellImagePosition::imageLeft);
+            return b;
+        };
     };
     const Case cases[] = {
         {"push button", [] { return pushButton(); }, StyledButtonCell::classStyle(), true},
@@ -1402,6 +1411,10 @@ TEST(StyledButton, ABorderedButtonDrawsOnlyItsStylesArtAndItsTitle) {
          true},
         {"fixed-size button, no art", [] { return fixedSizeButton(); },
          QuarroPushButtonCell::classStyle(), false},
+        {"push button with an image", withIcon([] { return pushButton(); }),
+         StyledButtonCell::classStyle(), true, true},
+        {"fixed-size button with an image", withIcon([] { return fixedSizeButton(); }),
+         QuarroPushButtonCell::classStyle(), true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1412,8 +1425,12 @@ TEST(StyledButton, ABorderedButtonDrawsOnlyItsStylesArtAndItsTitle) {
         std::vector<Kind> kinds;
         for (const CGDisplayItem& item : s.h.drawnBy(*s.control))
             kinds.push_back(item.kind);
-        const std::vector<Kind> expected =
-            c.art ? std::vector<Kind>{Kind::image, Kind::text} : std::vector<Kind>{Kind::text};
+        std::vector<Kind> expected;
+        if (c.art)
+            expected.push_back(Kind::image);
+        if (c.icon)
+            expected.push_back(Kind::image);
+        expected.push_back(Kind::text);
         EXPECT_EQ(kinds, expected);
         c.style->setBezelImages(art);
     }
