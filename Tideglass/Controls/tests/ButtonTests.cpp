@@ -1547,11 +1547,16 @@ TEST(StyledButton, ArtIsUprightInAFlippedButton) {
     }
 }
 
-// A flipped button that draws its cell in a frame 6 points below its top.
-struct LoweredFlippedButton : FlippedButton {
-    using FlippedButton::FlippedButton;
-    void drawRect(CGRect) override { cell()->drawWithFrame({0, 6, 90, 18}, *this); }
+// A flipped button of kind B that draws its cell in a frame 6 points below its top,
+// as wide as the button and 6 points shorter.
+template <class B> struct LoweredFlipped : Flipped<B> {
+    using Flipped<B>::Flipped;
+    void drawRect(CGRect) override {
+        const CGRect b = this->bounds();
+        this->cell()->drawWithFrame({0, 6, b.width(), b.height() - 6}, *this);
+    }
 };
+using LoweredFlippedButton = LoweredFlipped<StyledButton>;
 
 TEST(StyledButton, AFlippedButtonTurnsItsArtOverTheFramesHeightNotItsMaximumY) {
     // Turned over by translating by the frame's height (18), a frame at y 6 lands at
@@ -1569,6 +1574,17 @@ TEST(StyledButton, AFlippedButtonTurnsItsArtOverTheFramesHeightNotItsMaximumY) {
     auto drawn = image.h.image("corner-tool-more");
     ASSERT_TRUE(drawn);
     EXPECT_EQ(drawn->rect, (CGRect{43, 10 - 12, 24, 24}));
+
+    // The fixed-size button's rounded bezel shrinks the frame it is given, not one at the
+    // origin: (0, 6, 100, 24) less its margins is (4, 11, 92, 16), turned over the
+    // frame's height 24 to 24 − 27 = −3 in the button.
+    auto fixed = make<LoweredFlipped<QuarroPushButton>>(CGRect{10, 10, 100, 30});
+    fixed->setTitle("Apply");
+    fixed->setBezelStyle(NSBezelStyle::rounded);
+    Scene lowered(fixed);
+    auto shrunk = lowered.h.image("tgui-button");
+    ASSERT_TRUE(shrunk);
+    EXPECT_EQ(shrunk->rect, (CGRect{10 + 4, 10 - 3, 92, 16}));
 }
 
 TEST(StyledButton, AnInvalidButtonRingsInTheInvalidColour) {
