@@ -1237,21 +1237,27 @@ TEST(StyledButtonCell, TheTitleIsCentredInTheStylesFontAndCutShortAtTheTail) {
 }
 
 // A push-button cell that builds its titles in a font and colour of its own, marked with
-// a trailing "!", and keeps the text and colour each was asked for.
+// a trailing "!", and keeps the text, size and colour each was asked for.
 struct OwnTitleCell : StyledButtonCell {
-    NSAttributedString attributedTitleString(const std::string& text, NSControlSize,
+    struct Asked {
+        std::string text;
+        NSControlSize size;
+        std::shared_ptr<NSColor> color;
+    };
+    NSAttributedString attributedTitleString(const std::string& text, NSControlSize size,
                                              std::shared_ptr<NSColor> color) const override {
-        asked.push_back({text, color});
+        asked.push_back({text, size, color});
         return NSAttributedString(text + "!",
                                   {NSFont::systemFont(21), NSColor::rgb(1, 0, 0),
                                    NSTextAlignment::center, NSLineBreakMode::byTruncatingTail});
     }
-    mutable std::vector<std::pair<std::string, std::shared_ptr<NSColor>>> asked;
+    mutable std::vector<Asked> asked;
 };
 
 TEST(StyledButtonCell, TheTitleDrawnIsTheOneASubclassBuilds) {
-    // Drawing asks the cell's own builder for the title, with the text handed in and the
-    // state's text colour, and draws what it answers, not a title built in its place.
+    // Drawing asks the cell's own builder for the title, with the text handed in, the
+    // cell's control size and the state's text colour, and draws what it answers, not a title built
+    // in its place.
     const auto style = StyledButtonCell::classStyle();
     struct Case {
         const char* what;
@@ -1267,6 +1273,7 @@ TEST(StyledButtonCell, TheTitleDrawnIsTheOneASubclassBuilds) {
         SCOPED_TRACE(c.what);
         auto b = pushButton();
         auto cell = make<OwnTitleCell>();
+        cell->setControlSize(NSControlSize::small);
         b->setCell(cell);
         b->setTitle("Apply");
         b->setEnabled(c.enabled);
@@ -1280,9 +1287,11 @@ TEST(StyledButtonCell, TheTitleDrawnIsTheOneASubclassBuilds) {
         EXPECT_EQ(texts[0].fontSize, 21);
         EXPECT_EQ(texts[0].color, NSColor::rgb(1, 0, 0)->cgColor());
         ASSERT_FALSE(cell->asked.empty());
-        EXPECT_EQ(cell->asked.back().first, "Apply");
-        ASSERT_TRUE(cell->asked.back().second);
-        EXPECT_EQ(cell->asked.back().second->cgColor(), c.asked->cgColor());
+        const OwnTitleCell::Asked& asked = cell->asked.back();
+        EXPECT_EQ(asked.text, "Apply");
+        EXPECT_EQ(asked.size, NSControlSize::small); // the cell's own size
+        ASSERT_TRUE(asked.color);
+        EXPECT_EQ(asked.color->cgColor(), c.asked->cgColor());
     }
 }
 
