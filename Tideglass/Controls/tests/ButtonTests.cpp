@@ -40,6 +40,18 @@ struct InvalidCell : StyledButtonCell, Validating {
     bool isValid() const override { return false; }
 };
 
+// A push-button cell whose mark an override sets.
+struct MarkedCell : StyledButtonCell {
+    bool isSelected() const override { return true; }
+};
+
+// A push-button cell that reports itself pressed, whatever its flags.
+struct ReportedPressedCell : StyledButtonCell {
+    StyledControlState controlState() const override {
+        return State::default_ | State::highlighted;
+    }
+};
+
 TEST(StyledButtonCell, StateKeysFollowTheMasksAndFlags) {
     struct Case {
         const char* what;
@@ -58,6 +70,7 @@ TEST(StyledButtonCell, StateKeysFollowTheMasksAndFlags) {
         return std::static_pointer_cast<StyledButtonCell>(make<StyledCheckBoxCell>());
     };
     auto invalid = [] { return std::static_pointer_cast<StyledButtonCell>(make<InvalidCell>()); };
+    auto marked = [] { return std::static_pointer_cast<StyledButtonCell>(make<MarkedCell>()); };
     const Case cases[] = {
         {"plain", button, S::off, true, false, false, State::default_},
         {"on without a state mask", button, S::on, true, false, false, State::default_},
@@ -69,6 +82,8 @@ TEST(StyledButtonCell, StateKeysFollowTheMasksAndFlags) {
         {"check box on, pressed", box, S::on, true, true, false,
          State::default_ | State::on | State::highlighted},
         {"not valid", invalid, S::off, true, false, false, State::default_ | State::invalid},
+        {"marked by an override of isSelected", marked, S::off, true, false, false,
+         State::default_ | State::selected},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -132,6 +147,12 @@ TEST(StyledButton, EachStateDrawsItsArtAtItsStrength) {
     };
     auto press = [](Scene& s) { s.h.press(s.middle()); };
     auto none = [](Scene&) {};
+    auto reportedPressed = [] {
+        auto b = pushButton();
+        b->setCell(make<ReportedPressedCell>());
+        b->setTitle("Apply");
+        return b;
+    };
     auto favourite = [](S state) {
         return [state] {
             auto b = std::static_pointer_cast<StyledButton>(
@@ -153,6 +174,7 @@ TEST(StyledButton, EachStateDrawsItsArtAtItsStrength) {
          "tgui-checkbox-on", 0.5},
         {"star off", favourite(S::off), none, "organiser-icon-star-empty", 1},
         {"star on", favourite(S::on), none, "organiser-icon-star", 1},
+        {"a cell that reports itself pressed", reportedPressed, none, "tgui-button-down", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -178,6 +200,9 @@ TEST(StyledButton, EachStateDrawsItsArtAtItsStrength) {
     s.control->setEnabled(false);
     EXPECT_EQ(s.h.text("Apply")->color, style->disabledTextColor()->cgColor());
     EXPECT_DOUBLE_EQ(s.h.image("corner-tool-more")->alpha, 0.5);
+    // The colour is the one for the state the cell reports, also a subclass's own state.
+    Scene reported(reportedPressed());
+    EXPECT_EQ(reported.h.text("Apply")->color, style->highlightedTextColor()->cgColor());
     // Without an image, the title in the style's font, centred on the button.
     Scene plain(pushButton());
     auto title = plain.h.text("Apply");
@@ -319,6 +344,14 @@ class TitleInsetCell : public StyledControl<TitleInsetCell, ButtonCellStyle, Sty
     using StyledControl::StyledControl;
 };
 
+// A push-button cell that draws in a rectangle of its own: the bounds less 5 points at
+// the left.
+struct NarrowDrawingCell : StyledButtonCell {
+    CGRect drawingRectForBounds(CGRect bounds) const override {
+        return {bounds.minX() + 5, bounds.minY(), bounds.width() - 5, bounds.height()};
+    }
+};
+
 TEST(StyledButtonCell, TitleAndImageAreCentredOnTheBoundsOrKeepTheirPlaceInTheInsetRectangle) {
     auto cell = make<RaisedTitleCell>();
     cell->setTitle("Apply");
@@ -338,9 +371,26 @@ TEST(StyledButtonCell, TitleAndImageAreCentredOnTheBoundsOrKeepTheirPlaceInTheIn
     cell->setImagePosition(NSCellImagePosition::imageLeft);
     const CGRect placed = cell->NSButtonCell::imageRectForBounds({0, 10, 100, 20});
     EXPECT_EQ(cell->imageRectForBounds(bounds), (CGRect{placed.minX(), 11, 8, 8}));
-    // An odd height centres on a half point, rounded away from zero: 15 − 4.5 → 11.
+    // An odd height centres on a half point, rounded away from zero: 15 − 4.5 → 11, and
+    // below the origin −5 − 4.5 → −10 (not −9, as rounding up or adding a half and
+    // flooring would give).
+    struct Centring {
+        const char* what;
+        CGRect bounds;
+        CGFloat height, y;
+    };
+    const Centring centrings[] = {
+        {"odd height above the origin", bounds, 9, 11},
+        {"odd height below the origin", {0, -20, 100, 30}, 9, -10},
+        {"even height below the origin", {0, -20, 100, 30}, 8, -9},
+        {"even height, bounds on a half point below the origin", {0, -20.5, 100, 30}, 8, -10},
+    };
+    for (const Centring& c : centrings) {
+        SCOPED_TRACE(c.what);
+        cell->setImage(NSImage::blank({8, c.height}));
+        EXPECT_EQ(cell->imageRectForBounds(c.bounds).minY(), c.y);
+    }
     cell->setImage(NSImage::blank({8, 9}));
-    EXPECT_EQ(cell->imageRectForBounds(bounds).minY(), 11);
     // Centred across on a half point, the inherited rectangle is snapped outward.
     cell->setImage(NSImage::blank({9, 8}));
     cell->setImagePosition(NSCellImagePosition::imageOverlaps);
@@ -350,6 +400,16 @@ TEST(StyledButtonCell, TitleAndImageAreCentredOnTheBoundsOrKeepTheirPlaceInTheIn
               (CGRect{across.minX(), 11, across.width(), 8}.integral()));
     cell->setImagePosition(NSCellImagePosition::imageOnly);
     EXPECT_EQ(cell->imageRectForBounds(bounds), (CGRect{0, 10, 100, 20}));
+    // Across, the image keeps the place the inherited rule gives it in the inset
+    // rectangle, not in the bounds: 6 more points at the left start it 6 points further
+    // left.
+    auto wide = make<WideImageCell>();
+    wide->setTitle("Apply");
+    wide->setImage(NSImage::blank({8, 8}));
+    wide->setImagePosition(NSCellImagePosition::imageLeft);
+    const CGRect widePlaced = wide->NSButtonCell::imageRectForBounds({-6, -6, 106, 36});
+    ASSERT_NE(widePlaced.minX(), wide->NSButtonCell::imageRectForBounds(bounds).minX());
+    EXPECT_EQ(wide->imageRectForBounds(bounds), (CGRect{widePlaced.minX(), 11, 8, 8}));
 
     // A bordered cell draws inside the edge insets and masks its focus ring on the whole
     // frame; a borderless one draws in, and masks, the bounds.
@@ -366,6 +426,25 @@ TEST(StyledButtonCell, TitleAndImageAreCentredOnTheBoundsOrKeepTheirPlaceInTheIn
     cell->setBezeled(false);
     EXPECT_EQ(cell->drawingRectForBounds(bounds), bounds);
     EXPECT_EQ(cell->focusRingMaskBounds(bounds, *button), bounds);
+    // The mask of a borderless cell is its drawing rectangle as the cell answers it, also
+    // where a subclass draws in one of its own; bordered or bezeled, the frame.
+    struct Masking {
+        const char* what;
+        bool bordered, bezeled;
+        CGRect mask;
+    };
+    const Masking maskings[] = {
+        {"borderless subclass", false, false, {5, 0, 95, 30}},
+        {"bordered subclass", true, false, bounds},
+        {"bezeled subclass", false, true, bounds},
+    };
+    auto narrow = make<NarrowDrawingCell>();
+    for (const Masking& c : maskings) {
+        SCOPED_TRACE(c.what);
+        narrow->setBordered(c.bordered);
+        narrow->setBezeled(c.bezeled);
+        EXPECT_EQ(narrow->focusRingMaskBounds(bounds, *button), c.mask);
+    }
     // The button's alignment insets stay the push button's own, whatever its cell's style.
     EXPECT_EQ(button->alignmentRectInsets(), StyledButtonCell::classStyle()->alignmentRectInsets());
 
@@ -418,6 +497,7 @@ TEST(StyledButton, SizesComeFromTheArtAndTheFixedWidth) {
         std::optional<CGFloat> fixedWidth;
         bool bordered;
         CGFloat width, height; // NaN: the cell's own
+        bool bezeled = false;
     };
     const CGFloat own = std::nan("");
     const Case cases[] = {
@@ -427,12 +507,15 @@ TEST(StyledButton, SizesComeFromTheArtAndTheFixedWidth) {
         {"fixed wider than the art", a.width + 100, true, a.width + 100 - dw, a.height - dh},
         {"borderless keeps the cell's size", std::nullopt, false, own, own},
         {"borderless with a fixed width", 200, false, 200, own},
+        // Only the border brings the art in: bezeled alone, the cell's size.
+        {"bezeled, borderless keeps the cell's size", std::nullopt, false, own, own, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto b = pushButton();
         b->fixedWidth = c.fixedWidth;
         b->setBordered(c.bordered);
+        b->cell()->setBezeled(c.bezeled);
         const CGSize cell = b->cell()->cellSize();
         const CGSize size = b->intrinsicContentSize();
         EXPECT_EQ(size.width, std::isnan(c.width) ? std::max(cell.width, c.bordered ? a.width : 0) -
@@ -1014,6 +1097,15 @@ TEST(QuarroPushButton, TheBezelOfARoundedButtonAndTheTitleKeepTheirFixedMargins)
     b->setImage(NSImage::blank({8, 8}));
     b->setImagePosition(NSCellImagePosition::imageOnly);
     EXPECT_EQ(cell->imageRectForBounds(bounds), bounds);
+    // Placed with a title, it keeps the inherited place across and is centred up and down
+    // on the bounds, a half point rounded away from zero: above the title the inherited
+    // rectangle sits high; centred, a 9-point image starts at 15 − 4.5 → 11.
+    b->setImage(NSImage::blank({8, 9}));
+    b->setImagePosition(NSCellImagePosition::imageAbove);
+    const CGRect above = cell->NSButtonCell::imageRectForBounds(bounds);
+    ASSERT_NE(above.minY(), 11);
+    EXPECT_EQ(cell->imageRectForBounds(bounds),
+              (CGRect{above.minX(), 11, above.width(), above.height()}.integral()));
     EXPECT_EQ(cell->highlightsBy(), NSCellStyleMask::none);
     // So does a cell made alone, before any button sets it up, as a text or image cell.
     EXPECT_EQ(make<QuarroPushButtonCell>()->highlightsBy(), NSCellStyleMask::none);
@@ -1144,9 +1236,69 @@ TEST(StyledButtonCell, TheTitleIsCentredInTheStylesFontAndCutShortAtTheTail) {
     boxStyle->setTextColor(boxColour);
 }
 
+// A push-button cell that builds its titles in a font and colour of its own, marked with
+// a trailing "!", and keeps the text, size and colour each was asked for.
+struct OwnTitleCell : StyledButtonCell {
+    struct Asked {
+        std::string text;
+        NSControlSize size;
+        std::shared_ptr<NSColor> color;
+    };
+    NSAttributedString attributedTitleString(const std::string& text, NSControlSize size,
+                                             std::shared_ptr<NSColor> color) const override {
+        asked.push_back({text, size, color});
+        return NSAttributedString(text + "!",
+                                  {NSFont::systemFont(21), NSColor::rgb(1, 0, 0),
+                                   NSTextAlignment::center, NSLineBreakMode::byTruncatingTail});
+    }
+    mutable std::vector<Asked> asked;
+};
+
+TEST(StyledButtonCell, TheTitleDrawnIsTheOneASubclassBuilds) {
+    // Drawing asks the cell's own builder for the title, with the text handed in, the
+    // cell's control size and the state's text colour, and draws what it answers, not a title built
+    // in its place.
+    const auto style = StyledButtonCell::classStyle();
+    struct Case {
+        const char* what;
+        bool enabled, pressed;
+        std::shared_ptr<NSColor> asked;
+    };
+    const Case cases[] = {
+        {"plain", true, false, style->textColor()},
+        {"pressed", true, true, style->highlightedTextColor()},
+        {"disabled", false, false, style->disabledTextColor()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto b = pushButton();
+        auto cell = make<OwnTitleCell>();
+        cell->setControlSize(NSControlSize::small);
+        b->setCell(cell);
+        b->setTitle("Apply");
+        b->setEnabled(c.enabled);
+        Scene s(b);
+        if (c.pressed)
+            s.h.press(s.middle());
+        const auto texts = s.h.texts();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].text, "Apply!");
+        EXPECT_EQ(texts[0].fontName, NSFont::systemFont(21)->fontName());
+        EXPECT_EQ(texts[0].fontSize, 21);
+        EXPECT_EQ(texts[0].color, NSColor::rgb(1, 0, 0)->cgColor());
+        ASSERT_FALSE(cell->asked.empty());
+        const OwnTitleCell::Asked& asked = cell->asked.back();
+        EXPECT_EQ(asked.text, "Apply");
+        EXPECT_EQ(asked.size, NSControlSize::small); // the cell's own size
+        ASSERT_TRUE(asked.color);
+        EXPECT_EQ(asked.color->cgColor(), c.asked->cgColor());
+    }
+}
+
 TEST(StyledButtonCell, DrawingATitleAnswersWithTheLineItWasDrawnIn) {
     // Both push-button cells hand back the inherited drawing's rectangle: a line of text
-    // centred on a frame taller than it, not the frame.
+    // centred on a frame taller than it, not the frame; and they draw the title and the
+    // image they are handed.
     struct Case {
         const char* what;
         std::shared_ptr<NSButtonCell> cell;
@@ -1171,6 +1323,14 @@ TEST(StyledButtonCell, DrawingATitleAnswersWithTheLineItWasDrawnIn) {
         for (const CGDisplayItem& item : context->displayItems(Kind::text))
             drawn.push_back(item.text);
         EXPECT_EQ(drawn, (std::vector<std::string>{"Apply", "Apply"}));
+
+        // So with the image: AppKit hands drawImage the one to show (the alternate one,
+        // say), and the cell draws that one, once, not the image it holds.
+        c.cell->setImage(TideglassResources::nsImage("corner-tool-more"));
+        c.cell->drawImage(TideglassResources::nsImage("organiser-icon-star"), frame, *view);
+        const auto images = context->displayItems(Kind::image);
+        ASSERT_EQ(images.size(), 1u);
+        EXPECT_EQ(images[0].imageName, "organiser-icon-star");
     }
 }
 
@@ -1243,6 +1403,15 @@ TEST(StyledButton, ABorderedButtonDrawsOnlyItsStylesArtAndItsTitle) {
         std::function<std::shared_ptr<NSButton>()> make;
         std::shared_ptr<ButtonCellStyle> style;
         bool art;
+        bool icon = false; // an image beside the title, drawn once between art and title
+    };
+    auto withIcon = [](auto makeOne) {
+        return [makeOne]() -> std::shared_ptr<NSButton> {
+            auto b = makeOne();
+            b->setImage(TideglassResources::nsImage("corner-tool-more"));
+            b->setImagePosition(NSCellImagePosition::imageLeft);
+            return b;
+        };
     };
     const Case cases[] = {
         {"push button", [] { return pushButton(); }, StyledButtonCell::classStyle(), true},
@@ -1251,6 +1420,10 @@ TEST(StyledButton, ABorderedButtonDrawsOnlyItsStylesArtAndItsTitle) {
          true},
         {"fixed-size button, no art", [] { return fixedSizeButton(); },
          QuarroPushButtonCell::classStyle(), false},
+        {"push button with an image", withIcon([] { return pushButton(); }),
+         StyledButtonCell::classStyle(), true, true},
+        {"fixed-size button with an image", withIcon([] { return fixedSizeButton(); }),
+         QuarroPushButtonCell::classStyle(), true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1261,8 +1434,12 @@ TEST(StyledButton, ABorderedButtonDrawsOnlyItsStylesArtAndItsTitle) {
         std::vector<Kind> kinds;
         for (const CGDisplayItem& item : s.h.drawnBy(*s.control))
             kinds.push_back(item.kind);
-        const std::vector<Kind> expected =
-            c.art ? std::vector<Kind>{Kind::image, Kind::text} : std::vector<Kind>{Kind::text};
+        std::vector<Kind> expected;
+        if (c.art)
+            expected.push_back(Kind::image);
+        if (c.icon)
+            expected.push_back(Kind::image);
+        expected.push_back(Kind::text);
         EXPECT_EQ(kinds, expected);
         c.style->setBezelImages(art);
     }
@@ -1324,6 +1501,34 @@ TEST(CellArt, TemplateArtIsDrawnAsATintedCopy) {
     EXPECT_EQ(cellArt(black)->cgImage().pixel(2, 2), (CGImage::Pixel{255, 255, 255, 217}));
 }
 
+TEST(StyledButton, TemplateBezelArtIsDrawnInTheControlTextColour) {
+    // Opaque black template art comes out of either push button's bezel in the system's
+    // control text colour (white at 0.85), whatever the styles' text colours.
+    struct Case {
+        const char* what;
+        std::shared_ptr<NSButtonCell> cell;
+        std::shared_ptr<ButtonCellStyle> style;
+    };
+    const Case cases[] = {
+        {"push button", make<StyledButtonCell>(), StyledButtonCell::classStyle()},
+        {"fixed-size push button", make<QuarroPushButtonCell>(),
+         QuarroPushButtonCell::classStyle()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const StateImages table = c.style->bezelImages();
+        c.style->setBezelImages({{State::default_, opaqueBlackTemplate({40, 30})}});
+        auto view = make<NSButton>(CGRect{0, 0, 40, 30});
+        auto context = CGContext::makeBitmap({40, 30});
+        {
+            NSGraphicsContext::Scope current(context);
+            c.cell->drawBezel({0, 0, 40, 30}, *view);
+        }
+        c.style->setBezelImages(table);
+        EXPECT_EQ(context->makeImage().pixel(20, 15), (CGImage::Pixel{255, 255, 255, 217}));
+    }
+}
+
 TEST(StyledButton, ArtIsUprightInAFlippedButton) {
     // The same bezel, where it is and the same way up, in a flipped button.
     Scene plain(pushButton());
@@ -1351,11 +1556,16 @@ TEST(StyledButton, ArtIsUprightInAFlippedButton) {
     }
 }
 
-// A flipped button that draws its cell in a frame 6 points below its top.
-struct LoweredFlippedButton : FlippedButton {
-    using FlippedButton::FlippedButton;
-    void drawRect(CGRect) override { cell()->drawWithFrame({0, 6, 90, 18}, *this); }
+// A flipped button of kind B that draws its cell in a frame 6 points below its top,
+// as wide as the button and 6 points shorter.
+template <class B> struct LoweredFlipped : Flipped<B> {
+    using Flipped<B>::Flipped;
+    void drawRect(CGRect) override {
+        const CGRect b = this->bounds();
+        this->cell()->drawWithFrame({0, 6, b.width(), b.height() - 6}, *this);
+    }
 };
+using LoweredFlippedButton = LoweredFlipped<StyledButton>;
 
 TEST(StyledButton, AFlippedButtonTurnsItsArtOverTheFramesHeightNotItsMaximumY) {
     // Turned over by translating by the frame's height (18), a frame at y 6 lands at
@@ -1373,6 +1583,17 @@ TEST(StyledButton, AFlippedButtonTurnsItsArtOverTheFramesHeightNotItsMaximumY) {
     auto drawn = image.h.image("corner-tool-more");
     ASSERT_TRUE(drawn);
     EXPECT_EQ(drawn->rect, (CGRect{43, 10 - 12, 24, 24}));
+
+    // The fixed-size button's rounded bezel shrinks the frame it is given, not one at the
+    // origin: (0, 6, 100, 24) less its margins is (4, 11, 92, 16), turned over the
+    // frame's height 24 to 24 − 27 = −3 in the button.
+    auto fixed = make<LoweredFlipped<QuarroPushButton>>(CGRect{10, 10, 100, 30});
+    fixed->setTitle("Apply");
+    fixed->setBezelStyle(NSBezelStyle::rounded);
+    Scene lowered(fixed);
+    auto shrunk = lowered.h.image("tgui-button");
+    ASSERT_TRUE(shrunk);
+    EXPECT_EQ(shrunk->rect, (CGRect{10 + 4, 10 - 3, 92, 16}));
 }
 
 TEST(StyledButton, AnInvalidButtonRingsInTheInvalidColour) {

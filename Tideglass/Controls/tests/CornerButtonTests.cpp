@@ -256,6 +256,18 @@ TEST(DarkHighlightButton, ItsImageDarkensWhilePressedOrDisabledAndItsCursorCover
     EXPECT_EQ(button->cursorRects()[0].rect, button->bounds());
     h.move({55, 55});
     EXPECT_EQ(NSCursor::current(), NSCursor::arrow());
+    // Its bounds moved off the origin, the rectangle still is the bounds, in the button's
+    // own coordinates, and still covers the button up to each corner.
+    button->setBoundsOrigin({5, 7});
+    h.window->invalidateCursorRects(*button);
+    for (const CGPoint corner :
+         {CGPoint{at.minX() + 0.5, at.minY() + 0.5}, CGPoint{at.maxX() - 0.5, at.maxY() - 0.5}}) {
+        h.move({55, 55});
+        h.move(corner);
+        EXPECT_EQ(NSCursor::current(), NSCursor::pointingHand());
+    }
+    ASSERT_EQ(button->cursorRects().size(), 1u);
+    EXPECT_EQ(button->cursorRects()[0].rect, (CGRect{5, 7, 30, 30}));
 }
 
 } // namespace

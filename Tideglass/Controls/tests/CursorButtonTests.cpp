@@ -259,6 +259,17 @@ TEST(PopUpCyclingButtonCell, ItsImageDimsOnlyWhilePressed) {
 
 using FlippedButton = Flipped<NSButton>;
 
+// A cell of kind Cell whose image rectangle lies 7 points left of and 3 above the
+// inherited one.
+template <class Cell> struct ShiftedImageCell : Cell {
+    CGRect imageRectForBounds(CGRect bounds) const override {
+        CGRect r = Cell::imageRectForBounds(bounds);
+        r.origin.x -= 7;
+        r.origin.y += 3;
+        return r;
+    }
+};
+
 TEST(PopUpCyclingButtonCell, ItAndTheDarkHighlightCellDrawTheImageInTheImageRectOfTheirFrame) {
     // Given a frame larger than the image, each cell draws the image at its own size
     // where its image rectangle for that frame puts it, not stretched over the frame.
@@ -267,8 +278,12 @@ TEST(PopUpCyclingButtonCell, ItAndTheDarkHighlightCellDrawTheImageInTheImageRect
         const char* what;
         std::shared_ptr<NSButtonCell> cell;
     };
-    const Case cases[] = {{"pop-up cycling cell", make<PopUpCyclingButtonCell>()},
-                          {"dark-highlight cell", make<DarkHighlightButtonCell>()}};
+    // A subclass's image rectangle is the one its image is drawn in.
+    const Case cases[] = {
+        {"pop-up cycling cell", make<PopUpCyclingButtonCell>()},
+        {"dark-highlight cell", make<DarkHighlightButtonCell>()},
+        {"pop-up cycling cell, shifted image", make<ShiftedImageCell<PopUpCyclingButtonCell>>()},
+        {"dark-highlight cell, shifted image", make<ShiftedImageCell<DarkHighlightButtonCell>>()}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto image = NSImage::named("cursor-cycle");
