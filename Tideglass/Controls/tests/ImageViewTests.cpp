@@ -49,6 +49,17 @@ TEST(ClickableImageView, OneClickSendsOneValueAlsoInAWindowThatIsNotKey) {
     // Its recogniser holds back no press: the view sees its own mouse-down and mouse-up.
     ASSERT_EQ(s.view->gestureRecognizers().size(), 1u);
     EXPECT_FALSE(s.view->gestureRecognizers()[0]->delaysPrimaryMouseButtonEvents);
+    // The recogniser is made once: every later read answers with the one added to the
+    // view.
+    struct Exposed : ClickableImageView {
+        using ClickableImageView::ClickableImageView;
+        using ClickableImageView::clickGestureRecognizer;
+    };
+    auto exposed = make<Exposed>(CGRect{0, 0, 16, 16});
+    ASSERT_EQ(exposed->gestureRecognizers().size(), 1u);
+    const auto added = exposed->gestureRecognizers()[0];
+    EXPECT_EQ(exposed->clickGestureRecognizer(), added);
+    EXPECT_EQ(exposed->clickGestureRecognizer(), added);
 
     // A press dragged away is no click.
     s.h.dragFromTo(s.h.centre(*s.view), {100, 70});
