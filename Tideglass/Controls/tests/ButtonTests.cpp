@@ -669,6 +669,7 @@ struct AnsweringBox : StyledCheckBoxCell {
     std::optional<bool> enabled;
     std::optional<NSControlSize> size;
     std::optional<S> stateAnswer;
+    std::shared_ptr<ButtonCellStyle> ownStyle;
     std::vector<CGRect> imageFrames;
     std::vector<std::pair<std::string, CGRect>> titles;
     mutable std::vector<NSControlSize> measuredAt;
@@ -695,6 +696,9 @@ struct AnsweringBox : StyledCheckBoxCell {
     }
     StateValue state() const override {
         return stateAnswer ? *stateAnswer : StyledCheckBoxCell::state();
+    }
+    std::shared_ptr<ButtonCellStyle> style() const override {
+        return ownStyle ? ownStyle : StyledCheckBoxCell::style();
     }
     NSAttributedString attributedTitleString(const std::string& text, NSControlSize at,
                                              std::shared_ptr<NSColor> color) const override {
@@ -775,6 +779,12 @@ TEST(StyledCheckBox, ItsStepsTakeWhatASubclassAnswers) {
              ASSERT_EQ(d.images.size(), 1u);
              EXPECT_DOUBLE_EQ(d.images[0].alpha, 0.5);
          }},
+        {"a style that is not a check box's: no box drawn, nor the cell's image",
+         [](AnsweringBox& c) {
+             c.ownStyle = std::make_shared<ButtonCellStyle>();
+             c.setImage(TideglassResources::nsImage("corner-tool-more"));
+         },
+         [](AnsweringBox&, NSButton&, const Drawn& d) { EXPECT_TRUE(d.images.empty()); }},
         {"its control size: the title measured at it",
          [](AnsweringBox& c) { c.size = NSControlSize::mini; },
          [&](AnsweringBox& c, NSButton&, const Drawn&) {
@@ -814,6 +824,13 @@ TEST(StyledCheckBox, ItsStepsTakeWhatASubclassAnswers) {
         c.expect(*cell, *box,
                  Drawn{context->displayItems(Kind::image), context->displayItems(Kind::text)});
     }
+    // Holding a cell that is not a check box's, the control's ring mask is that cell's.
+    auto box = checkBox();
+    auto push = make<StyledButtonCell>();
+    push->setBordered(false);
+    box->setCell(push);
+    EXPECT_EQ(box->focusRingMaskBounds(), push->focusRingMaskBounds(box->bounds(), *box));
+    EXPECT_EQ(box->focusRingMaskBounds(), box->bounds());
 }
 TEST(StyledCheckBox, ItsTitleIsDrawnInTheTitleRectangleAndNothingWithoutOne) {
     Scene s(checkBox());
