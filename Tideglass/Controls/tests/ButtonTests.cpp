@@ -664,7 +664,8 @@ TEST(StyledCheckBox, TheBoxIsDrawnFirstInTheImageRectangleOfTheFrameItIsGiven) {
 // A check-box cell whose getters answer what a case sets (its own answers otherwise),
 // recording what its drawing and measuring steps are handed.
 struct AnsweringBox : StyledCheckBoxCell {
-    std::optional<CGRect> imageRect, titleRect, ringMask;
+    std::optional<CGRect> imageRect, titleRect, ringMask, drawingRect;
+    std::optional<StyledControlState> shows;
     std::optional<std::string> titleText, attributedText;
     std::optional<bool> enabled;
     std::optional<NSControlSize> size;
@@ -679,6 +680,12 @@ struct AnsweringBox : StyledCheckBoxCell {
     }
     CGRect titleRectForBounds(CGRect bounds) const override {
         return titleRect ? *titleRect : StyledCheckBoxCell::titleRectForBounds(bounds);
+    }
+    CGRect drawingRectForBounds(CGRect bounds) const override {
+        return drawingRect ? *drawingRect : StyledCheckBoxCell::drawingRectForBounds(bounds);
+    }
+    StyledControlState controlState() const override {
+        return shows ? *shows : StyledCheckBoxCell::controlState();
     }
     CGRect focusRingMaskBounds(CGRect frame, NSView& controlView) const override {
         return ringMask ? *ringMask : StyledCheckBoxCell::focusRingMaskBounds(frame, controlView);
@@ -740,6 +747,19 @@ TEST(StyledCheckBox, ItsStepsTakeWhatASubclassAnswers) {
              EXPECT_EQ(d.images[0].rect.size, (CGSize{10, 10}));
              EXPECT_EQ(c.focusRingMaskBounds(frame, box), (CGRect{50, 1, 10, 10}));
              EXPECT_EQ(box.focusRingMaskBounds(), (CGRect{50, 1, 10, 10}));
+         }},
+        {"its drawing rectangle: the box centred on that one's mid-line",
+         [](AnsweringBox& c) {
+             c.drawingRect = CGRect{0, 40, 100, 20};
+         },
+         [&](AnsweringBox& c, NSButton&, const Drawn&) {
+             EXPECT_EQ(c.imageRectForBounds(frame), (CGRect{-2, 42, 16, 16}));
+         }},
+        {"its control state: the box of that state drawn",
+         [](AnsweringBox& c) { c.shows = State::default_ | State::on; },
+         [](AnsweringBox&, NSButton&, const Drawn& d) {
+             ASSERT_EQ(d.images.size(), 1u);
+             EXPECT_EQ(d.images[0].imageName, "tgui-checkbox-on");
          }},
         {"its title rectangle: the title drawn there, once",
          [](AnsweringBox& c) {
