@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <typeindex>
 
 using namespace Tideglass;
 using namespace Tideglass::Testing;
@@ -281,8 +282,17 @@ TEST(StyledFlippedView, LaysOutFromTheTopLeftOnTheBackgroundColour) {
     ASSERT_FALSE(fills.empty());
     EXPECT_EQ(fills[0].rect, (CGRect{0, 0, 100, 60}));
     EXPECT_EQ(fills[0].color, TideglassResources::nsColor("Background/Normal")->cgColor());
-    // The view's style is the class style, the one value for the whole process.
+    // The view's style is the class style, the one value for the whole process: a plain
+    // base style with its defaults.
     EXPECT_EQ(view->style(), StyledFlippedView::classStyle());
+    const auto style = StyledFlippedView::classStyle();
+    EXPECT_EQ(std::type_index(typeid(*style)), std::type_index(typeid(BaseStyle)));
+    EXPECT_EQ(style->appearanceName(), std::optional<std::string>(NSAppearanceName::darkAqua));
+    EXPECT_EQ(style->backgroundStyle(), NSBackgroundStyle::emphasized);
+    EXPECT_EQ(style->interiorBackgroundStyle(), NSBackgroundStyle::emphasized);
+    EXPECT_FALSE(style->opaque());
+    EXPECT_EQ(style->backgroundColor()->cgColor(),
+              TideglassResources::nsColor("Background/Normal")->cgColor());
 
     // A style set later colours the views made afterwards only.
     auto original = StyledFlippedView::classStyle();
