@@ -729,6 +729,7 @@ TEST(StyledCheckBox, ItsStepsTakeWhatASubclassAnswers) {
     const CGRect frame{30, 5, 120, 20};
     struct Drawn {
         std::vector<CGDisplayItem> images, texts;
+        std::shared_ptr<CGContext> context;
     };
     struct Case {
         const char* what;
@@ -805,6 +806,19 @@ TEST(StyledCheckBox, ItsStepsTakeWhatASubclassAnswers) {
              c.setImage(TideglassResources::nsImage("corner-tool-more"));
          },
          [](AnsweringBox&, NSButton&, const Drawn& d) { EXPECT_TRUE(d.images.empty()); }},
+        {"template art in its style: the box tinted in the control text colour",
+         [](AnsweringBox& c) {
+             auto own = std::make_shared<CheckBoxCellStyle>();
+             own->setButtonImages({{State::default_, opaqueBlackTemplate({16, 16})}});
+             c.ownStyle = own;
+         },
+         [](AnsweringBox&, NSButton&, const Drawn& d) {
+             ASSERT_EQ(d.images.size(), 1u);
+             const CGRect at = d.images[0].rect;
+             const auto pixel = d.context->makeImage().pixel(at.midX(), at.midY());
+             EXPECT_EQ(pixel.a, 217);
+             EXPECT_EQ(pixel.r, 255);
+         }},
         {"its control size: the title measured at it",
          [](AnsweringBox& c) { c.size = NSControlSize::mini; },
          [&](AnsweringBox& c, NSButton&, const Drawn&) {
@@ -841,8 +855,9 @@ TEST(StyledCheckBox, ItsStepsTakeWhatASubclassAnswers) {
             NSGraphicsContext::Scope current(context);
             cell->drawInteriorWithFrame(frame, *box);
         }
-        c.expect(*cell, *box,
-                 Drawn{context->displayItems(Kind::image), context->displayItems(Kind::text)});
+        c.expect(
+            *cell, *box,
+            Drawn{context->displayItems(Kind::image), context->displayItems(Kind::text), context});
     }
     // Holding a cell that is not a check box's, the control's ring mask is that cell's.
     auto box = checkBox();
