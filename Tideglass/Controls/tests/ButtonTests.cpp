@@ -826,7 +826,7 @@ TEST(StyledCheckBox, ItsStepsTakeWhatASubclassAnswers) {
              c.titleRectForBounds(frame);
              EXPECT_EQ(c.measuredAt, (std::vector<NSControlSize>{NSControlSize::mini}));
          }},
-        {"its own ring mask: the control's ring goes there",
+        {"its own ring mask: the control's mask is that one",
          [](AnsweringBox& c) {
              c.ringMask = CGRect{3, 4, 5, 6};
          },
@@ -867,6 +867,7 @@ TEST(StyledCheckBox, ItsStepsTakeWhatASubclassAnswers) {
     EXPECT_EQ(box->focusRingMaskBounds(), push->focusRingMaskBounds(box->bounds(), *box));
     EXPECT_EQ(box->focusRingMaskBounds(), box->bounds());
 }
+
 TEST(StyledCheckBox, ItsTitleIsDrawnInTheTitleRectangleAndNothingWithoutOne) {
     Scene s(checkBox());
     auto cell = cellOf<StyledCheckBoxCell>(*s.control);
