@@ -196,6 +196,18 @@ TEST(ClickableImageView, EveryPairFocusesItsOwnControl) {
         s.h.click(s.h.centre(*s.view));
         EXPECT_TRUE(hasKeyboardFocus(*s.field));
     }
+    // A later call adds to the caller's set: the pairs made before still act.
+    auto top = make<ClickableImageView>(CGRect{0, 0, 16, 16});
+    auto topField = make<NSTextField>(CGRect{50, 0, 60, 18});
+    topField->setEditable(true);
+    s.h.window->contentView()->addSubview(top);
+    s.h.window->contentView()->addSubview(topField);
+    ClickableImageView::makeFirstResponderOnClick({{top, topField}}, s.cancellables);
+    EXPECT_EQ(s.cancellables.size(), 3u);
+    s.h.click(s.h.centre(*top));
+    EXPECT_TRUE(hasKeyboardFocus(*topField));
+    s.h.click(s.h.centre(*lower));
+    EXPECT_TRUE(hasKeyboardFocus(*lowerField));
 }
 
 TEST(ClickableImageView, APairKeepsNoControlAliveAndIgnoresOneWithoutAWindow) {
