@@ -963,15 +963,7 @@ TEST(StyledCheckBox, ClicksGoBetweenOnAndOffAndTheStarDimsWhileHeld) {
 }
 
 TEST(StyledCheckBox, AStarDimsBeforeItsPressIsTrackedAndComesBackWhenTrackingEnds) {
-    // Every alpha the star is given, in order.
-    struct Recording : FavouriteCheckBox {
-        using FavouriteCheckBox::FavouriteCheckBox;
-        std::vector<CGFloat> alphas;
-        void setAlphaValue(CGFloat alpha) override {
-            alphas.push_back(alpha);
-            FavouriteCheckBox::setAlphaValue(alpha);
-        }
-    };
+    using Recording = AlphaRecording<FavouriteCheckBox>;
     struct Case {
         const char* what;
         bool enabled;

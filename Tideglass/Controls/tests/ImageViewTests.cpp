@@ -138,6 +138,31 @@ TEST(ClickableImageView, PassesThePressOnBeforeDimmingAndTheReleaseBeforeRestori
     EXPECT_EQ(view->alphaValue(), 1);
 }
 
+TEST(ClickableImageView, DimsAndRestoresThroughTheAlphaSetterASubclassOverrides) {
+    struct Case {
+        const char* what;
+        bool enabled;
+        std::vector<CGFloat> pressed, released;
+    };
+    const Case cases[] = {
+        {"enabled: dimmed, then back", true, {0.5}, {0.5, 1.0}},
+        {"disabled: left alone", false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunLoopTestScope scope;
+        auto view = make<AlphaRecording<ClickableImageView>>(CGRect{20, 20, 16, 16});
+        view->setImage(TideglassResources::nsImage("cursor-trackingslider"));
+        view->setEnabled(c.enabled);
+        auto h = ControlHarness::holding(view, {120, 80});
+        view->alphas.clear();
+        h.press(h.centre(*view));
+        EXPECT_EQ(view->alphas, c.pressed);
+        h.release(h.centre(*view));
+        EXPECT_EQ(view->alphas, c.released);
+    }
+}
+
 // An image view paired with a text field beside it, in a window that is not key.
 struct PairScene : ImageScene {
     std::shared_ptr<NSTextField> field = make<NSTextField>(CGRect{50, 20, 60, 22});
