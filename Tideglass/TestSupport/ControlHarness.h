@@ -73,6 +73,16 @@ template <class V> struct Flipped : V {
     bool isFlipped() const override { return true; }
 };
 
+// A view or control of class V that records every alpha it is given, in order.
+template <class V> struct AlphaRecording : V {
+    using V::V;
+    std::vector<CGFloat> alphas;
+    void setAlphaValue(CGFloat alpha) override {
+        alphas.push_back(alpha);
+        V::setAlphaValue(alpha);
+    }
+};
+
 class ControlHarness {
   public:
     using Type = NSEvent::Type;

@@ -744,6 +744,213 @@ TEST(StyledCheckBox, TheBoxIsDrawnFirstInTheImageRectangleOfTheFrameItIsGiven) {
     EXPECT_EQ(handed->frames, (std::vector<CGRect>{handed->imageRectForBounds(frame)}));
 }
 
+// A check-box cell whose getters answer what a case sets (its own answers otherwise),
+// recording what its drawing and measuring steps are handed.
+struct AnsweringBox : StyledCheckBoxCell {
+    std::optional<CGRect> imageRect, titleRect, ringMask, drawingRect;
+    std::optional<StyledControlState> shows;
+    std::optional<std::string> titleText, attributedText;
+    std::optional<bool> enabled;
+    std::optional<NSControlSize> size;
+    std::optional<S> stateAnswer;
+    std::shared_ptr<ButtonCellStyle> ownStyle;
+    std::vector<CGRect> imageFrames;
+    std::vector<std::pair<std::string, CGRect>> titles;
+    mutable std::vector<NSControlSize> measuredAt;
+
+    CGRect imageRectForBounds(CGRect bounds) const override {
+        return imageRect ? *imageRect : StyledCheckBoxCell::imageRectForBounds(bounds);
+    }
+    CGRect titleRectForBounds(CGRect bounds) const override {
+        return titleRect ? *titleRect : StyledCheckBoxCell::titleRectForBounds(bounds);
+    }
+    CGRect drawingRectForBounds(CGRect bounds) const override {
+        return drawingRect ? *drawingRect : StyledCheckBoxCell::drawingRectForBounds(bounds);
+    }
+    StyledControlState controlState() const override {
+        return shows ? *shows : StyledCheckBoxCell::controlState();
+    }
+    CGRect focusRingMaskBounds(CGRect frame, NSView& controlView) const override {
+        return ringMask ? *ringMask : StyledCheckBoxCell::focusRingMaskBounds(frame, controlView);
+    }
+    const std::string& title() const override {
+        return titleText ? *titleText : StyledCheckBoxCell::title();
+    }
+    NSAttributedString attributedTitle() const override {
+        return attributedText ? NSAttributedString(*attributedText)
+                              : StyledCheckBoxCell::attributedTitle();
+    }
+    bool isEnabled() const override { return enabled ? *enabled : StyledCheckBoxCell::isEnabled(); }
+    NSControlSize controlSize() const override {
+        return size ? *size : StyledCheckBoxCell::controlSize();
+    }
+    StateValue state() const override {
+        return stateAnswer ? *stateAnswer : StyledCheckBoxCell::state();
+    }
+    std::shared_ptr<ButtonCellStyle> style() const override {
+        return ownStyle ? ownStyle : StyledCheckBoxCell::style();
+    }
+    NSAttributedString attributedTitleString(const std::string& text, NSControlSize at,
+                                             std::shared_ptr<NSColor> color) const override {
+        measuredAt.push_back(at);
+        return StyledCheckBoxCell::attributedTitleString(text, at, std::move(color));
+    }
+    void drawImage(const std::shared_ptr<NSImage>& image, CGRect frame,
+                   NSView& controlView) override {
+        imageFrames.push_back(frame);
+        StyledCheckBoxCell::drawImage(image, frame, controlView);
+    }
+    CGRect drawTitle(const NSAttributedString& text, CGRect frame, NSView& controlView) override {
+        titles.emplace_back(text.string(), frame);
+        return StyledCheckBoxCell::drawTitle(text, frame, controlView);
+    }
+};
+
+TEST(StyledCheckBox, ItsStepsTakeWhatASubclassAnswers) {
+    // Each step reads the cell's own getters, not the check box's answers behind them: a
+    // subclass that answers otherwise moves, dims, retitles or re-sizes what is drawn.
+    const CGRect frame{30, 5, 120, 20};
+    struct Drawn {
+        std::vector<CGDisplayItem> images, texts;
+        std::shared_ptr<CGContext> context;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(AnsweringBox&)> answer;
+        std::function<void(AnsweringBox&, NSButton&, const Drawn&)> expect;
+    };
+    const Case cases[] = {
+        {"its image rectangle: the box drawn there, handed to drawImage and ringed",
+         [](AnsweringBox& c) {
+             c.imageRect = CGRect{50, 1, 10, 10};
+         },
+         [&](AnsweringBox& c, NSButton& box, const Drawn& d) {
+             EXPECT_EQ(c.imageFrames, (std::vector<CGRect>{{50, 1, 10, 10}}));
+             ASSERT_EQ(d.images.size(), 1u);
+             EXPECT_EQ(d.images[0].rect.minX(), 50);
+             EXPECT_EQ(d.images[0].rect.size, (CGSize{10, 10}));
+             EXPECT_EQ(c.focusRingMaskBounds(frame, box), (CGRect{50, 1, 10, 10}));
+             EXPECT_EQ(box.focusRingMaskBounds(), (CGRect{50, 1, 10, 10}));
+         }},
+        {"its drawing rectangle: the box centred on that one's mid-line",
+         [](AnsweringBox& c) {
+             c.drawingRect = CGRect{0, 40, 100, 20};
+         },
+         [&](AnsweringBox& c, NSButton&, const Drawn&) {
+             EXPECT_EQ(c.imageRectForBounds(frame), (CGRect{-2, 42, 16, 16}));
+         }},
+        {"its control state: the box of that state drawn",
+         [](AnsweringBox& c) { c.shows = State::default_ | State::on; },
+         [](AnsweringBox&, NSButton&, const Drawn& d) {
+             ASSERT_EQ(d.images.size(), 1u);
+             EXPECT_EQ(d.images[0].imageName, "tgui-checkbox-on");
+         }},
+        {"its title rectangle: the title drawn there, once",
+         [](AnsweringBox& c) {
+             c.titleRect = CGRect{40, 2, 60, 15};
+         },
+         [](AnsweringBox& c, NSButton&, const Drawn&) {
+             EXPECT_EQ(c.titles,
+                       (std::vector<std::pair<std::string, CGRect>>{{"Sync", {40, 2, 60, 15}}}));
+         }},
+        {"its attributed title: that one drawn", [](AnsweringBox& c) { c.attributedText = "Keep"; },
+         [&](AnsweringBox& c, NSButton&, const Drawn& d) {
+             ASSERT_EQ(c.titles.size(), 1u);
+             EXPECT_EQ(c.titles[0].first, "Keep");
+             EXPECT_EQ(c.titles[0].second, c.titleRectForBounds(frame));
+             ASSERT_EQ(d.texts.size(), 1u);
+             EXPECT_EQ(d.texts[0].text, "Keep");
+         }},
+        {"its title where none is set: drawn, and measured for its rectangle",
+         [](AnsweringBox& c) {
+             c.setTitle("");
+             c.titleText = "Sync";
+         },
+         [&](AnsweringBox& c, NSButton&, const Drawn&) {
+             EXPECT_EQ(c.titles.size(), 1u);
+             const CGSize text = c.attributedTitleString("Sync", c.controlSize(), nullptr).size();
+             EXPECT_EQ(c.titleRectForBounds(frame).width(), std::ceil(text.width));
+         }},
+        {"no title of its own where one is set: none drawn",
+         [](AnsweringBox& c) { c.titleText = ""; },
+         [](AnsweringBox& c, NSButton&, const Drawn& d) {
+             EXPECT_TRUE(c.titles.empty());
+             EXPECT_TRUE(d.texts.empty());
+         }},
+        {"disabled by its own answer: the box at half strength",
+         [](AnsweringBox& c) { c.enabled = false; },
+         [](AnsweringBox&, NSButton&, const Drawn& d) {
+             ASSERT_EQ(d.images.size(), 1u);
+             EXPECT_DOUBLE_EQ(d.images[0].alpha, 0.5);
+         }},
+        {"a style that is not a check box's: no box drawn, nor the cell's image",
+         [](AnsweringBox& c) {
+             c.ownStyle = std::make_shared<ButtonCellStyle>();
+             c.setImage(TideglassResources::nsImage("corner-tool-more"));
+         },
+         [](AnsweringBox&, NSButton&, const Drawn& d) { EXPECT_TRUE(d.images.empty()); }},
+        {"template art in its style: the box tinted in the control text colour",
+         [](AnsweringBox& c) {
+             auto own = std::make_shared<CheckBoxCellStyle>();
+             own->setButtonImages({{State::default_, opaqueBlackTemplate({16, 16})}});
+             c.ownStyle = own;
+         },
+         [](AnsweringBox&, NSButton&, const Drawn& d) {
+             ASSERT_EQ(d.images.size(), 1u);
+             const CGRect at = d.images[0].rect;
+             const auto pixel = d.context->makeImage().pixel(at.midX(), at.midY());
+             EXPECT_EQ(pixel.a, 217);
+             EXPECT_EQ(pixel.r, 255);
+         }},
+        {"its control size: the title measured at it",
+         [](AnsweringBox& c) { c.size = NSControlSize::mini; },
+         [&](AnsweringBox& c, NSButton&, const Drawn&) {
+             c.measuredAt.clear();
+             c.titleRectForBounds(frame);
+             EXPECT_EQ(c.measuredAt, (std::vector<NSControlSize>{NSControlSize::mini}));
+         }},
+        {"its own ring mask: the control's mask is that one",
+         [](AnsweringBox& c) {
+             c.ringMask = CGRect{3, 4, 5, 6};
+         },
+         [](AnsweringBox&, NSButton& box, const Drawn&) {
+             EXPECT_EQ(box.focusRingMaskBounds(), (CGRect{3, 4, 5, 6}));
+         }},
+        {"on by its own answer, off as stored: the next state is off",
+         [](AnsweringBox& c) { c.stateAnswer = S::on; },
+         [](AnsweringBox& c, NSButton&, const Drawn&) { EXPECT_EQ(c.nextState(), S::off); }},
+        {"off by its own answer, on as stored: the next state is on",
+         [](AnsweringBox& c) {
+             c.setState(S::on);
+             c.stateAnswer = S::off;
+         },
+         [](AnsweringBox& c, NSButton&, const Drawn&) { EXPECT_EQ(c.nextState(), S::on); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto box = checkBox();
+        auto cell = make<AnsweringBox>();
+        cell->setTitle("Sync");
+        box->setCell(cell);
+        c.answer(*cell);
+        auto context = CGContext::makeBitmap({160, 60}, {.recordsDisplayList = true});
+        {
+            NSGraphicsContext::Scope current(context);
+            cell->drawInteriorWithFrame(frame, *box);
+        }
+        c.expect(
+            *cell, *box,
+            Drawn{context->displayItems(Kind::image), context->displayItems(Kind::text), context});
+    }
+    // Holding a cell that is not a check box's, the control's ring mask is that cell's.
+    auto box = checkBox();
+    auto push = make<StyledButtonCell>();
+    push->setBordered(false);
+    box->setCell(push);
+    EXPECT_EQ(box->focusRingMaskBounds(), push->focusRingMaskBounds(box->bounds(), *box));
+    EXPECT_EQ(box->focusRingMaskBounds(), box->bounds());
+}
+
 TEST(StyledCheckBox, ItsTitleIsDrawnInTheTitleRectangleAndNothingWithoutOne) {
     Scene s(checkBox());
     auto cell = cellOf<StyledCheckBoxCell>(*s.control);
@@ -839,15 +1046,7 @@ TEST(StyledCheckBox, ClicksGoBetweenOnAndOffAndTheStarDimsWhileHeld) {
 }
 
 TEST(StyledCheckBox, AStarDimsBeforeItsPressIsTrackedAndComesBackWhenTrackingEnds) {
-    // Every alpha the star is given, in order.
-    struct Recording : FavouriteCheckBox {
-        using FavouriteCheckBox::FavouriteCheckBox;
-        std::vector<CGFloat> alphas;
-        void setAlphaValue(CGFloat alpha) override {
-            alphas.push_back(alpha);
-            FavouriteCheckBox::setAlphaValue(alpha);
-        }
-    };
+    using Recording = AlphaRecording<FavouriteCheckBox>;
     struct Case {
         const char* what;
         bool enabled;
@@ -888,6 +1087,27 @@ TEST(StyledCheckBox, AStarsImagesAreTheTableEntriesNotTheStylesLookup) {
     auto nameOf = [](const std::shared_ptr<NSImage>& i) { return i ? i->name() : "(none)"; };
     EXPECT_EQ(nameOf(cell->image()), "organiser-icon-star-empty");
     EXPECT_EQ(nameOf(cell->alternateImage()), "organiser-icon-star");
+    // All of it is read from the style the cell answers with, not the class's: that
+    // style's table for the images, its lookup (24-point art) for the box's size.
+    cell->lookup->setButtonImages({{State::default_, TideglassResources::nsImage("tgui-checkbox")},
+                                   {State::on, TideglassResources::nsImage("tgui-checkbox-on")}});
+    EXPECT_EQ(nameOf(cell->image()), "tgui-checkbox");
+    EXPECT_EQ(nameOf(cell->alternateImage()), "tgui-checkbox-on");
+    EXPECT_EQ(cell->imageSize(), (CGSize{24, 24}));
+    // The box's size follows the state the cell answers with: a cell that says it is on
+    // is as large as its on art, though its state was never set.
+    struct SaysOn : FavouriteCheckBoxCell {
+        StyledControlState controlState() const override { return State::default_ | State::on; }
+        std::shared_ptr<FamilyStyle> style() const override { return own; }
+        std::shared_ptr<FavouriteCheckBoxCellStyle> own = [] {
+            auto s = std::make_shared<FavouriteCheckBoxCellStyle>();
+            s->setButtonImages(
+                {{State::default_, TideglassResources::nsImage("organiser-icon-star-empty")},
+                 {State::on, NSImage::blank({20, 12})}});
+            return s;
+        }();
+    };
+    EXPECT_EQ(make<SaysOn>()->imageSize(), (CGSize{20, 12}));
 }
 
 TEST(StyledButton, TheLibrarysRingShowsOnlyWithFocusInTheKeyWindow) {

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <typeindex>
 
 using namespace Tideglass;
 using namespace Tideglass::Testing;
@@ -49,6 +50,17 @@ TEST(ClickableImageView, OneClickSendsOneValueAlsoInAWindowThatIsNotKey) {
     // Its recogniser holds back no press: the view sees its own mouse-down and mouse-up.
     ASSERT_EQ(s.view->gestureRecognizers().size(), 1u);
     EXPECT_FALSE(s.view->gestureRecognizers()[0]->delaysPrimaryMouseButtonEvents);
+    // The recogniser is made once: every later read answers with the one added to the
+    // view.
+    struct Exposed : ClickableImageView {
+        using ClickableImageView::ClickableImageView;
+        using ClickableImageView::clickGestureRecognizer;
+    };
+    auto exposed = make<Exposed>(CGRect{0, 0, 16, 16});
+    ASSERT_EQ(exposed->gestureRecognizers().size(), 1u);
+    const auto added = exposed->gestureRecognizers()[0];
+    EXPECT_EQ(exposed->clickGestureRecognizer(), added);
+    EXPECT_EQ(exposed->clickGestureRecognizer(), added);
 
     // A press dragged away is no click.
     s.h.dragFromTo(s.h.centre(*s.view), {100, 70});
@@ -126,6 +138,31 @@ TEST(ClickableImageView, PassesThePressOnBeforeDimmingAndTheReleaseBeforeRestori
     EXPECT_EQ(view->alphaValue(), 1);
 }
 
+TEST(ClickableImageView, DimsAndRestoresThroughTheAlphaSetterASubclassOverrides) {
+    struct Case {
+        const char* what;
+        bool enabled;
+        std::vector<CGFloat> pressed, released;
+    };
+    const Case cases[] = {
+        {"enabled: dimmed, then back", true, {0.5}, {0.5, 1.0}},
+        {"disabled: left alone", false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunLoopTestScope scope;
+        auto view = make<AlphaRecording<ClickableImageView>>(CGRect{20, 20, 16, 16});
+        view->setImage(TideglassResources::nsImage("cursor-trackingslider"));
+        view->setEnabled(c.enabled);
+        auto h = ControlHarness::holding(view, {120, 80});
+        view->alphas.clear();
+        h.press(h.centre(*view));
+        EXPECT_EQ(view->alphas, c.pressed);
+        h.release(h.centre(*view));
+        EXPECT_EQ(view->alphas, c.released);
+    }
+}
+
 // An image view paired with a text field beside it, in a window that is not key.
 struct PairScene : ImageScene {
     std::shared_ptr<NSTextField> field = make<NSTextField>(CGRect{50, 20, 60, 22});
@@ -184,6 +221,18 @@ TEST(ClickableImageView, EveryPairFocusesItsOwnControl) {
         s.h.click(s.h.centre(*s.view));
         EXPECT_TRUE(hasKeyboardFocus(*s.field));
     }
+    // A later call adds to the caller's set: the pairs made before still act.
+    auto top = make<ClickableImageView>(CGRect{0, 0, 16, 16});
+    auto topField = make<NSTextField>(CGRect{50, 0, 60, 18});
+    topField->setEditable(true);
+    s.h.window->contentView()->addSubview(top);
+    s.h.window->contentView()->addSubview(topField);
+    ClickableImageView::makeFirstResponderOnClick({{top, topField}}, s.cancellables);
+    EXPECT_EQ(s.cancellables.size(), 3u);
+    s.h.click(s.h.centre(*top));
+    EXPECT_TRUE(hasKeyboardFocus(*topField));
+    s.h.click(s.h.centre(*lower));
+    EXPECT_TRUE(hasKeyboardFocus(*lowerField));
 }
 
 TEST(ClickableImageView, APairKeepsNoControlAliveAndIgnoresOneWithoutAWindow) {
@@ -270,8 +319,17 @@ TEST(StyledFlippedView, LaysOutFromTheTopLeftOnTheBackgroundColour) {
     ASSERT_FALSE(fills.empty());
     EXPECT_EQ(fills[0].rect, (CGRect{0, 0, 100, 60}));
     EXPECT_EQ(fills[0].color, TideglassResources::nsColor("Background/Normal")->cgColor());
-    // The view's style is the class style, the one value for the whole process.
+    // The view's style is the class style, the one value for the whole process: a plain
+    // base style with its defaults.
     EXPECT_EQ(view->style(), StyledFlippedView::classStyle());
+    const auto style = StyledFlippedView::classStyle();
+    EXPECT_EQ(std::type_index(typeid(*style)), std::type_index(typeid(BaseStyle)));
+    EXPECT_EQ(style->appearanceName(), std::optional<std::string>(NSAppearanceName::darkAqua));
+    EXPECT_EQ(style->backgroundStyle(), NSBackgroundStyle::emphasized);
+    EXPECT_EQ(style->interiorBackgroundStyle(), NSBackgroundStyle::emphasized);
+    EXPECT_FALSE(style->opaque());
+    EXPECT_EQ(style->backgroundColor()->cgColor(),
+              TideglassResources::nsColor("Background/Normal")->cgColor());
 
     // A style set later colours the views made afterwards only.
     auto original = StyledFlippedView::classStyle();

@@ -77,6 +77,7 @@ TEST(InitialValues, EachStyledClassTakesTheStyleClassOfItsKind) {
         {"table row view", of(&StyledTableRowView::classStyle), typeid(TableViewStyle), false},
         {"outline view", of(&StyledOutlineView::classStyle), typeid(OutlineViewStyle), false},
         {"pop-over", of(&SimpleTextViewPopover::classStyle), typeid(PopoverStyle)},
+        {"styled flipped view", of(&StyledFlippedView::classStyle), typeid(BaseStyle)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
