@@ -702,6 +702,15 @@ TEST(StyledSearchFieldCell, ThePlaceholderIsKeptAndGivenThePlaceholderColour) {
     EXPECT_EQ(attributed->attributes().color->cgColor(),
               Styles::TextInput::placeholderTextColor()->cgColor());
     EXPECT_EQ(attributed->attributes().font, SearchFieldCellStyle().font());
+    // Laid out with the cell's own alignment and line breaking.
+    s.cell()->setAlignment(NSTextAlignment::center);
+    s.cell()->setLineBreakMode(NSLineBreakMode::byTruncatingMiddle);
+    s.field->setPlaceholderString("Find");
+    ASSERT_TRUE(s.cell()->placeholderAttributedString());
+    const NSStringAttributes laidOut = s.cell()->placeholderAttributedString()->attributes();
+    EXPECT_EQ(laidOut.alignment, NSTextAlignment::center);
+    EXPECT_EQ(laidOut.lineBreakMode, NSLineBreakMode::byTruncatingMiddle);
+    EXPECT_FALSE(laidOut.allowsDefaultTighteningForTruncation);
     s.field->setPlaceholderString(std::nullopt);
     EXPECT_EQ(s.cell()->placeholder(), std::nullopt);
     EXPECT_FALSE(s.cell()->placeholderAttributedString());

@@ -283,7 +283,11 @@ TEST(StyledSegmentedControl, EachSegmentsArtLiesUnderItsLabel) {
         if (i > 0) {
             EXPECT_LT(labels[i - 1], art[i]); // one segment after the other
         }
-    }
+    } // A segment without a label has its art and no text.
+    s.control->setSegmentCount(4);
+    s.h.turn();
+    EXPECT_EQ(s.art().size(), 4u);
+    EXPECT_EQ(s.h.texts().size(), 3u);
 }
 
 TEST(StyledSegmentedControl, EachSegmentIsAsHighAsItsOwnStatesArt) {
@@ -643,7 +647,9 @@ TEST(StyledSegmentedControl, AForeignCellHidesNoSelectionButTheControlStillRedra
     ASSERT_FALSE(s.control->needsDisplay());
     s.control->setHideSelection(true);
     EXPECT_FALSE(s.control->hideSelection());
-    EXPECT_TRUE(s.control->needsDisplay());
+    EXPECT_TRUE(s.control->needsDisplay()); // Nor does it size the control by the segmented art.
+    EXPECT_EQ(s.control->intrinsicContentSize(),
+              s.control->NSSegmentedControl::intrinsicContentSize());
 }
 
 } // namespace
