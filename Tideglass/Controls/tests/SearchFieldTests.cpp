@@ -3,6 +3,7 @@
 // and the action sent as the person types.
 
 #include "Controls/StyledSearchField.h"
+#include "Controls/StyledTextField.h"
 
 #include "AppKit/NSBezierPath.h"
 #include "AppKit/NSFont.h"
@@ -69,6 +70,10 @@ TEST(StyledSearchField, SizesItselfFromTheArtLessTheAlignmentInsets) {
     ASSERT_GT(wide.width, art.width);
     EXPECT_EQ(s.field->intrinsicContentSize().width, wide.width - insets.left - insets.right);
     s.field->setBezeled(false);
+    EXPECT_EQ(s.field->intrinsicContentSize(),
+              s.field->NSSearchField::intrinsicContentSize()); // Bordered without a bezel: the
+                                                               // inherited size too.
+    s.field->setBordered(true);
     EXPECT_EQ(s.field->intrinsicContentSize(), s.field->NSSearchField::intrinsicContentSize());
 }
 
@@ -604,6 +609,20 @@ TEST(StyledSearchField, TheArtAndTheTextColoursFollowTheStateTheCellReports) {
     const auto text = s.h.text("tape");
     ASSERT_TRUE(text);
     EXPECT_EQ(text->color, invalid->cgColor());
+}
+
+TEST(StyledSearchFieldCell, WithoutTheIconTheArtComesFromAPlainTextFieldStyle) {
+    // A plain text-field style of its own, not the text field's shared one, whatever
+    // that one has been changed to.
+    SearchScene s;
+    s.cell()->showsSearchIcon = false;
+    const auto shared = StyledTextFieldCell::classStyle();
+    const auto table = shared->bezelImages();
+    shared->setBezelImages({{StyledControlState::default_, NSImage::blank({10, 10})}});
+    const auto art = s.cell()->styleBezelImage();
+    shared->setBezelImages(table);
+    ASSERT_TRUE(art);
+    EXPECT_EQ(art->name(), "tgui-textfield");
 }
 
 TEST(StyledSearchFieldCell, ANewCellHasNoSystemRingTheStylesLookAndAnImageOnlySearchButton) {
