@@ -709,6 +709,39 @@ TEST(StyledSearchField, AFlippedFieldTurnsTheArtOverTheFramesHeight) {
     EXPECT_EQ(art->rect, (CGRect{10, 10 - 4, 200, 18}));
 }
 
+// A field whose cell draws in a frame inset from its bounds on every side.
+struct InsetSearchField : StyledSearchField {
+    using StyledSearchField::StyledSearchField;
+    static constexpr CGRect cellFrame{20, 4, 160, 16};
+    void drawRect(CGRect) override { cell()->drawWithFrame(cellFrame, *this); }
+};
+
+TEST(StyledSearchField, TheTextAndTheCancelButtonGoWhereTheCellIsDrawn) {
+    SearchScene plain; // its run-loop scope serves the window
+    auto field = make<InsetSearchField>(CGRect{10, 10, 200, 22});
+    auto h = ControlHarness::holding(field, {220, 42});
+    field->setStringValue("tape");
+    auto cell = std::dynamic_pointer_cast<StyledSearchFieldCell>(field->cell());
+    ASSERT_TRUE(cell);
+    h.turn();
+    const auto text = h.text("tape");
+    ASSERT_TRUE(text);
+    const CGRect r = cell->searchTextRectForBounds(InsetSearchField::cellFrame);
+    ASSERT_NE(r.minX(), cell->searchTextRectForBounds(field->bounds()).minX());
+    EXPECT_EQ(text->rect.minX(), 10 + r.minX() + 2);
+    EXPECT_EQ(text->rect.minY(), 10 + r.minY() + 1);
+    // The cancel button's disc, centred in the cancel rectangle of the cell's frame.
+    const CGRect cancel = cell->cancelButtonRectForBounds(InsetSearchField::cellFrame);
+    ASSERT_NE(cancel.midX(), cell->cancelButtonRectForBounds(field->bounds()).midX());
+    bool seen = false;
+    for (const auto& fill : h.items(Kind::fill))
+        if (fill.rect.minX() >= 10 + cancel.minX() - 2) {
+            seen = true;
+            EXPECT_DOUBLE_EQ(fill.rect.midX(), 10 + cancel.midX());
+        }
+    EXPECT_TRUE(seen);
+}
+
 TEST(StyledSearchFieldCell, ThePlaceholderIsKeptAndGivenThePlaceholderColour) {
     SearchScene s;
     s.field->setPlaceholderString("Find presets");
