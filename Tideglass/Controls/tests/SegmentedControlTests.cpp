@@ -452,7 +452,16 @@ TEST(StyledSegmentedControl, ACellWithAStyleOfItsOwnDrawsAndSizesFromThatStyle) 
     EXPECT_EQ(s.cell()->interiorBackgroundStyle(1), NSBackgroundStyle::raised);
     const auto strokes = s.focusedStrokes();
     ASSERT_EQ(strokes.size(), 1u);
-    EXPECT_EQ(strokes[0].color, own->focusRingColor()->cgColor());
+    EXPECT_EQ(strokes[0].color,
+              own->focusRingColor()
+                  ->cgColor()); // The control's size grows to the art of the cell's own style.
+    const auto table = own->bezelImages();
+    own->setBezelImages({{State::default_, NSImage::blank({500, 60})}});
+    const CGSize size = s.control->intrinsicContentSize();
+    own->setBezelImages(table);
+    const CGSize inherited = s.control->NSSegmentedControl::intrinsicContentSize();
+    EXPECT_EQ(size, (CGSize{std::max<CGFloat>(inherited.width, 500),
+                            std::max<CGFloat>(inherited.height, 60)}));
 }
 
 TEST(StyledSegmentedControl, ArtIsUprightInAFlippedViewAndSizesTheControl) {
