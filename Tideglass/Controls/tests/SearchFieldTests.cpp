@@ -3,6 +3,7 @@
 // and the action sent as the person types.
 
 #include "Controls/StyledSearchField.h"
+#include "Controls/StyledTextField.h"
 
 #include "AppKit/NSBezierPath.h"
 #include "AppKit/NSFont.h"
@@ -69,6 +70,10 @@ TEST(StyledSearchField, SizesItselfFromTheArtLessTheAlignmentInsets) {
     ASSERT_GT(wide.width, art.width);
     EXPECT_EQ(s.field->intrinsicContentSize().width, wide.width - insets.left - insets.right);
     s.field->setBezeled(false);
+    EXPECT_EQ(s.field->intrinsicContentSize(),
+              s.field->NSSearchField::intrinsicContentSize()); // Bordered without a bezel: the
+                                                               // inherited size too.
+    s.field->setBordered(true);
     EXPECT_EQ(s.field->intrinsicContentSize(), s.field->NSSearchField::intrinsicContentSize());
 }
 
@@ -131,6 +136,14 @@ TEST(StyledSearchFieldCell, TheDrawingRectIsPaddedExceptWhileTheEditorIsPlaced) 
         s.field->abortEditing();
         plain->removeFromSuperview();
     }
+    // Uneven padding, off the grid: x + left, y + bottom, the width less left and right,
+    // the height less top and bottom, made integral: (3.5, 5.25, 190, 16) outward.
+    const auto style = StyledSearchFieldCell::classStyle();
+    const NSEdgeInsets padding = style->padding();
+    style->setPadding({1, 3, 5, 7}); // top, left, bottom, right
+    const CGRect uneven = s.cell()->drawingRectForBounds({0.5, 0.25, 200, 22});
+    style->setPadding(padding);
+    EXPECT_EQ(uneven, (CGRect{3, 5, 191, 17}));
     s.cell()->setBezeled(false);
     EXPECT_EQ(s.cell()->drawingRectForBounds(b), b);
 }
@@ -370,6 +383,248 @@ TEST(StyledSearchField, TheRingAndThePlainArtFollowTheCellsState) {
     EXPECT_EQ(s.cell()->styleBezelImage()->name(), plain->name());
 }
 
+// A search cell whose overridable answers differ from what the platform's cell keeps:
+// the button and text rectangles, first-responder display, no cancel button, the bezel
+// and border flags; it counts the interiors drawn.
+struct OwnAnswersSearchFieldCell : StyledSearchFieldCell {
+    std::optional<CGRect> searchButton, cancelButton, searchText;
+    bool reportsFirstResponder = false;
+    bool reportsNoCancelButton = false;
+    std::optional<bool> reportsBezeled; // as bezeled and as bordered
+    int interiors = 0;
+    CGRect searchButtonRectForBounds(CGRect b) const override {
+        return searchButton ? *searchButton : StyledSearchFieldCell::searchButtonRectForBounds(b);
+    }
+    CGRect cancelButtonRectForBounds(CGRect b) const override {
+        return cancelButton ? *cancelButton : StyledSearchFieldCell::cancelButtonRectForBounds(b);
+    }
+    CGRect searchTextRectForBounds(CGRect b) const override {
+        return searchText ? *searchText : StyledSearchFieldCell::searchTextRectForBounds(b);
+    }
+    bool showsFirstResponder() const override {
+        return reportsFirstResponder || StyledSearchFieldCell::showsFirstResponder();
+    }
+    const std::shared_ptr<NSButtonCell>& cancelButtonCell() const override {
+        static const std::shared_ptr<NSButtonCell> none;
+        return reportsNoCancelButton ? none : StyledSearchFieldCell::cancelButtonCell();
+    }
+    bool isBezeled() const override {
+        return reportsBezeled ? *reportsBezeled : StyledSearchFieldCell::isBezeled();
+    }
+    bool isBordered() const override {
+        return reportsBezeled ? *reportsBezeled : StyledSearchFieldCell::isBordered();
+    }
+    void drawInteriorWithFrame(CGRect frame, NSView& view) override {
+        ++interiors;
+        StyledSearchFieldCell::drawInteriorWithFrame(frame, view);
+    }
+};
+
+// A scene whose field has an OwnAnswersSearchFieldCell holding "tape".
+struct OwnAnswersScene : SearchScene {
+    std::shared_ptr<OwnAnswersSearchFieldCell> own = [this] {
+        auto c = make<OwnAnswersSearchFieldCell>();
+        field->setCell(c);
+        field->setStringValue("tape");
+        return c;
+    }();
+    // Whether the cancel button's disc is drawn, and where its centre lies.
+    std::optional<CGPoint> cancelDisc() {
+        for (const auto& fill : h.items(Kind::fill))
+            if (fill.rect.minX() >= h.rectOf(*field).minX() + 120)
+                return CGPoint{fill.rect.midX(), fill.rect.midY()};
+        return std::nullopt;
+    }
+};
+
+TEST(StyledSearchFieldCell, TheTextRectangleFollowsTheCellsOwnButtonRectangles) {
+    OwnAnswersScene s;
+    const CGRect b{0, 0, 200, 22};
+    s.own->searchButton = CGRect{0, 0, 40, 22};
+    s.own->cancelButton = CGRect{150, 0, 22, 22};
+    const CGRect r = s.own->searchTextRectForBounds(b);
+    EXPECT_EQ(r.minX(), 30);   // 40 − 10
+    EXPECT_EQ(r.width(), 122); // 150 + 2 − 30
+    // A cancel rectangle with no width is still a rectangle, not the zero one.
+    s.own->cancelButton = CGRect{150, 0, 0, 22};
+    EXPECT_EQ(s.own->searchTextRectForBounds(b).width(), 122);
+    s.own->cancelButton = CGRect{150, 0, 22, 22};
+    // The cancel button is drawn in the rectangle the cell reports.
+    const auto disc = s.cancelDisc();
+    ASSERT_TRUE(disc);
+    EXPECT_DOUBLE_EQ(disc->x, 10 + 161);
+}
+
+TEST(StyledSearchFieldCell, DrawingAndEditingFollowTheCellsOwnAnswers) {
+    struct Case {
+        const char* what;
+        std::function<void(OwnAnswersSearchFieldCell&, StyledSearchField&)> set;
+        bool art, text, cancel;
+        CGSize shift;       // of the text from the text rectangle, when drawn
+        CGRect drawingRect; // for bounds (0, 0, 200, 22)
+    };
+    const CGRect padded{6, 2, 188, 18}, plain{0, 0, 200, 22};
+    const Case cases[] = {
+        {"its own text rectangle",
+         [](auto& c, auto&) {
+             c.searchText = CGRect{50, 3, 100, 16};
+         },
+         true,
+         true,
+         true,
+         {2, 1},
+         padded},
+        {"showing the first responder by its own answer",
+         [](auto& c, auto&) { c.reportsFirstResponder = true; },
+         true,
+         false,
+         true,
+         {2, 1},
+         padded},
+        {"no cancel button by its own answer",
+         [](auto& c, auto&) { c.reportsNoCancelButton = true; },
+         true,
+         true,
+         false,
+         {2, 1},
+         padded},
+        {"bezeled by its own answer though neither flag is kept",
+         [](auto& c, auto& f) {
+             f.setBezeled(false);
+             f.setBordered(false);
+             c.reportsBezeled = true;
+         },
+         true,
+         true,
+         true,
+         {2, 1},
+         padded},
+        {"neither bezeled nor bordered by its own answer, though both flags are kept",
+         [](auto& c, auto&) { c.reportsBezeled = false; },
+         false,
+         true,
+         true,
+         {0, 0},
+         plain},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OwnAnswersScene s;
+        c.set(*s.own, *s.field);
+        s.own->interiors = 0;
+        s.h.drawn();
+        EXPECT_EQ(s.own->interiors, 1) << "through the cell's own interior";
+        EXPECT_EQ(bool(s.h.image("tgui-searchfield")), c.art);
+        const auto text = s.h.text("tape");
+        ASSERT_EQ(bool(text), c.text);
+        if (text) {
+            const CGRect r = s.own->searchTextRectForBounds(s.field->bounds());
+            EXPECT_EQ(text->rect.minX(), 10 + r.minX() + c.shift.width);
+            EXPECT_EQ(text->rect.minY(), 10 + r.minY() + c.shift.height);
+        }
+        EXPECT_EQ(bool(s.cancelDisc()), c.cancel);
+        EXPECT_EQ(s.own->drawingRectForBounds({0, 0, 200, 22}), c.drawingRect);
+    }
+    // The editor goes in the text rectangle the cell reports, placed either way.
+    OwnAnswersScene s;
+    s.own->searchText = CGRect{50, 3, 100, 16};
+    const std::function<void(NSText&)> places[] = {
+        [&](NSText& e) { s.own->selectWithFrame(s.field->bounds(), *s.field, e, {}, 0, 0); },
+        [&](NSText& e) { s.own->editWithFrame(s.field->bounds(), *s.field, e, {}, nullptr); },
+    };
+    for (const auto& place : places) {
+        auto editor = make<NSText>();
+        place(*editor);
+        EXPECT_EQ(editor->frame(), (CGRect{50, 3, 100, 16}));
+        s.field->abortEditing();
+        editor->removeFromSuperview();
+    }
+}
+
+// A search field whose ring mask and alignment insets are its own.
+struct OwnAnswersSearchField : StyledSearchField {
+    using StyledSearchField::StyledSearchField;
+    std::optional<CGRect> mask;
+    std::optional<NSEdgeInsets> insets;
+    CGRect focusRingMaskBounds() const override {
+        return mask ? *mask : StyledSearchField::focusRingMaskBounds();
+    }
+    NSEdgeInsets alignmentRectInsets() const override {
+        return insets ? *insets : StyledSearchField::alignmentRectInsets();
+    }
+};
+
+TEST(StyledSearchField, TheRingAndTheSizeFollowTheFieldsOwnMaskAndInsets) {
+    SearchScene plain; // its run-loop scope serves the window
+    auto field = make<OwnAnswersSearchField>(CGRect{10, 10, 200, 22});
+    auto h = ControlHarness::holding(field, {220, 42});
+    field->mask = CGRect{20, 2, 100, 18};
+    field->insets = NSEdgeInsets{1, 3, 5, 7};
+    const CGSize art = SearchFieldCellStyle().bezelImage(StyledControlState::default_)->size();
+    EXPECT_EQ(field->intrinsicContentSize().width, art.width - 10);
+    ASSERT_TRUE(h.focus(field));
+    h.turn();
+    const auto strokes = h.items(Kind::stroke);
+    ASSERT_FALSE(strokes.empty());
+    EXPECT_EQ(strokes.back().rect, (CGRect{30, 12, 100, 18}).insetBy(1, 1).insetBy(-1, -1));
+}
+
+// A cell that reports itself focused.
+struct FocusedSearchFieldCell : StyledSearchFieldCell {
+    StyledControlState controlState() const override {
+        return StyledControlState::default_ | StyledControlState::focused;
+    }
+};
+
+TEST(StyledSearchField, TheArtAndTheTextColoursFollowTheStateTheCellReports) {
+    // The art of the state the cell reports: its focused face.
+    {
+        SearchScene s;
+        s.field->setCell(make<FocusedSearchFieldCell>());
+        s.h.turn();
+        EXPECT_EQ(s.h.images(), (std::vector<std::string>{"tgui-searchfield-focus"}));
+    }
+    // Text in the colour of the state the cell reports: a new cell, a background style
+    // set, and the text drawn.
+    const SearchFieldCellStyle style;
+    const auto invalid =
+        style.textColor(StyledControlState::default_ | StyledControlState::invalid);
+    ASSERT_NE(invalid->cgColor(), style.textColor()->cgColor());
+    SearchScene s;
+    // A new cell, also one whose background style setter does not recolour.
+    struct PlainBackgroundCell : InvalidSearchFieldCell {
+        void setBackgroundStyle(NSBackgroundStyle b) override {
+            NSSearchFieldCell::setBackgroundStyle(b);
+        }
+    };
+    EXPECT_EQ(make<PlainBackgroundCell>()->textColor()->cgColor(), invalid->cgColor()) << "new";
+    auto cell = make<InvalidSearchFieldCell>();
+    EXPECT_EQ(cell->textColor()->cgColor(), invalid->cgColor()) << "new";
+    cell->setTextColor(style.textColor());
+    cell->setBackgroundStyle(NSBackgroundStyle::normal);
+    EXPECT_EQ(cell->textColor()->cgColor(), invalid->cgColor()) << "background style set";
+    s.field->setCell(cell);
+    s.field->setStringValue("tape");
+    s.h.turn();
+    const auto text = s.h.text("tape");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->color, invalid->cgColor());
+}
+
+TEST(StyledSearchFieldCell, WithoutTheIconTheArtComesFromAPlainTextFieldStyle) {
+    // A plain text-field style of its own, not the text field's shared one, whatever
+    // that one has been changed to.
+    SearchScene s;
+    s.cell()->showsSearchIcon = false;
+    const auto shared = StyledTextFieldCell::classStyle();
+    const auto table = shared->bezelImages();
+    shared->setBezelImages({{StyledControlState::default_, NSImage::blank({10, 10})}});
+    const auto art = s.cell()->styleBezelImage();
+    shared->setBezelImages(table);
+    ASSERT_TRUE(art);
+    EXPECT_EQ(art->name(), "tgui-textfield");
+}
+
 TEST(StyledSearchFieldCell, ANewCellHasNoSystemRingTheStylesLookAndAnImageOnlySearchButton) {
     SearchScene s;
     const SearchFieldCellStyle style;
@@ -454,6 +709,39 @@ TEST(StyledSearchField, AFlippedFieldTurnsTheArtOverTheFramesHeight) {
     EXPECT_EQ(art->rect, (CGRect{10, 10 - 4, 200, 18}));
 }
 
+// A field whose cell draws in a frame inset from its bounds on every side.
+struct InsetSearchField : StyledSearchField {
+    using StyledSearchField::StyledSearchField;
+    static constexpr CGRect cellFrame{20, 4, 160, 16};
+    void drawRect(CGRect) override { cell()->drawWithFrame(cellFrame, *this); }
+};
+
+TEST(StyledSearchField, TheTextAndTheCancelButtonGoWhereTheCellIsDrawn) {
+    SearchScene plain; // its run-loop scope serves the window
+    auto field = make<InsetSearchField>(CGRect{10, 10, 200, 22});
+    auto h = ControlHarness::holding(field, {220, 42});
+    field->setStringValue("tape");
+    auto cell = std::dynamic_pointer_cast<StyledSearchFieldCell>(field->cell());
+    ASSERT_TRUE(cell);
+    h.turn();
+    const auto text = h.text("tape");
+    ASSERT_TRUE(text);
+    const CGRect r = cell->searchTextRectForBounds(InsetSearchField::cellFrame);
+    ASSERT_NE(r.minX(), cell->searchTextRectForBounds(field->bounds()).minX());
+    EXPECT_EQ(text->rect.minX(), 10 + r.minX() + 2);
+    EXPECT_EQ(text->rect.minY(), 10 + r.minY() + 1);
+    // The cancel button's disc, centred in the cancel rectangle of the cell's frame.
+    const CGRect cancel = cell->cancelButtonRectForBounds(InsetSearchField::cellFrame);
+    ASSERT_NE(cancel.midX(), cell->cancelButtonRectForBounds(field->bounds()).midX());
+    bool seen = false;
+    for (const auto& fill : h.items(Kind::fill))
+        if (fill.rect.minX() >= 10 + cancel.minX() - 2) {
+            seen = true;
+            EXPECT_DOUBLE_EQ(fill.rect.midX(), 10 + cancel.midX());
+        }
+    EXPECT_TRUE(seen);
+}
+
 TEST(StyledSearchFieldCell, ThePlaceholderIsKeptAndGivenThePlaceholderColour) {
     SearchScene s;
     s.field->setPlaceholderString("Find presets");
@@ -466,6 +754,15 @@ TEST(StyledSearchFieldCell, ThePlaceholderIsKeptAndGivenThePlaceholderColour) {
     EXPECT_EQ(attributed->attributes().color->cgColor(),
               Styles::TextInput::placeholderTextColor()->cgColor());
     EXPECT_EQ(attributed->attributes().font, SearchFieldCellStyle().font());
+    // Laid out with the cell's own alignment and line breaking.
+    s.cell()->setAlignment(NSTextAlignment::center);
+    s.cell()->setLineBreakMode(NSLineBreakMode::byTruncatingMiddle);
+    s.field->setPlaceholderString("Find");
+    ASSERT_TRUE(s.cell()->placeholderAttributedString());
+    const NSStringAttributes laidOut = s.cell()->placeholderAttributedString()->attributes();
+    EXPECT_EQ(laidOut.alignment, NSTextAlignment::center);
+    EXPECT_EQ(laidOut.lineBreakMode, NSLineBreakMode::byTruncatingMiddle);
+    EXPECT_FALSE(laidOut.allowsDefaultTighteningForTruncation);
     s.field->setPlaceholderString(std::nullopt);
     EXPECT_EQ(s.cell()->placeholder(), std::nullopt);
     EXPECT_FALSE(s.cell()->placeholderAttributedString());

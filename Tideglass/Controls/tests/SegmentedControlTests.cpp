@@ -9,6 +9,7 @@
 #include "AppKit/NSImage.h"
 #include "AppKit/NSStringDrawing.h"
 #include "Foundation/RunLoop.h"
+#include "Styles/TideglassResources.h"
 #include "TestSupport/ControlHarness.h"
 
 #include <gtest/gtest.h>
@@ -282,7 +283,11 @@ TEST(StyledSegmentedControl, EachSegmentsArtLiesUnderItsLabel) {
         if (i > 0) {
             EXPECT_LT(labels[i - 1], art[i]); // one segment after the other
         }
-    }
+    } // A segment without a label has its art and no text.
+    s.control->setSegmentCount(4);
+    s.h.turn();
+    EXPECT_EQ(s.art().size(), 4u);
+    EXPECT_EQ(s.h.texts().size(), 3u);
 }
 
 TEST(StyledSegmentedControl, EachSegmentIsAsHighAsItsOwnStatesArt) {
@@ -330,6 +335,133 @@ TEST(StyledSegmentedControl, TheRingFollowsTheCellsMaskBounds) {
     ASSERT_EQ(strokes.size(), 1u);
     // The mask inset by 2, grown by half the line width, in window points.
     EXPECT_EQ(strokes[0].rect, (CGRect{40, 4, 60, 20}).offsetBy(10, 10).insetBy(1, 1));
+}
+
+// A cell whose overridable answers differ from what the platform's cell keeps: it may
+// report itself disabled, a key segment and a font of its own, and a raised interior;
+// it counts the interiors drawn.
+struct OwnAnswersSegmentedCell : StyledSegmentedCell {
+    using StyledSegmentedCell::interiorBackgroundStyle;
+    bool reportsEnabled = true;
+    int reportedKey = -1; // −1: the platform's key segment
+    std::shared_ptr<NSFont> reportedFont;
+    int interiors = 0;
+    bool isEnabled() const override { return reportsEnabled && StyledSegmentedCell::isEnabled(); }
+    int keySegment() const override {
+        return reportedKey < 0 ? StyledSegmentedCell::keySegment() : reportedKey;
+    }
+    const std::shared_ptr<NSFont>& font() const override {
+        return reportedFont ? reportedFont : StyledSegmentedCell::font();
+    }
+    NSBackgroundStyle interiorBackgroundStyle() const override { return NSBackgroundStyle::raised; }
+    void drawInteriorWithFrame(CGRect frame, NSView& view) override {
+        ++interiors;
+        StyledSegmentedCell::drawInteriorWithFrame(frame, view);
+    }
+};
+
+TEST(StyledSegmentedControl, TheCellsOwnAnswersDecideStateRingWidthAndInterior) {
+    SegmentScene<> s;
+    s.replaceCell<OwnAnswersSegmentedCell>();
+    auto cell = std::dynamic_pointer_cast<OwnAnswersSegmentedCell>(s.control->cell());
+    ASSERT_TRUE(cell);
+    // The whole cell is drawn through its own interior, once a drawing.
+    cell->interiors = 0;
+    s.h.drawn();
+    EXPECT_EQ(cell->interiors, 1);
+    // Every segment asks the cell's own interior, whatever the segment.
+    const NSSegmentedCell& plain = *cell;
+    for (int segment : {0, 2})
+        EXPECT_EQ(plain.interiorBackgroundStyle(segment), NSBackgroundStyle::raised) << segment;
+
+    // A cell that reports itself disabled draws its segments disabled, though the flag it
+    // keeps says enabled.
+    cell->reportsEnabled = false;
+    ASSERT_TRUE(cell->NSSegmentedCell::isEnabled());
+    EXPECT_EQ(cell->segmentState(0), State::default_ | State::disabled);
+    s.h.turn();
+    const auto disabled = SegmentedCellStyle().textColor(State::default_ | State::disabled);
+    ASSERT_TRUE(s.h.text("One"));
+    EXPECT_EQ(s.h.text("One")->color, disabled->cgColor());
+    cell->reportsEnabled = true;
+
+    // The key segment the cell reports (2), not the one the platform keeps (the selected
+    // or first): the ring surrounds its art, drawn with it, and the mask is its rectangle.
+    cell->reportedKey = 2;
+    auto strokes = s.focusedStrokes();
+    ASSERT_NE(cell->NSSegmentedCell::keySegment(), 2);
+    ASSERT_EQ(strokes.size(), 1u);
+    const auto drawn = s.h.drawn();
+    std::vector<std::size_t> art;
+    std::size_t ring = 0;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        if (drawn[i].kind == Kind::image)
+            art.push_back(i);
+        else if (drawn[i].kind == Kind::stroke)
+            ring = i;
+    }
+    ASSERT_EQ(art.size(), 3u);
+    EXPECT_EQ(drawn[ring].rect, drawn[art[2]].rect.insetBy(1, 1));
+    EXPECT_GT(ring, art[2]) << "drawn with the key segment, after its art";
+    EXPECT_EQ(cell->focusRingMaskBounds({}, *s.control),
+              cell->segmentRect(2, cell->cachedSegmentFrames().at(2)));
+
+    // A label is measured in the font the cell reports, also when it keeps none.
+    const auto big = NSFont::systemFont(20);
+    cell->setFont(nullptr);
+    cell->reportedFont = big;
+    s.control->setWidth(80, 0);
+    EXPECT_DOUBLE_EQ(s.control->width(0), NSStringSize("One", {.font = big}).width + 42);
+}
+
+// A segmented cell with a style of its own: other art, text colour, font, padding,
+// interior background and ring colour.
+class OwnStyleSegmentedCell
+    : public StyledControl<OwnStyleSegmentedCell, SegmentedCellStyle, StyledSegmentedCell> {
+  public:
+    static std::shared_ptr<SegmentedCellStyle> makeStyle() {
+        auto style = std::make_shared<SegmentedCellStyle>();
+        style->setBezelImages(
+            {{State::default_, TideglassResources::nsImage("tgui-window-tab-down")}});
+        style->setTextColor(NSColor::rgb(1, 0, 0));
+        style->setFont(NSFont::systemFont(17));
+        style->setSegmentPadding({0, 5, 0, 7});
+        style->setInteriorBackgroundStyle(NSBackgroundStyle::raised);
+        style->setFocusRingColor(NSColor::rgb(0, 1, 0));
+        return style;
+    }
+
+  protected:
+    using StyledControl::StyledControl;
+};
+
+TEST(StyledSegmentedControl, ACellWithAStyleOfItsOwnDrawsAndSizesFromThatStyle) {
+    SegmentScene<> s;
+    s.replaceCell<OwnStyleSegmentedCell>();
+    const auto own = OwnStyleSegmentedCell::classStyle();
+    EXPECT_EQ(s.art(), (std::vector<std::string>{"tgui-window-tab-down", "tgui-window-tab-down",
+                                                 "tgui-window-tab-down"}));
+    const auto one = s.h.text("One");
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->color, own->textColor()->cgColor());
+    EXPECT_EQ(one->fontSize, 17);
+    s.control->setWidth(80, 0);
+    EXPECT_DOUBLE_EQ(s.control->width(0),
+                     NSStringSize("One", {.font = s.cell()->font()}).width + 5 + 7);
+    EXPECT_EQ(s.cell()->interiorBackgroundStyle(), NSBackgroundStyle::raised);
+    EXPECT_EQ(s.cell()->interiorBackgroundStyle(1), NSBackgroundStyle::raised);
+    const auto strokes = s.focusedStrokes();
+    ASSERT_EQ(strokes.size(), 1u);
+    EXPECT_EQ(strokes[0].color,
+              own->focusRingColor()
+                  ->cgColor()); // The control's size grows to the art of the cell's own style.
+    const auto table = own->bezelImages();
+    own->setBezelImages({{State::default_, NSImage::blank({500, 60})}});
+    const CGSize size = s.control->intrinsicContentSize();
+    own->setBezelImages(table);
+    const CGSize inherited = s.control->NSSegmentedControl::intrinsicContentSize();
+    EXPECT_EQ(size, (CGSize{std::max<CGFloat>(inherited.width, 500),
+                            std::max<CGFloat>(inherited.height, 60)}));
 }
 
 TEST(StyledSegmentedControl, ArtIsUprightInAFlippedViewAndSizesTheControl) {
@@ -524,7 +656,9 @@ TEST(StyledSegmentedControl, AForeignCellHidesNoSelectionButTheControlStillRedra
     ASSERT_FALSE(s.control->needsDisplay());
     s.control->setHideSelection(true);
     EXPECT_FALSE(s.control->hideSelection());
-    EXPECT_TRUE(s.control->needsDisplay());
+    EXPECT_TRUE(s.control->needsDisplay()); // Nor does it size the control by the segmented art.
+    EXPECT_EQ(s.control->intrinsicContentSize(),
+              s.control->NSSegmentedControl::intrinsicContentSize());
 }
 
 } // namespace
