@@ -124,6 +124,23 @@ class InteriorFrameCell : public StyledComboBoxCell {
     using StyledComboBoxCell::StyledComboBoxCell;
 };
 
+// Cells that answer for themselves whether they are bordered or enabled, whatever the
+// box set on them.
+class BorderedComboCell : public StyledComboBoxCell {
+  public:
+    bool isBordered() const override { return true; }
+
+  protected:
+    using StyledComboBoxCell::StyledComboBoxCell;
+};
+class DimComboCell : public StyledComboBoxCell {
+  public:
+    bool isEnabled() const override { return false; }
+
+  protected:
+    using StyledComboBoxCell::StyledComboBoxCell;
+};
+
 // A box with uneven alignment insets: its size takes off the left and the right one.
 class LopsidedBox : public StyledComboBox {
   public:
@@ -353,6 +370,34 @@ TEST(StyledComboBox, TheArtFollowsTheListAndHalvesWhenDisabled) {
     box->setBezeled(false);
     box->setBordered(false);
     EXPECT_TRUE(h.items(ControlHarness::Kind::image).empty());
+
+    // Either a border or a bezel draws the art, and the cell's own answers count: a cell
+    // that says it is bordered or disabled draws so, whatever the box set on it.
+    struct Look {
+        const char* what;
+        std::function<std::shared_ptr<StyledComboBoxCell>()> cell;
+        bool bordered, bezeled;
+        CGFloat alpha;
+    };
+    const Look looks[] = {
+        {"bordered, not bezeled", [] { return make<StyledComboBoxCell>(); }, true, false, 1},
+        {"bezeled, not bordered", [] { return make<StyledComboBoxCell>(); }, false, true, 1},
+        {"a cell that answers bordered", [] { return make<BorderedComboCell>(); }, false, false, 1},
+        {"a cell that answers disabled", [] { return make<DimComboCell>(); }, false, true, 0.5},
+    };
+    for (const auto& c : looks) {
+        SCOPED_TRACE(c.what);
+        auto b = comboBox();
+        b->setCell(c.cell());
+        b->setBordered(c.bordered);
+        b->setBezeled(c.bezeled);
+        auto held = ControlHarness::holding(b, {200, 46});
+        const auto art = held.items(ControlHarness::Kind::image);
+        ASSERT_EQ(art.size(), 2u);
+        EXPECT_EQ(art[0].imageName, "tgui-combobox");
+        for (const auto& item : art)
+            EXPECT_DOUBLE_EQ(item.alpha, c.alpha);
+    }
 }
 
 TEST(StyledComboBox, TheLibrarysRingGoesAroundTheBodyOnlyWithFocusInTheKeyWindow) {
@@ -510,6 +555,15 @@ TEST(StyledComboBox, SelectionsThatCannotBeReadAreLeftAlone) {
              fromDataSource(b);
              b.selectItemAtIndex(1);
              EXPECT_EQ(b.indexOfSelectedItem(), 1);
+         },
+         0},
+        {"a data source's last item, still selected once the box's own list is back",
+         [fromDataSource](StyledComboBox& b, ControlHarness&) {
+             fromDataSource(b);
+             b.selectItemAtIndex(3); // 30: one past the box's own three items
+             b.setUsesDataSource(false);
+             EXPECT_EQ(b.indexOfSelectedItem(), 3);
+             b.selectionDidChange(Notification{});
          },
          0},
     };
