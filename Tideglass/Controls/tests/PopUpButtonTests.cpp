@@ -132,6 +132,52 @@ class SideInsetPopDownCell
     using StyledControl::StyledControl;
 };
 
+// A pop-down cell whose own style has other art, another title colour and other
+// alignment insets.
+class OwnLookPopDownCell : public StyledControl<OwnLookPopDownCell, StyledPopDownButtonCellStyle,
+                                                StyledPopDownButtonCell> {
+  public:
+    static std::shared_ptr<StyledPopDownButtonCellStyle> makeStyle() {
+        auto style = std::make_shared<StyledPopDownButtonCellStyle>();
+        style->setBezelImages(
+            {{State::default_, TideglassResources::nsImage("tgui-button")},
+             {State::highlighted, TideglassResources::nsImage("tgui-button-down")}});
+        style->setTextColor(NSColor::rgb(0.9, 0.2, 0.1));
+        style->setAlignmentRectInsets({1, 4, 5, 6});
+        return style;
+    }
+
+  protected:
+    using StyledControl::StyledControl;
+};
+
+// A pop-down cell that shows itself pressed whatever its flags.
+class PressedLookPopDownCell : public StyledPopDownButtonCell {
+  public:
+    StyledControlState controlState() const override {
+        return State::default_ | State::highlighted;
+    }
+
+  protected:
+    using StyledPopDownButtonCell::StyledPopDownButtonCell;
+};
+
+// A pop-down cell that answers disabled whatever the button set.
+class DimPopDownCell : public StyledPopDownButtonCell {
+  public:
+    bool isEnabled() const override { return false; }
+
+  protected:
+    using StyledPopDownButtonCell::StyledPopDownButtonCell;
+};
+
+// A pop-down button with uneven alignment insets of its own.
+class LopsidedPopDown : public StyledPopDownButton {
+  public:
+    using StyledPopDownButton::StyledPopDownButton;
+    NSEdgeInsets alignmentRectInsets() const override { return {2, 1, 3, 7}; }
+};
+
 TEST(StyledPopUpButtonCell, TheTitleBoxIsFixedAndTheStateKeysIgnoreAnEmptyStateMask) {
     auto cell = cellOf<StyledPopUpButtonCell>(*popUp());
     ASSERT_TRUE(cell);
@@ -736,6 +782,45 @@ TEST(StyledPopDownButtonCell, DrawsItsArtUprightOverTheFramesHeightAndAnswersWit
     EXPECT_EQ(texts.back().fontSize, 10);
 }
 
+TEST(StyledPopDownButtonCell, ACellOfItsOwnDrawsWithItsStyleItsStateAndItsEnabledAnswer) {
+    RunLoopTestScope scope;
+    const auto style = StyledPopDownButtonCell::classStyle();
+    const State pressed = State::default_ | State::highlighted;
+    ASSERT_NE(style->textColor(pressed)->cgColor(), style->textColor()->cgColor());
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<StyledPopDownButtonCell>()> cell;
+        const char* art;
+        CGFloat alpha;
+        std::shared_ptr<NSColor> colour;
+    };
+    const Case cases[] = {
+        {"the button's own cell", [] { return make<StyledPopDownButtonCell>(); }, "tgui-popdown", 1,
+         style->textColor()},
+        {"a style of its own", [] { return make<OwnLookPopDownCell>(); }, "tgui-button", 1,
+         OwnLookPopDownCell::classStyle()->textColor()},
+        {"a state of its own", [] { return make<PressedLookPopDownCell>(); }, "tgui-popdown-down",
+         1, style->textColor(pressed)},
+        {"disabled by its own answer", [] { return make<DimPopDownCell>(); }, "tgui-popdown", 0.5,
+         style->textColor(State::default_ | State::disabled)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto b = make<StyledPopDownButton>(CGRect{10, 10, 120, 22});
+        b->setCell(c.cell());
+        b->setTitle("Sort");
+        auto h = ControlHarness::holding(b, {160, 44});
+        const auto art = h.images();
+        ASSERT_FALSE(art.empty());
+        EXPECT_TRUE(std::all_of(art.begin(), art.end(), [&](auto& name) { return name == c.art; }));
+        for (const auto& item : h.items(CGDisplayItem::Kind::image))
+            EXPECT_DOUBLE_EQ(item.alpha, c.alpha);
+        const auto title = h.text("Sort");
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->color, c.colour->cgColor());
+    }
+}
+
 // A container in the responder chain that understands the pop-down's action.
 struct Chooser : NSView {
     using NSView::NSView;
@@ -888,6 +973,53 @@ TEST(StyledPopDownButton, OnlyABorderedButtonTakesItsSizeFromTheArt) {
                               art.height - in.top - in.bottom}
                      : inherited;
         EXPECT_EQ(b->intrinsicContentSize(), expected);
+    }
+}
+
+TEST(StyledPopDownButton, ItsInsetsAreItsCellStylesAndItsSizeTakesItsOwnInsets) {
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<StyledPopDownButton>()> button;
+        std::shared_ptr<NSImage> art;
+        NSEdgeInsets insets;
+    };
+    const auto plainArt = StyledPopDownButtonCell::classStyle()->bezelImage(State::default_);
+    const Case cases[] = {
+        {"the button's own cell",
+         [] {
+             return make<StyledPopDownButton>(CGRect{10, 10, 40, 22});
+         },
+         plainArt,
+         {3, 2, 3, 2}},
+        // The installed cell's style answers, not the pop-down cell class's.
+        {"a cell with a style of its own",
+         [] {
+             auto b = make<StyledPopDownButton>(CGRect{10, 10, 40, 22});
+             b->setCell(make<OwnLookPopDownCell>());
+             return b;
+         },
+         OwnLookPopDownCell::classStyle()->bezelImage(State::default_),
+         {1, 4, 5, 6}},
+        // A button that answers other insets is sized by them.
+        {"a button with insets of its own",
+         [] {
+             return std::shared_ptr<StyledPopDownButton>(
+                 make<LopsidedPopDown>(CGRect{10, 10, 40, 22}));
+         },
+         plainArt,
+         {2, 1, 3, 7}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto b = c.button();
+        b->setTitle("Sort");
+        ASSERT_TRUE(c.art);
+        EXPECT_EQ(b->alignmentRectInsets(), c.insets);
+        const CGSize inherited = b->NSPopUpButton::intrinsicContentSize();
+        const CGSize art = c.art->size();
+        EXPECT_EQ(b->intrinsicContentSize(),
+                  (CGSize{std::max(inherited.width, art.width) - c.insets.left - c.insets.right,
+                          art.height - c.insets.top - c.insets.bottom}));
     }
 }
 
