@@ -636,6 +636,30 @@ TEST(StyledPopDownButton, AReleaseInsideSendsTheActionAndNeverOpensTheMenu) {
     h.press(inside);
     h.release({at.maxX() + 2, at.midY()});
     EXPECT_EQ(receiver->calls, 2);
+    // The bounds hold their left and bottom edges, not their right and top ones (the
+    // button's y grows upwards: the window's bottom row of the button is its y 0), and
+    // a release above or below sends nothing however far in it is across.
+    struct Release {
+        const char* what;
+        CGPoint at;
+        bool sends;
+    };
+    const Release releases[] = {
+        {"on the left edge", {at.minX(), at.midY()}, true},
+        {"on the right edge", {at.maxX(), at.midY()}, false},
+        {"on the bottom edge", {at.midX(), at.maxY()}, true},
+        {"on the top edge", {at.midX(), at.minY()}, false},
+        {"just above", {at.midX(), at.minY() - 2}, false},
+        {"just below", {at.midX(), at.maxY() + 2}, false},
+    };
+    for (const auto& r : releases) {
+        SCOPED_TRACE(r.what);
+        receiver->calls = 0;
+        h.press(inside);
+        h.release(r.at);
+        EXPECT_EQ(receiver->calls, r.sends ? 1 : 0);
+    }
+    receiver->calls = 2;
     receiver->calls = 1;
     h.press(inside);
     h.drag({190, 50});
