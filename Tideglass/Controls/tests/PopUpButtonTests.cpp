@@ -132,16 +132,15 @@ class SideInsetPopDownCell
     using StyledControl::StyledControl;
 };
 
-// A pop-down cell whose own style has other art, another title colour and other
-// alignment insets.
+// A pop-down cell whose own style has other art (larger while pressed), another title
+// colour and other alignment insets.
 class OwnLookPopDownCell : public StyledControl<OwnLookPopDownCell, StyledPopDownButtonCellStyle,
                                                 StyledPopDownButtonCell> {
   public:
     static std::shared_ptr<StyledPopDownButtonCellStyle> makeStyle() {
         auto style = std::make_shared<StyledPopDownButtonCellStyle>();
-        style->setBezelImages(
-            {{State::default_, TideglassResources::nsImage("tgui-button")},
-             {State::highlighted, TideglassResources::nsImage("tgui-button-down")}});
+        style->setBezelImages({{State::default_, TideglassResources::nsImage("tgui-button")},
+                               {State::highlighted, NSImage::blank(CGSize{150, 30})}});
         style->setTextColor(NSColor::rgb(0.9, 0.2, 0.1));
         style->setAlignmentRectInsets({1, 4, 5, 6});
         return style;
@@ -1004,25 +1003,36 @@ TEST(StyledPopDownButton, ItsInsetsAreItsCellStylesAndItsSizeTakesItsOwnInsets) 
     struct Case {
         const char* what;
         std::function<std::shared_ptr<StyledPopDownButton>()> button;
-        std::shared_ptr<NSImage> art;
+        std::string title;
+        bool pressed;
+        std::shared_ptr<NSImage> art; // the art of the state the size is taken from
         NSEdgeInsets insets;
     };
     const auto plainArt = StyledPopDownButtonCell::classStyle()->bezelImage(State::default_);
+    auto plain = [] { return make<StyledPopDownButton>(CGRect{10, 10, 40, 22}); };
+    auto ownLook = [] {
+        auto b = make<StyledPopDownButton>(CGRect{10, 10, 40, 22});
+        b->setCell(make<OwnLookPopDownCell>());
+        return b;
+    };
+    const auto ownLookStyle = OwnLookPopDownCell::classStyle();
     const Case cases[] = {
-        {"the button's own cell",
-         [] {
-             return make<StyledPopDownButton>(CGRect{10, 10, 40, 22});
-         },
-         plainArt,
-         {3, 2, 3, 2}},
+        {"the button's own cell", plain, "Sort", false, plainArt, {3, 2, 3, 2}},
+        // A title wider than the art: the width is the inherited one.
+        {"a long title", plain, "Sort by the delay line's name", false, plainArt, {3, 2, 3, 2}},
         // The installed cell's style answers, not the pop-down cell class's.
         {"a cell with a style of its own",
-         [] {
-             auto b = make<StyledPopDownButton>(CGRect{10, 10, 40, 22});
-             b->setCell(make<OwnLookPopDownCell>());
-             return b;
-         },
-         OwnLookPopDownCell::classStyle()->bezelImage(State::default_),
+         ownLook,
+         "Sort",
+         false,
+         ownLookStyle->bezelImage(State::default_),
+         {1, 4, 5, 6}},
+        // Pressed, the art of the pressed state sizes it.
+        {"a cell with a style of its own, pressed",
+         ownLook,
+         "Sort",
+         true,
+         ownLookStyle->bezelImage(State::default_ | State::highlighted),
          {1, 4, 5, 6}},
         // A button that answers other insets is sized by them.
         {"a button with insets of its own",
@@ -1030,17 +1040,25 @@ TEST(StyledPopDownButton, ItsInsetsAreItsCellStylesAndItsSizeTakesItsOwnInsets) 
              return std::shared_ptr<StyledPopDownButton>(
                  make<LopsidedPopDown>(CGRect{10, 10, 40, 22}));
          },
+         "Sort",
+         false,
          plainArt,
          {2, 1, 3, 7}},
     };
+    ASSERT_NE(ownLookStyle->bezelImage(State::default_ | State::highlighted)->size(),
+              ownLookStyle->bezelImage(State::default_)->size());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto b = c.button();
-        b->setTitle("Sort");
+        b->setTitle(c.title);
+        b->highlight(c.pressed);
         ASSERT_TRUE(c.art);
         EXPECT_EQ(b->alignmentRectInsets(), c.insets);
         const CGSize inherited = b->NSPopUpButton::intrinsicContentSize();
         const CGSize art = c.art->size();
+        if (c.title != "Sort") {
+            ASSERT_GT(inherited.width, art.width); // the title, not the art, sets the width
+        }
         EXPECT_EQ(b->intrinsicContentSize(),
                   (CGSize{std::max(inherited.width, art.width) - c.insets.left - c.insets.right,
                           art.height - c.insets.top - c.insets.bottom}));
