@@ -4,6 +4,7 @@
 
 #include "Controls/StyledComboBox.h"
 
+#include "AppKit/NSColor.h"
 #include "AppKit/NSGraphicsContext.h"
 #include "AppKit/NSImage.h"
 #include "AppKit/NSMenu.h"
@@ -96,8 +97,8 @@ class NarrowBodyCell : public StyledComboBoxCell {
     using StyledComboBoxCell::StyledComboBoxCell;
 };
 
-// A cell whose own style draws the interior on the normal background and pads the title
-// 4 points from the left instead of 7.
+// A cell whose own style draws the interior on the normal background, pads the title
+// 4 points from the left instead of 7 and rings the body in green.
 class OwnStyleComboCell
     : public StyledControl<OwnStyleComboCell, ComboBoxStyle, StyledComboBoxCell> {
   public:
@@ -105,11 +106,21 @@ class OwnStyleComboCell
         auto style = std::make_shared<ComboBoxStyle>();
         style->setInteriorBackgroundStyle(NSBackgroundStyle::normal);
         style->setTitleEdgeInsets({1, 4, 1, 0});
+        style->setFocusRingColor(NSColor::rgb(0.2, 0.8, 0.3));
         return style;
     }
 
   protected:
     using StyledControl::StyledControl;
+};
+
+// A cell that reports itself invalid: its ring takes the style's invalid colour.
+class InvalidComboCell : public StyledComboBoxCell {
+  public:
+    StyledControlState controlState() const override { return State::default_ | State::invalid; }
+
+  protected:
+    using StyledComboBoxCell::StyledComboBoxCell;
 };
 
 // A cell that keeps the frames its bezel and interior are drawn in, and draws nothing
@@ -440,6 +451,54 @@ TEST(StyledComboBox, TheLibrarysRingGoesAroundTheBodyOnlyWithFocusInTheKeyWindow
     box->drawFocusRingMask();
     cellOf(*box)->drawFocusRingMask(box->bounds(), *box);
     EXPECT_TRUE(context->displayList().empty());
+}
+
+TEST(StyledComboBox, TheRingTakesTheColourOfTheCellsOwnStyleForTheCellsOwnState) {
+    RunLoopTestScope scope;
+    const auto style = StyledComboBoxCell::classStyle();
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<StyledComboBoxCell>()> cell;
+        std::shared_ptr<NSColor> colour;
+    };
+    const Case cases[] = {
+        {"the box's own cell", [] { return make<StyledComboBoxCell>(); }, style->focusRingColor()},
+        {"a cell with a style of its own", [] { return make<OwnStyleComboCell>(); },
+         OwnStyleComboCell::classStyle()->focusRingColor()},
+        {"a cell that reports itself invalid", [] { return make<InvalidComboCell>(); },
+         style->invalidFocusRingColor()},
+    };
+    ASSERT_NE(OwnStyleComboCell::classStyle()->focusRingColor()->cgColor(),
+              style->focusRingColor()->cgColor());
+    ASSERT_NE(style->invalidFocusRingColor()->cgColor(), style->focusRingColor()->cgColor());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto box = comboBox();
+        box->setCell(c.cell());
+        box->setBezeled(true); // as a combo box makes its cell
+        box->setEditable(true);
+        auto h = ControlHarness::holding(box, {200, 46});
+        ASSERT_TRUE(h.focus(box));
+        const auto strokes = h.items(ControlHarness::Kind::stroke);
+        ASSERT_EQ(strokes.size(), 1u);
+        EXPECT_EQ(strokes[0].color, c.colour->cgColor());
+        const CGColor ringFill = c.colour->withAlphaComponent(0.3)->cgColor();
+        const auto fills = h.items(ControlHarness::Kind::fill);
+        EXPECT_TRUE(std::any_of(fills.begin(), fills.end(),
+                                [&](const CGDisplayItem& f) { return f.color == ringFill; }));
+        // Over the box's own drawing: the art never covers the ring.
+        const auto drawn = h.drawnBy(*box);
+        auto isKind = [](CGDisplayItem::Kind kind) {
+            return [kind](const CGDisplayItem& d) { return d.kind == kind; };
+        };
+        const auto lastArt =
+            std::find_if(drawn.rbegin(), drawn.rend(), isKind(CGDisplayItem::Kind::image));
+        const auto ring =
+            std::find_if(drawn.begin(), drawn.end(), isKind(CGDisplayItem::Kind::stroke));
+        ASSERT_NE(lastArt, drawn.rend());
+        ASSERT_NE(ring, drawn.end());
+        EXPECT_LT(lastArt.base() - 1, ring);
+    }
 }
 
 TEST(StyledComboBox, OpeningTheListSwapsTheRightEndAndAChosenNumberActs) {
