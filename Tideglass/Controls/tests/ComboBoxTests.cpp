@@ -171,6 +171,9 @@ TEST(StyledComboBox, SizeAndRectanglesFollowTheStyleAndTheArt) {
     EXPECT_EQ(cell->leftFrame({0, 0, 160, 26}), (CGRect{0, 0, 160 - end.width, body.height}));
     EXPECT_EQ(cell->leftFrame({30, 8, 100, 30}), (CGRect{30, 0, 100 - end.width, body.height}));
     EXPECT_EQ(box->focusRingMaskBounds(), cell->leftFrame(box->bounds()));
+    // Without a current context there is nothing to draw in, and nothing is drawn.
+    ASSERT_FALSE(NSGraphicsContext::current());
+    cell->drawBezel({30, 8, 100, 30}, *box);
     // Drawn in a frame away from the origin, both pieces of art keep y 0 as well.
     {
         auto context = CGContext::makeBitmap(

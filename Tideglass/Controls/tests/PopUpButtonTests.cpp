@@ -778,6 +778,9 @@ TEST(StyledPopDownButtonCell, DrawsItsArtUprightOverTheFramesHeightAndAnswersWit
     b->setTitle("Sort");
     auto cell = cellOf<StyledPopDownButtonCell>(*b);
     ASSERT_TRUE(cell);
+    // Without a current context there is nothing to draw in, and nothing is drawn.
+    ASSERT_FALSE(NSGraphicsContext::current());
+    cell->drawBezel({30, 8, 100, 30}, *b);
     auto context = CGContext::makeBitmap(
         {200, 80}, {.origin = CGContext::Origin::bottomLeft, .recordsDisplayList = true});
     NSGraphicsContext::Scope current(context);
