@@ -4,6 +4,7 @@
 
 #include "Controls/StyledComboBox.h"
 
+#include "AppKit/NSColor.h"
 #include "AppKit/NSGraphicsContext.h"
 #include "AppKit/NSImage.h"
 #include "AppKit/NSMenu.h"
@@ -96,8 +97,8 @@ class NarrowBodyCell : public StyledComboBoxCell {
     using StyledComboBoxCell::StyledComboBoxCell;
 };
 
-// A cell whose own style draws the interior on the normal background and pads the title
-// 4 points from the left instead of 7.
+// A cell whose own style draws the interior on the normal background, pads the title
+// 4 points from the left instead of 7 and rings the body in green.
 class OwnStyleComboCell
     : public StyledControl<OwnStyleComboCell, ComboBoxStyle, StyledComboBoxCell> {
   public:
@@ -105,11 +106,21 @@ class OwnStyleComboCell
         auto style = std::make_shared<ComboBoxStyle>();
         style->setInteriorBackgroundStyle(NSBackgroundStyle::normal);
         style->setTitleEdgeInsets({1, 4, 1, 0});
+        style->setFocusRingColor(NSColor::rgb(0.2, 0.8, 0.3));
         return style;
     }
 
   protected:
     using StyledControl::StyledControl;
+};
+
+// A cell that reports itself invalid: its ring takes the style's invalid colour.
+class InvalidComboCell : public StyledComboBoxCell {
+  public:
+    StyledControlState controlState() const override { return State::default_ | State::invalid; }
+
+  protected:
+    using StyledComboBoxCell::StyledComboBoxCell;
 };
 
 // A cell that keeps the frames its bezel and interior are drawn in, and draws nothing
@@ -119,6 +130,23 @@ class InteriorFrameCell : public StyledComboBoxCell {
     CGRect bezel{}, interior{};
     void drawBezel(CGRect frame, NSView&) override { bezel = frame; }
     void drawInteriorWithFrame(CGRect frame, NSView&) override { interior = frame; }
+
+  protected:
+    using StyledComboBoxCell::StyledComboBoxCell;
+};
+
+// Cells that answer for themselves whether they are bordered or enabled, whatever the
+// box set on them.
+class BorderedComboCell : public StyledComboBoxCell {
+  public:
+    bool isBordered() const override { return true; }
+
+  protected:
+    using StyledComboBoxCell::StyledComboBoxCell;
+};
+class DimComboCell : public StyledComboBoxCell {
+  public:
+    bool isEnabled() const override { return false; }
 
   protected:
     using StyledComboBoxCell::StyledComboBoxCell;
@@ -143,6 +171,9 @@ TEST(StyledComboBox, SizeAndRectanglesFollowTheStyleAndTheArt) {
     EXPECT_EQ(cell->leftFrame({0, 0, 160, 26}), (CGRect{0, 0, 160 - end.width, body.height}));
     EXPECT_EQ(cell->leftFrame({30, 8, 100, 30}), (CGRect{30, 0, 100 - end.width, body.height}));
     EXPECT_EQ(box->focusRingMaskBounds(), cell->leftFrame(box->bounds()));
+    // Without a current context there is nothing to draw in, and nothing is drawn.
+    ASSERT_FALSE(NSGraphicsContext::current());
+    cell->drawBezel({30, 8, 100, 30}, *box);
     // Drawn in a frame away from the origin, both pieces of art keep y 0 as well.
     {
         auto context = CGContext::makeBitmap(
@@ -353,6 +384,34 @@ TEST(StyledComboBox, TheArtFollowsTheListAndHalvesWhenDisabled) {
     box->setBezeled(false);
     box->setBordered(false);
     EXPECT_TRUE(h.items(ControlHarness::Kind::image).empty());
+
+    // Either a border or a bezel draws the art, and the cell's own answers count: a cell
+    // that says it is bordered or disabled draws so, whatever the box set on it.
+    struct Look {
+        const char* what;
+        std::function<std::shared_ptr<StyledComboBoxCell>()> cell;
+        bool bordered, bezeled;
+        CGFloat alpha;
+    };
+    const Look looks[] = {
+        {"bordered, not bezeled", [] { return make<StyledComboBoxCell>(); }, true, false, 1},
+        {"bezeled, not bordered", [] { return make<StyledComboBoxCell>(); }, false, true, 1},
+        {"a cell that answers bordered", [] { return make<BorderedComboCell>(); }, false, false, 1},
+        {"a cell that answers disabled", [] { return make<DimComboCell>(); }, false, true, 0.5},
+    };
+    for (const auto& c : looks) {
+        SCOPED_TRACE(c.what);
+        auto b = comboBox();
+        b->setCell(c.cell());
+        b->setBordered(c.bordered);
+        b->setBezeled(c.bezeled);
+        auto held = ControlHarness::holding(b, {200, 46});
+        const auto art = held.items(ControlHarness::Kind::image);
+        ASSERT_EQ(art.size(), 2u);
+        EXPECT_EQ(art[0].imageName, "tgui-combobox");
+        for (const auto& item : art)
+            EXPECT_DOUBLE_EQ(item.alpha, c.alpha);
+    }
 }
 
 TEST(StyledComboBox, TheLibrarysRingGoesAroundTheBodyOnlyWithFocusInTheKeyWindow) {
@@ -395,6 +454,54 @@ TEST(StyledComboBox, TheLibrarysRingGoesAroundTheBodyOnlyWithFocusInTheKeyWindow
     box->drawFocusRingMask();
     cellOf(*box)->drawFocusRingMask(box->bounds(), *box);
     EXPECT_TRUE(context->displayList().empty());
+}
+
+TEST(StyledComboBox, TheRingTakesTheColourOfTheCellsOwnStyleForTheCellsOwnState) {
+    RunLoopTestScope scope;
+    const auto style = StyledComboBoxCell::classStyle();
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<StyledComboBoxCell>()> cell;
+        std::shared_ptr<NSColor> colour;
+    };
+    const Case cases[] = {
+        {"the box's own cell", [] { return make<StyledComboBoxCell>(); }, style->focusRingColor()},
+        {"a cell with a style of its own", [] { return make<OwnStyleComboCell>(); },
+         OwnStyleComboCell::classStyle()->focusRingColor()},
+        {"a cell that reports itself invalid", [] { return make<InvalidComboCell>(); },
+         style->invalidFocusRingColor()},
+    };
+    ASSERT_NE(OwnStyleComboCell::classStyle()->focusRingColor()->cgColor(),
+              style->focusRingColor()->cgColor());
+    ASSERT_NE(style->invalidFocusRingColor()->cgColor(), style->focusRingColor()->cgColor());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto box = comboBox();
+        box->setCell(c.cell());
+        box->setBezeled(true); // as a combo box makes its cell
+        box->setEditable(true);
+        auto h = ControlHarness::holding(box, {200, 46});
+        ASSERT_TRUE(h.focus(box));
+        const auto strokes = h.items(ControlHarness::Kind::stroke);
+        ASSERT_EQ(strokes.size(), 1u);
+        EXPECT_EQ(strokes[0].color, c.colour->cgColor());
+        const CGColor ringFill = c.colour->withAlphaComponent(0.3)->cgColor();
+        const auto fills = h.items(ControlHarness::Kind::fill);
+        EXPECT_TRUE(std::any_of(fills.begin(), fills.end(),
+                                [&](const CGDisplayItem& f) { return f.color == ringFill; }));
+        // Over the box's own drawing: the art never covers the ring.
+        const auto drawn = h.drawnBy(*box);
+        auto isKind = [](CGDisplayItem::Kind kind) {
+            return [kind](const CGDisplayItem& d) { return d.kind == kind; };
+        };
+        const auto lastArt =
+            std::find_if(drawn.rbegin(), drawn.rend(), isKind(CGDisplayItem::Kind::image));
+        const auto ring =
+            std::find_if(drawn.begin(), drawn.end(), isKind(CGDisplayItem::Kind::stroke));
+        ASSERT_NE(lastArt, drawn.rend());
+        ASSERT_NE(ring, drawn.end());
+        EXPECT_LT(lastArt.base() - 1, ring);
+    }
 }
 
 TEST(StyledComboBox, OpeningTheListSwapsTheRightEndAndAChosenNumberActs) {
@@ -510,6 +617,15 @@ TEST(StyledComboBox, SelectionsThatCannotBeReadAreLeftAlone) {
              fromDataSource(b);
              b.selectItemAtIndex(1);
              EXPECT_EQ(b.indexOfSelectedItem(), 1);
+         },
+         0},
+        {"a data source's last item, still selected once the box's own list is back",
+         [fromDataSource](StyledComboBox& b, ControlHarness&) {
+             fromDataSource(b);
+             b.selectItemAtIndex(3); // 30: one past the box's own three items
+             b.setUsesDataSource(false);
+             EXPECT_EQ(b.indexOfSelectedItem(), 3);
+             b.selectionDidChange(Notification{});
          },
          0},
     };

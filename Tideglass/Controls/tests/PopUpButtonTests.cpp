@@ -132,6 +132,51 @@ class SideInsetPopDownCell
     using StyledControl::StyledControl;
 };
 
+// A pop-down cell whose own style has other art (larger while pressed), another title
+// colour and other alignment insets.
+class OwnLookPopDownCell : public StyledControl<OwnLookPopDownCell, StyledPopDownButtonCellStyle,
+                                                StyledPopDownButtonCell> {
+  public:
+    static std::shared_ptr<StyledPopDownButtonCellStyle> makeStyle() {
+        auto style = std::make_shared<StyledPopDownButtonCellStyle>();
+        style->setBezelImages({{State::default_, TideglassResources::nsImage("tgui-button")},
+                               {State::highlighted, NSImage::blank(CGSize{150, 30})}});
+        style->setTextColor(NSColor::rgb(0.9, 0.2, 0.1));
+        style->setAlignmentRectInsets({1, 4, 5, 6});
+        return style;
+    }
+
+  protected:
+    using StyledControl::StyledControl;
+};
+
+// A pop-down cell that shows itself pressed whatever its flags.
+class PressedLookPopDownCell : public StyledPopDownButtonCell {
+  public:
+    StyledControlState controlState() const override {
+        return State::default_ | State::highlighted;
+    }
+
+  protected:
+    using StyledPopDownButtonCell::StyledPopDownButtonCell;
+};
+
+// A pop-down cell that answers disabled whatever the button set.
+class DimPopDownCell : public StyledPopDownButtonCell {
+  public:
+    bool isEnabled() const override { return false; }
+
+  protected:
+    using StyledPopDownButtonCell::StyledPopDownButtonCell;
+};
+
+// A pop-down button with uneven alignment insets of its own.
+class LopsidedPopDown : public StyledPopDownButton {
+  public:
+    using StyledPopDownButton::StyledPopDownButton;
+    NSEdgeInsets alignmentRectInsets() const override { return {2, 1, 3, 7}; }
+};
+
 TEST(StyledPopUpButtonCell, TheTitleBoxIsFixedAndTheStateKeysIgnoreAnEmptyStateMask) {
     auto cell = cellOf<StyledPopUpButtonCell>(*popUp());
     ASSERT_TRUE(cell);
@@ -590,6 +635,30 @@ TEST(StyledPopDownButton, AReleaseInsideSendsTheActionAndNeverOpensTheMenu) {
     h.press(inside);
     h.release({at.maxX() + 2, at.midY()});
     EXPECT_EQ(receiver->calls, 2);
+    // The bounds hold their left and bottom edges, not their right and top ones (the
+    // button's y grows upwards: the window's bottom row of the button is its y 0), and
+    // a release above or below sends nothing however far in it is across.
+    struct Release {
+        const char* what;
+        CGPoint at;
+        bool sends;
+    };
+    const Release releases[] = {
+        {"on the left edge", {at.minX(), at.midY()}, true},
+        {"on the right edge", {at.maxX(), at.midY()}, false},
+        {"on the bottom edge", {at.midX(), at.maxY()}, true},
+        {"on the top edge", {at.midX(), at.minY()}, false},
+        {"just above", {at.midX(), at.minY() - 2}, false},
+        {"just below", {at.midX(), at.maxY() + 2}, false},
+    };
+    for (const auto& r : releases) {
+        SCOPED_TRACE(r.what);
+        receiver->calls = 0;
+        h.press(inside);
+        h.release(r.at);
+        EXPECT_EQ(receiver->calls, r.sends ? 1 : 0);
+    }
+    receiver->calls = 2;
     receiver->calls = 1;
     h.press(inside);
     h.drag({190, 50});
@@ -709,6 +778,9 @@ TEST(StyledPopDownButtonCell, DrawsItsArtUprightOverTheFramesHeightAndAnswersWit
     b->setTitle("Sort");
     auto cell = cellOf<StyledPopDownButtonCell>(*b);
     ASSERT_TRUE(cell);
+    // Without a current context there is nothing to draw in, and nothing is drawn.
+    ASSERT_FALSE(NSGraphicsContext::current());
+    cell->drawBezel({30, 8, 100, 30}, *b);
     auto context = CGContext::makeBitmap(
         {200, 80}, {.origin = CGContext::Origin::bottomLeft, .recordsDisplayList = true});
     NSGraphicsContext::Scope current(context);
@@ -734,6 +806,45 @@ TEST(StyledPopDownButtonCell, DrawsItsArtUprightOverTheFramesHeightAndAnswersWit
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.back().text, "Group");
     EXPECT_EQ(texts.back().fontSize, 10);
+}
+
+TEST(StyledPopDownButtonCell, ACellOfItsOwnDrawsWithItsStyleItsStateAndItsEnabledAnswer) {
+    RunLoopTestScope scope;
+    const auto style = StyledPopDownButtonCell::classStyle();
+    const State pressed = State::default_ | State::highlighted;
+    ASSERT_NE(style->textColor(pressed)->cgColor(), style->textColor()->cgColor());
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<StyledPopDownButtonCell>()> cell;
+        const char* art;
+        CGFloat alpha;
+        std::shared_ptr<NSColor> colour;
+    };
+    const Case cases[] = {
+        {"the button's own cell", [] { return make<StyledPopDownButtonCell>(); }, "tgui-popdown", 1,
+         style->textColor()},
+        {"a style of its own", [] { return make<OwnLookPopDownCell>(); }, "tgui-button", 1,
+         OwnLookPopDownCell::classStyle()->textColor()},
+        {"a state of its own", [] { return make<PressedLookPopDownCell>(); }, "tgui-popdown-down",
+         1, style->textColor(pressed)},
+        {"disabled by its own answer", [] { return make<DimPopDownCell>(); }, "tgui-popdown", 0.5,
+         style->textColor(State::default_ | State::disabled)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto b = make<StyledPopDownButton>(CGRect{10, 10, 120, 22});
+        b->setCell(c.cell());
+        b->setTitle("Sort");
+        auto h = ControlHarness::holding(b, {160, 44});
+        const auto art = h.images();
+        ASSERT_FALSE(art.empty());
+        EXPECT_TRUE(std::all_of(art.begin(), art.end(), [&](auto& name) { return name == c.art; }));
+        for (const auto& item : h.items(CGDisplayItem::Kind::image))
+            EXPECT_DOUBLE_EQ(item.alpha, c.alpha);
+        const auto title = h.text("Sort");
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->color, c.colour->cgColor());
+    }
 }
 
 // A container in the responder chain that understands the pop-down's action.
@@ -888,6 +999,72 @@ TEST(StyledPopDownButton, OnlyABorderedButtonTakesItsSizeFromTheArt) {
                               art.height - in.top - in.bottom}
                      : inherited;
         EXPECT_EQ(b->intrinsicContentSize(), expected);
+    }
+}
+
+TEST(StyledPopDownButton, ItsInsetsAreItsCellStylesAndItsSizeTakesItsOwnInsets) {
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<StyledPopDownButton>()> button;
+        std::string title;
+        bool pressed;
+        std::shared_ptr<NSImage> art; // the art of the state the size is taken from
+        NSEdgeInsets insets;
+    };
+    const auto plainArt = StyledPopDownButtonCell::classStyle()->bezelImage(State::default_);
+    auto plain = [] { return make<StyledPopDownButton>(CGRect{10, 10, 40, 22}); };
+    auto ownLook = [] {
+        auto b = make<StyledPopDownButton>(CGRect{10, 10, 40, 22});
+        b->setCell(make<OwnLookPopDownCell>());
+        return b;
+    };
+    const auto ownLookStyle = OwnLookPopDownCell::classStyle();
+    const Case cases[] = {
+        {"the button's own cell", plain, "Sort", false, plainArt, {3, 2, 3, 2}},
+        // A title wider than the art: the width is the inherited one.
+        {"a long title", plain, "Sort by the delay line's name", false, plainArt, {3, 2, 3, 2}},
+        // The installed cell's style answers, not the pop-down cell class's.
+        {"a cell with a style of its own",
+         ownLook,
+         "Sort",
+         false,
+         ownLookStyle->bezelImage(State::default_),
+         {1, 4, 5, 6}},
+        // Pressed, the art of the pressed state sizes it.
+        {"a cell with a style of its own, pressed",
+         ownLook,
+         "Sort",
+         true,
+         ownLookStyle->bezelImage(State::default_ | State::highlighted),
+         {1, 4, 5, 6}},
+        // A button that answers other insets is sized by them.
+        {"a button with insets of its own",
+         [] {
+             return std::shared_ptr<StyledPopDownButton>(
+                 make<LopsidedPopDown>(CGRect{10, 10, 40, 22}));
+         },
+         "Sort",
+         false,
+         plainArt,
+         {2, 1, 3, 7}},
+    };
+    ASSERT_NE(ownLookStyle->bezelImage(State::default_ | State::highlighted)->size(),
+              ownLookStyle->bezelImage(State::default_)->size());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto b = c.button();
+        b->setTitle(c.title);
+        b->highlight(c.pressed);
+        ASSERT_TRUE(c.art);
+        EXPECT_EQ(b->alignmentRectInsets(), c.insets);
+        const CGSize inherited = b->NSPopUpButton::intrinsicContentSize();
+        const CGSize art = c.art->size();
+        if (c.title != "Sort") {
+            ASSERT_GT(inherited.width, art.width); // the title, not the art, sets the width
+        }
+        EXPECT_EQ(b->intrinsicContentSize(),
+                  (CGSize{std::max(inherited.width, art.width) - c.insets.left - c.insets.right,
+                          art.height - c.insets.top - c.insets.bottom}));
     }
 }
 
