@@ -100,6 +100,20 @@ class LargerPressedArtPopUpCell
     using StyledControl::StyledControl;
 };
 
+// A pop-up cell whose own style has no art at all.
+class NoArtPopUpCell
+    : public StyledControl<NoArtPopUpCell, PopUpButtonCellStyle, StyledPopUpButtonCell> {
+  public:
+    static std::shared_ptr<PopUpButtonCellStyle> makeStyle() {
+        auto style = std::make_shared<PopUpButtonCellStyle>();
+        style->setBezelImages({});
+        return style;
+    }
+
+  protected:
+    using StyledControl::StyledControl;
+};
+
 // A pop-up cell whose getters answer what a test sets in place of what the cell stores,
 // as a subclass's may: its state, title box, title and art follow the answers.
 class AnsweringPopUpCell : public StyledPopUpButtonCell {
@@ -192,6 +206,12 @@ TEST(StyledPopUpButtonCell, TheTitleBoxIsFixedAndTheStateKeysIgnoreAnEmptyStateM
 
     cell->setState(NSCell::StateValue::on);
     EXPECT_EQ(cell->controlState(), State::default_);
+    // Any way of showing the state will do, not only by the contents.
+    for (const unsigned mask : {NSCellStyleMask::changeGray, NSCellStyleMask::changeBackground,
+                                NSCellStyleMask::pushIn | NSCellStyleMask::changeGray}) {
+        cell->setShowsStateBy(mask);
+        EXPECT_EQ(cell->controlState(), State::default_ | State::on) << "mask " << mask;
+    }
     cell->setShowsStateBy(NSCellStyleMask::contents);
     cell->setEnabled(false);
     cell->setHighlighted(true);
@@ -713,6 +733,21 @@ TEST(StyledPopUpButton, SizesComeFromTheArtAndTheFixedWidthOfTheCellsOwnStyle) {
     pressed->cell()->setHighlighted(true);
     EXPECT_EQ(pressed->intrinsicContentSize(),
               (CGSize{std::max(art.width, large->size().width) - dw, large->size().height - dh}));
+
+    // A cell style without art for the state: the inherited size, with the fixed width,
+    // and the bezel draws nothing at all (not the platform's own bezel instead).
+    auto bare = popUp(90);
+    bare->setCell(make<NoArtPopUpCell>(NSButtonCell::TextCell{}, false));
+    bare->cell()->setFont(NSFont::systemFont(11));
+    EXPECT_EQ(bare->intrinsicContentSize(),
+              (CGSize{90, bare->NSPopUpButton::intrinsicContentSize().height}));
+    {
+        auto context = CGContext::makeBitmap(
+            {200, 40}, {.origin = CGContext::Origin::topLeft, .recordsDisplayList = true});
+        NSGraphicsContext::Scope current(context);
+        bare->cell()->drawBezel({0, 0, 120, 22}, *bare);
+        EXPECT_TRUE(context->displayList().empty());
+    }
 
     // Another kind of cell keeps the label in the button only and the inherited insets.
     auto b = popUp();
