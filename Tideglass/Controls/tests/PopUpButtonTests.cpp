@@ -124,7 +124,11 @@ class AnsweringPopUpCell : public StyledPopUpButtonCell {
     std::optional<NSCellImagePosition> position;
     std::optional<std::string> shownTitle;
     std::optional<CGRect> imageRect;
+    std::optional<StyledControlState> shownControlState;
 
+    StyledControlState controlState() const override {
+        return shownControlState.value_or(StyledPopUpButtonCell::controlState());
+    }
     bool isEnabled() const override { return enabled.value_or(StyledPopUpButtonCell::isEnabled()); }
     bool isHighlighted() const override {
         return highlighted.value_or(StyledPopUpButtonCell::isHighlighted());
@@ -298,7 +302,13 @@ TEST(StyledPopUpButtonCell, ItsStateArtAndTitleBoxFollowWhatItsGettersAnswer) {
              c.statesShownBy = NSCellStyleMask::none;
          },
          State::default_, "tgui-popup", 1},
+        {"pressed and invalid by its control state itself",
+         [](AnsweringPopUpCell& c) {
+             c.shownControlState = State::default_ | State::highlighted | State::invalid;
+         },
+         State::default_ | State::highlighted | State::invalid, "tgui-popup-down", 1},
     };
+    const auto style = StyledPopUpButtonCell::classStyle();
     for (const auto& c : states) {
         SCOPED_TRACE(c.what);
         auto cell = make<AnsweringPopUpCell>(NSButtonCell::TextCell{}, false);
@@ -310,6 +320,11 @@ TEST(StyledPopUpButtonCell, ItsStateArtAndTitleBoxFollowWhatItsGettersAnswer) {
         ASSERT_FALSE(art.empty());
         for (const auto& slice : art)
             EXPECT_DOUBLE_EQ(slice.alpha, c.alpha);
+        // The title in the colour of that state.
+        cell->drawTitle(NSAttributedString("Name"), {10, 4, 96, 14}, *button);
+        const auto title = firstText(context->displayList(), "Name");
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->color, style->textColor(c.state)->cgColor());
     }
 
     // The title box of bounds (0, 0, 120, 22), beside the shown item's 14-point image.
