@@ -100,6 +100,59 @@ class LargerPressedArtPopUpCell
     using StyledControl::StyledControl;
 };
 
+// A pop-up cell whose own style has no art at all.
+class NoArtPopUpCell
+    : public StyledControl<NoArtPopUpCell, PopUpButtonCellStyle, StyledPopUpButtonCell> {
+  public:
+    static std::shared_ptr<PopUpButtonCellStyle> makeStyle() {
+        auto style = std::make_shared<PopUpButtonCellStyle>();
+        style->setBezelImages({});
+        return style;
+    }
+
+  protected:
+    using StyledControl::StyledControl;
+};
+
+// A pop-up cell whose getters answer what a test sets in place of what the cell stores,
+// as a subclass's may: its state, title box, title and art follow the answers.
+class AnsweringPopUpCell : public StyledPopUpButtonCell {
+  public:
+    std::optional<bool> enabled, highlighted;
+    std::optional<StateValue> shownState;
+    std::optional<unsigned> statesShownBy;
+    std::optional<NSCellImagePosition> position;
+    std::optional<std::string> shownTitle;
+    std::optional<CGRect> imageRect;
+    std::optional<StyledControlState> shownControlState;
+
+    StyledControlState controlState() const override {
+        return shownControlState.value_or(StyledPopUpButtonCell::controlState());
+    }
+    bool isEnabled() const override { return enabled.value_or(StyledPopUpButtonCell::isEnabled()); }
+    bool isHighlighted() const override {
+        return highlighted.value_or(StyledPopUpButtonCell::isHighlighted());
+    }
+    StateValue state() const override {
+        return shownState.value_or(StyledPopUpButtonCell::state());
+    }
+    unsigned showsStateBy() const override {
+        return statesShownBy.value_or(StyledPopUpButtonCell::showsStateBy());
+    }
+    NSCellImagePosition imagePosition() const override {
+        return position.value_or(StyledPopUpButtonCell::imagePosition());
+    }
+    const std::string& title() const override {
+        return shownTitle ? *shownTitle : StyledPopUpButtonCell::title();
+    }
+    CGRect imageRectForBounds(CGRect bounds) const override {
+        return imageRect ? *imageRect : StyledPopUpButtonCell::imageRectForBounds(bounds);
+    }
+
+  protected:
+    using StyledPopUpButtonCell::StyledPopUpButtonCell;
+};
+
 // A pop-down cell whose own style takes a point and a half off the top of the title box
 // and draws the interior on the normal background.
 class TopInsetPopDownCell : public StyledControl<TopInsetPopDownCell, StyledPopDownButtonCellStyle,
@@ -189,6 +242,9 @@ TEST(StyledPopUpButtonCell, TheTitleBoxIsFixedAndTheStateKeysIgnoreAnEmptyStateM
     EXPECT_EQ(cell->titleRectForBounds({0, 0, 120, 23}), (CGRect{10, 5, 96, 14}));
     EXPECT_EQ(cell->titleRectForBounds({0, -20, 120, 21}), (CGRect{10, -17, 96, 14}));
     EXPECT_EQ(cell->titleRectForBounds({0, 0, 120, 22.5}), (CGRect{10, 4, 96, 14}));
+    // The mid-line less 7 is rounded, not the mid-line alone: round(0.5 − 7) = −7, where
+    // round(0.5) − 7 would be −6.
+    EXPECT_EQ(cell->titleRectForBounds({0, -10, 120, 21}), (CGRect{10, -7, 96, 14}));
     // A fractional width: the box is made integral, its right end rounded outwards.
     EXPECT_EQ(cell->titleRectForBounds({0, 0, 120.5, 22}), (CGRect{10, 4, 97, 14}));
     cell->setImagePosition(NSCellImagePosition::imageOnly);
@@ -199,6 +255,12 @@ TEST(StyledPopUpButtonCell, TheTitleBoxIsFixedAndTheStateKeysIgnoreAnEmptyStateM
 
     cell->setState(NSCell::StateValue::on);
     EXPECT_EQ(cell->controlState(), State::default_);
+    // Any way of showing the state will do, not only by the contents.
+    for (const unsigned mask : {NSCellStyleMask::changeGray, NSCellStyleMask::changeBackground,
+                                NSCellStyleMask::pushIn | NSCellStyleMask::changeGray}) {
+        cell->setShowsStateBy(mask);
+        EXPECT_EQ(cell->controlState(), State::default_ | State::on) << "mask " << mask;
+    }
     cell->setShowsStateBy(NSCellStyleMask::contents);
     cell->setEnabled(false);
     cell->setHighlighted(true);
@@ -228,6 +290,139 @@ TEST(StyledPopUpButtonCell, TheTitleBoxIsFixedAndTheStateKeysIgnoreAnEmptyStateM
               NSBackgroundStyle::normal);
     EXPECT_EQ(StyledPopUpButtonCell::classStyle(), StyledPopUpButtonCell::classStyle());
     EXPECT_EQ(restyled(StyledPopUpButtonCell::classStyle(), cell), NSBackgroundStyle::normal);
+}
+
+TEST(StyledPopUpButtonCell, ItsStateArtAndTitleBoxFollowWhatItsGettersAnswer) {
+    using Value = NSCell::StateValue;
+    auto button = popUp();
+    auto context = CGContext::makeBitmap(
+        {200, 40}, {.origin = CGContext::Origin::topLeft, .recordsDisplayList = true});
+    NSGraphicsContext::Scope current(context);
+    // Each getter answers otherwise than the flag the cell stores.
+    struct StateCase {
+        const char* what;
+        std::function<void(AnsweringPopUpCell&)> set;
+        State state;
+        const char* art;
+        CGFloat alpha;
+    };
+    const StateCase states[] = {
+        {"disabled by its getter, though pressed",
+         [](AnsweringPopUpCell& c) {
+             c.enabled = false;
+             c.setHighlighted(true);
+         },
+         State::default_ | State::disabled, "tgui-popup", 0.5},
+        {"enabled by its getter, and pressed",
+         [](AnsweringPopUpCell& c) {
+             c.setEnabled(false);
+             c.enabled = true;
+             c.setHighlighted(true);
+         },
+         State::default_ | State::highlighted, "tgui-popup-down", 1},
+        {"pressed by its getter", [](AnsweringPopUpCell& c) { c.highlighted = true; },
+         State::default_ | State::highlighted, "tgui-popup-down", 1},
+        {"on by its getter",
+         [](AnsweringPopUpCell& c) {
+             c.setShowsStateBy(NSCellStyleMask::contents);
+             c.shownState = Value::on;
+         },
+         State::default_ | State::on, "tgui-popup", 1},
+        {"mixed by its getter",
+         [](AnsweringPopUpCell& c) {
+             c.setShowsStateBy(NSCellStyleMask::contents);
+             c.shownState = Value::mixed;
+         },
+         State::default_ | State::mixed, "tgui-popup", 1},
+        {"showing its state by its getter",
+         [](AnsweringPopUpCell& c) {
+             c.setState(Value::on);
+             c.statesShownBy = NSCellStyleMask::contents;
+         },
+         State::default_ | State::on, "tgui-popup", 1},
+        {"showing no state by its getter",
+         [](AnsweringPopUpCell& c) {
+             c.setShowsStateBy(NSCellStyleMask::contents);
+             c.setState(Value::on);
+             c.statesShownBy = NSCellStyleMask::none;
+         },
+         State::default_, "tgui-popup", 1},
+        {"pressed and invalid by its control state itself",
+         [](AnsweringPopUpCell& c) {
+             c.shownControlState = State::default_ | State::highlighted | State::invalid;
+         },
+         State::default_ | State::highlighted | State::invalid, "tgui-popup-down", 1},
+    };
+    const auto style = StyledPopUpButtonCell::classStyle();
+    for (const auto& c : states) {
+        SCOPED_TRACE(c.what);
+        auto cell = make<AnsweringPopUpCell>(NSButtonCell::TextCell{}, false);
+        c.set(*cell);
+        EXPECT_EQ(cell->controlState(), c.state);
+        context->clearDisplayList();
+        cell->drawBezel({0, 0, 120, 22}, *button);
+        const auto art = slicesOf(context->displayItems(CGDisplayItem::Kind::image), c.art);
+        ASSERT_FALSE(art.empty());
+        for (const auto& slice : art)
+            EXPECT_DOUBLE_EQ(slice.alpha, c.alpha);
+        // The title in the colour of that state.
+        cell->drawTitle(NSAttributedString("Name"), {10, 4, 96, 14}, *button);
+        const auto title = firstText(context->displayList(), "Name");
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->color, style->textColor(c.state)->cgColor());
+    }
+
+    // The title box of bounds (0, 0, 120, 22), beside the shown item's 14-point image.
+    struct BoxCase {
+        const char* what;
+        std::function<void(AnsweringPopUpCell&)> set;
+        CGRect title;
+        bool drawsTitle; // drawTitle draws the title handed to it
+        bool drawsImage; // drawImage draws the item's image
+    };
+    const BoxCase boxes[] = {
+        {"as stored: after the image", [](AnsweringPopUpCell&) {}, {26, 4, 80, 14}, true, true},
+        {"image only by its getter",
+         [](AnsweringPopUpCell& c) { c.position = NSCellImagePosition::imageOnly; },
+         {},
+         false,
+         true},
+        {"no image by its getter: the fixed box",
+         [](AnsweringPopUpCell& c) { c.position = NSCellImagePosition::noImage; },
+         {10, 4, 96, 14},
+         true,
+         false},
+        // The title handed to drawTitle is drawn, whatever the cell's own.
+        {"an empty title by its getter",
+         [](AnsweringPopUpCell& c) { c.shownTitle = ""; },
+         {},
+         true,
+         true},
+        {"the image where its getter puts it",
+         [](AnsweringPopUpCell& c) {
+             c.imageRect = CGRect{8, 4, 30, 14};
+         },
+         {42, 4, 64, 14},
+         true,
+         true},
+    };
+    for (const auto& c : boxes) {
+        SCOPED_TRACE(c.what);
+        auto cell = make<AnsweringPopUpCell>(NSButtonCell::TextCell{}, false);
+        auto item = NSMenuItem::make("Name");
+        item->image = TideglassResources::nsImage("organiser-icon-star");
+        cell->setMenuItem(item);
+        c.set(*cell);
+        EXPECT_EQ(cell->titleRectForBounds({0, 0, 120, 22}), c.title);
+        const CGRect frame{10, 4, 96, 14};
+        EXPECT_EQ(cell->drawTitle(NSAttributedString("Name"), frame, *button),
+                  c.drawsTitle ? frame : CGRect{});
+        context->clearDisplayList();
+        cell->drawImageWithFrame({0, 0, 120, 22}, *button);
+        EXPECT_EQ(bool(firstImage(context->displayItems(CGDisplayItem::Kind::image),
+                                  "organiser-icon-star")),
+                  c.drawsImage);
+    }
 }
 
 TEST(MenuButtons, TheirFontTitleBoxAndRedrawOnAPress) {
@@ -507,9 +702,14 @@ TEST(StyledPopUpButtonCell, AnItemImageAndTheTitleEachHaveTheirOwnRoom) {
         b->setLabel(c.label);
         auto cell = cellOf<StyledPopUpButtonCell>(*b);
         EXPECT_EQ(cell->titleRectForBounds({0, 0, 120, 22}), c.title);
+        // Bounds away from the origin: the same box, only as much lower; the image's
+        // room is measured from the bounds' left edge.
+        EXPECT_EQ(cell->titleRectForBounds({50, 30, 120, 22}), c.title.offsetBy(0, 30));
         auto h = ControlHarness::holding(b, {160, 44});
         auto star = h.image("organiser-icon-star");
         EXPECT_EQ(bool(star), c.image && (!c.label || c.label->empty()));
+        // The item's image once, beside the bezel.
+        EXPECT_EQ(slicesOf(h, "organiser-icon-star").size(), star ? 1u : 0u);
         auto title = h.texts();
         ASSERT_FALSE(title.empty());
         if (star) {
@@ -574,6 +774,15 @@ TEST(StyledPopUpButton, SizesComeFromTheArtAndTheFixedWidthOfTheCellsOwnStyle) {
     }
     EXPECT_EQ(toolButton(std::nullopt)->alignmentRectInsets(), NSEdgeInsets{});
 
+    // A button that answers with insets of its own (each side different) is sized with
+    // those, not with its cell style's.
+    struct OwnInsetsPopUp : StyledPopUpButton {
+        using StyledPopUpButton::StyledPopUpButton;
+        NSEdgeInsets alignmentRectInsets() const override { return {1, 4, 5, 10}; }
+    };
+    EXPECT_EQ(make<OwnInsetsPopUp>(CGRect{}, false, 10)->intrinsicContentSize(),
+              (CGSize{art.width - 14, art.height - 6}));
+
     // The art of the cell's current state: pressed, a cell whose pressed art is larger
     // takes its size from that art.
     auto pressed = popUp();
@@ -584,6 +793,21 @@ TEST(StyledPopUpButton, SizesComeFromTheArtAndTheFixedWidthOfTheCellsOwnStyle) {
     pressed->cell()->setHighlighted(true);
     EXPECT_EQ(pressed->intrinsicContentSize(),
               (CGSize{std::max(art.width, large->size().width) - dw, large->size().height - dh}));
+
+    // A cell style without art for the state: the inherited size, with the fixed width,
+    // and the bezel draws nothing at all (not the platform's own bezel instead).
+    auto bare = popUp(90);
+    bare->setCell(make<NoArtPopUpCell>(NSButtonCell::TextCell{}, false));
+    bare->cell()->setFont(NSFont::systemFont(11));
+    EXPECT_EQ(bare->intrinsicContentSize(),
+              (CGSize{90, bare->NSPopUpButton::intrinsicContentSize().height}));
+    {
+        auto context = CGContext::makeBitmap(
+            {200, 40}, {.origin = CGContext::Origin::topLeft, .recordsDisplayList = true});
+        NSGraphicsContext::Scope current(context);
+        bare->cell()->drawBezel({0, 0, 120, 22}, *bare);
+        EXPECT_TRUE(context->displayList().empty());
+    }
 
     // Another kind of cell keeps the label in the button only and the inherited insets.
     auto b = popUp();

@@ -259,6 +259,7 @@ TEST(StyledPopUpButtonWrapper, FillsTheButtonAndSelectsTheFirstItemOfTheBoundVal
         EXPECT_EQ(button.label(), "Model");
         EXPECT_EQ(std::dynamic_pointer_cast<StyledPopUpButtonCell>(button.cell())->label, "Model");
         EXPECT_FALSE(button.pullsDown());
+        EXPECT_EQ(button.frame(), CGRect{}) << "made at the zero rectangle";
         EXPECT_FALSE(button.autoenablesItems());
         auto selected = button.selectedItem();
         ASSERT_TRUE(selected);
@@ -325,13 +326,14 @@ TEST(StyledPopUpButtonWrapper, AnUpdateRefillsSelectsTheBindingsValueAndSetsTheL
     m.wrapper.selection = over(m.value);
 
     // A cell that does not take its title from the selected item still gets the title of
-    // the value's item from the wrapper.
+    // the value's item from the wrapper (another title than the one it shows now).
     std::dynamic_pointer_cast<NSPopUpButtonCell>(m.button->cell())->setUsesItemFromMenu(false);
     m.wrapper.items = models();
-    m.value = Model::bbd2;
+    m.value = Model::pt1;
+    ASSERT_NE(m.button->title(), "Tape 1");
     m.wrapper.updateNSView(*m.button, m.context);
-    EXPECT_EQ(m.button->titleOfSelectedItem(), "BBD 2");
-    EXPECT_EQ(m.button->title(), "BBD 2");
+    EXPECT_EQ(m.button->titleOfSelectedItem(), "Tape 1");
+    EXPECT_EQ(m.button->title(), "Tape 1");
 }
 
 TEST(StyledPopUpButtonWrapper, ChoosingAnItemInTheMenuWritesItsValueThroughTheBinding) {
@@ -403,6 +405,15 @@ TEST(StyledPopUpButtonWrapper, ChoosingAnItemInTheMenuWritesItsValueThroughTheBi
     }
     EXPECT_EQ(writes, 1);
     EXPECT_EQ(counted, Model::bbd2);
+    // An item without a value, a foreign value or another sender writes nothing at all,
+    // not even the binding's own value back.
+    {
+        Choosing choosing("None");
+        h.click(h.centre(*m.button));
+    }
+    m.context.coordinator->menuItemSelected(foreign.get());
+    m.context.coordinator->menuItemSelected(m.button.get());
+    EXPECT_EQ(writes, 1);
 }
 
 // A form holding the model in its own state, with a line that shows it.
