@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using namespace Tideglass;
 using namespace Tideglass::Testing;
@@ -198,6 +199,36 @@ TEST(CornerButton, ItsAlternateMenuPopsUpBelowItOnASingleOrSecondaryClick) {
             EXPECT_EQ(menu->lastPopUp()->positioningItem.lock(), nullptr);
             EXPECT_EQ(menu->lastPopUp()->view.lock(), s.button);
         }
+    }
+}
+
+// A corner cell that records each highlight the button asks of it.
+struct HighlightRecordingCell : CornerButtonCell {
+    HighlightRecordingCell() = default;
+    std::vector<bool> highlights;
+    void highlight(bool flag, CGRect frame, NSView& controlView) override {
+        highlights.push_back(flag);
+        CornerButtonCell::highlight(flag, frame, controlView);
+    }
+};
+
+TEST(CornerButton, ASecondaryClickWithoutAMenuFlashesItsHighlightAndSendsNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(CornerScene&)> act;
+    };
+    const Case cases[] = {
+        {"right click", [](CornerScene& s) { s.h.rightClick(s.middle()); }},
+        {"Control-click", [](CornerScene& s) { s.h.click(s.middle(), NSEvent::control); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CornerScene s;
+        auto cell = make<HighlightRecordingCell>();
+        s.button->setCell(cell);
+        c.act(s);
+        EXPECT_EQ(cell->highlights, (std::vector<bool>{true, false}));
+        EXPECT_EQ(s.receiver->calls, 0);
     }
 }
 
