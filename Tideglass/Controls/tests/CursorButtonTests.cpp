@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 using namespace Tideglass;
 using namespace Tideglass::Testing;
@@ -74,10 +75,18 @@ TEST(CursorButton, ThePointerOverItShowsItsCursorAndLeavingReturnsThePreviousOne
     NSCursor::pop();
 
     // A new hot spot alone changes nothing; the next image makes the cursor with it.
+    // The cursor shown on entering is the one kept, not one made afresh from the new
+    // hot spot.
     button->cursorHotSpot = {0, 0};
     EXPECT_EQ(button->cursor()->hotSpot(), (CGPoint{3, 4}));
+    h.move(middle);
+    EXPECT_EQ(NSCursor::current()->hotSpot(), (CGPoint{3, 4}));
+    h.move({100, 50});
     button->setCursorImage(NSImage::named("cursor-cycle"));
     EXPECT_EQ(button->cursor()->hotSpot(), (CGPoint{0, 0}));
+    h.move(middle);
+    EXPECT_EQ(NSCursor::current()->hotSpot(), (CGPoint{0, 0}));
+    h.move({100, 50});
     // The image written is the one kept and the one the cursor shows.
     auto other = NSImage::blank({12, 12});
     button->setCursorImage(other);
@@ -95,29 +104,44 @@ TEST(CursorButton, ThePointerOverItShowsItsCursorAndLeavingReturnsThePreviousOne
     EXPECT_TRUE(button->acceptsFirstMouse(nullptr));
 }
 
-// A view that counts the pointer crossings handed on to it.
+// A view that counts the pointer crossings handed on to it, and notes the cursor
+// showing when each reaches it.
 struct CrossingsSeen : NSView {
     using NSView::NSView;
     int entered = 0, exited = 0;
-    void mouseEntered(const NSEvent&) override { ++entered; }
-    void mouseExited(const NSEvent&) override { ++exited; }
+    std::string cursorAtEntry, cursorAtExit;
+    void mouseEntered(const NSEvent&) override {
+        ++entered;
+        cursorAtEntry = NSCursor::current()->name();
+    }
+    void mouseExited(const NSEvent&) override {
+        ++exited;
+        cursorAtExit = NSCursor::current()->name();
+    }
 };
 
 TEST(CursorButton, ThePointerCrossingItIsStillHandedOnAsBefore) {
     // Besides its cursor, entering and leaving go on to the inherited handling, which
-    // passes them along the responder chain to the view holding the button.
+    // passes them along the responder chain to the view holding the button. The
+    // inherited handling comes first: the cursor is pushed after it on entry and
+    // popped after it on exit.
     WithCursorArt art;
     auto container = make<CrossingsSeen>(CGRect{0, 0, 120, 60});
     auto button = make<CursorButton>(CGRect{10, 10, 40, 24});
     container->addSubview(button);
     ControlHarness h(container, {120, 60});
+    NSCursor::crosshair()->push(); // what the window showed before
     h.move({100, 50});
     h.move(h.centre(*button));
     EXPECT_EQ(container->entered, 1);
     EXPECT_EQ(container->exited, 0);
+    EXPECT_EQ(container->cursorAtEntry, "crosshair");
     h.move({100, 50});
     EXPECT_EQ(container->entered, 1);
     EXPECT_EQ(container->exited, 1);
+    EXPECT_EQ(container->cursorAtExit, "cursor-cycle");
+    EXPECT_EQ(NSCursor::current()->name(), "crosshair");
+    NSCursor::pop();
 }
 
 TEST(CursorButton, APressShowsTheWholeButtonAtHalfOpacityUntilReleased) {
@@ -259,6 +283,13 @@ TEST(PopUpCyclingButtonCell, ItsImageDimsOnlyWhilePressed) {
 
 using FlippedButton = Flipped<NSButton>;
 
+// A cell of `Cell` whose image rectangle lies a little beside the one its base gives.
+template <class Cell> struct ShiftedImageRect : Cell {
+    CGRect imageRectForBounds(CGRect bounds) const override {
+        return Cell::imageRectForBounds(bounds).offsetBy(3.25, 2);
+    }
+};
+
 TEST(PopUpCyclingButtonCell, ItAndTheDarkHighlightCellDrawTheImageInTheImageRectOfTheirFrame) {
     // Given a frame larger than the image, each cell draws the image at its own size
     // where its image rectangle for that frame puts it, not stretched over the frame.
@@ -268,7 +299,11 @@ TEST(PopUpCyclingButtonCell, ItAndTheDarkHighlightCellDrawTheImageInTheImageRect
         std::shared_ptr<NSButtonCell> cell;
     };
     const Case cases[] = {{"pop-up cycling cell", make<PopUpCyclingButtonCell>()},
-                          {"dark-highlight cell", make<DarkHighlightButtonCell>()}};
+                          {"dark-highlight cell", make<DarkHighlightButtonCell>()},
+                          {"pop-up cycling cell with an image rectangle of its own",
+                           make<ShiftedImageRect<PopUpCyclingButtonCell>>()},
+                          {"dark-highlight cell with an image rectangle of its own",
+                           make<ShiftedImageRect<DarkHighlightButtonCell>>()}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto image = NSImage::named("cursor-cycle");
@@ -311,6 +346,15 @@ TEST(PopUpCyclingButtonCell, ItAndTheDarkHighlightCellDrawTheImageInTheImageRect
         const auto placed = odd->displayItems(CGDisplayItem::Kind::image);
         ASSERT_EQ(placed.size(), 1u);
         EXPECT_EQ(placed[0].rect, expected);
+
+        // The image handed to it is the one drawn, not the cell's own.
+        auto handed = CGContext::makeBitmap({60, 40}, {.recordsDisplayList = true});
+        NSGraphicsContext::Scope handedCurrent(handed);
+        c.cell->setImage(NSImage::blank(image->size()));
+        c.cell->drawImage(image, frame, *view);
+        const auto shown = handed->displayItems(CGDisplayItem::Kind::image);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].imageName, "cursor-cycle");
     }
 }
 
