@@ -202,16 +202,6 @@ TEST(CornerButton, ItsAlternateMenuPopsUpBelowItOnASingleOrSecondaryClick) {
     }
 }
 
-// A corner cell that records each highlight the button asks of it.
-struct HighlightRecordingCell : CornerButtonCell {
-    HighlightRecordingCell() = default;
-    std::vector<bool> highlights;
-    void highlight(bool flag, CGRect frame, NSView& controlView) override {
-        highlights.push_back(flag);
-        CornerButtonCell::highlight(flag, frame, controlView);
-    }
-};
-
 TEST(CornerButton, ASecondaryClickWithoutAMenuFlashesItsHighlightAndSendsNothing) {
     struct Case {
         const char* what;
@@ -224,7 +214,7 @@ TEST(CornerButton, ASecondaryClickWithoutAMenuFlashesItsHighlightAndSendsNothing
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CornerScene s;
-        auto cell = make<HighlightRecordingCell>();
+        auto cell = make<RecordsHighlights<CornerButtonCell>>();
         s.button->setCell(cell);
         c.act(s);
         EXPECT_EQ(cell->highlights, (std::vector<bool>{true, false}));

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 using namespace Tideglass;
 using namespace Tideglass::Testing;
@@ -146,6 +147,14 @@ TEST(ToolButton, TheHoldTheClicksAndTheirActions) {
              s.h.click(s.middle(), 0, 2); // the second click does not wait
          },
          2, 0},
+        {"held near its far edge: the point is taken in its own coordinates",
+         [](ToolScene& s) {
+             const CGRect at = s.h.rectOf(*s.button);
+             const CGPoint nearEdge{at.maxX() - 2, at.midY()};
+             s.h.press(nearEdge);
+             s.h.release(nearEdge);
+         },
+         0, 1},
         {"a press handed to it outside its bounds (by a view forwarding it): no hold",
          [](ToolScene& s) {
              using T = NSEvent::Type;
@@ -258,6 +267,62 @@ TEST(ToolButton, AGoneSecondaryTargetLeavesTheActionToTheResponderChain) {
         EXPECT_EQ(s.chain->secondary, 1);
         EXPECT_EQ(s.receiver->primary, 0);
     }
+}
+
+TEST(ToolButton, ASecondaryClickWithoutASecondaryActionOnlyFlashesTheHighlight) {
+    struct Case {
+        const char* what;
+        std::function<void(ToolScene&)> act;
+        std::vector<bool> highlights;
+    };
+    const Case cases[] = {
+        {"right click", [](ToolScene& s) { s.h.rightClick(s.middle()); }, {true, false}},
+        // The press's own highlight around the secondary click's flash.
+        {"Control-click",
+         [](ToolScene& s) { s.h.click(s.middle(), NSEvent::control); },
+         {true, true, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ToolScene s;
+        s.button->secondaryAction = {};
+        auto cell = make<RecordsHighlights<ToolButtonCell>>();
+        s.button->setCell(cell);
+        c.act(s);
+        EXPECT_EQ(cell->highlights, c.highlights);
+        EXPECT_EQ(s.receiver->primary, 0);
+        EXPECT_EQ(s.receiver->secondary, 0);
+    }
+}
+
+// A tool cell with art of its own, much taller than the tool art, that always reports
+// the on state.
+struct TallArtStyle : ToolButtonCellStyle {
+    TallArtStyle() {
+        setBezelImages({{StyledControlState::default_, NSImage::blank({20, 60})},
+                        {StyledControlState::on, NSImage::blank({20, 60})}});
+    }
+};
+struct AlwaysOnTallCell : StyledControl<AlwaysOnTallCell, TallArtStyle, ToolButtonCell> {
+    AlwaysOnTallCell() = default;
+    StyledControlState controlState() const override { return StyledControlState::on; }
+};
+
+TEST(ToolButton, ItsHeightIsTheToolArtsForTheStateItsCellReports) {
+    // The tool art of the state the cell reports gives the height, whatever art the
+    // installed cell's own style holds.
+    ToolScene s;
+    const auto style = ToolButtonCell::classStyle();
+    const StateImages images = style->bezelImages();
+    const auto art = style->bezelImage(StyledControlState::default_);
+    ASSERT_TRUE(art);
+    StateImages taller = images;
+    taller[StyledControlState::on] = NSImage::blank({art->size().width, art->size().height + 6});
+    style->setBezelImages(taller);
+    s.button->setCell(make<AlwaysOnTallCell>());
+    const CGFloat height = s.button->intrinsicContentSize().height;
+    style->setBezelImages(images);
+    EXPECT_EQ(height, art->size().height + 6);
 }
 
 TEST(ToolButton, SetUpAsAnImageOnlyToggleWithTheMoreMarkOnItsArt) {
