@@ -148,13 +148,17 @@ TEST(CursorButton, APressShowsTheWholeButtonAtHalfOpacityUntilReleased) {
     WithCursorArt art;
     struct Case {
         const char* what;
+        bool cycling; // a pop-up cycling button, which keeps the cursor button's cell
         bool enabled;
         CGFloat held;
     };
-    const Case cases[] = {{"enabled", true, 0.5}, {"disabled", false, 1}};
+    const Case cases[] = {{"enabled", false, true, 0.5},
+                          {"disabled", false, false, 1},
+                          {"pop-up cycling, enabled", true, true, 0.5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto button = make<CursorButton>(CGRect{10, 10, 60, 24});
+        const CGRect frame{10, 10, 60, 24};
+        auto button = c.cycling ? make<PopUpCyclingButton>(frame) : make<CursorButton>(frame);
         button->setTitle("Next");
         button->setEnabled(c.enabled);
         auto h = ControlHarness::holding(button, {120, 60});
