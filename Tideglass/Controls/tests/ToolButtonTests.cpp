@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <vector>
 
 using namespace Tideglass;
@@ -125,6 +126,16 @@ TEST(ToolButton, TheHoldTheClicksAndTheirActions) {
              s.h.press(s.middle());
              EXPECT_FALSE(s.button->isHighlighted()); // the press ended with the action
              s.h.release(s.middle());
+         },
+         0, 1},
+        {"held: it shows pressed while it waits for the release",
+         [&](ToolScene& s) {
+             std::optional<bool> whileWaiting;
+             auto probe = Timer::scheduled(
+                 interval / 2, false, [&](Timer&) { whileWaiting = s.button->isHighlighted(); });
+             s.h.press(s.middle());
+             s.h.release(s.middle());
+             EXPECT_EQ(whileWaiting, std::optional<bool>(true));
          },
          0, 1},
         {"moved within the interval and held past it: still the hold",
@@ -323,6 +334,13 @@ TEST(ToolButton, ItsHeightIsTheToolArtsForTheStateItsCellReports) {
     const CGFloat height = s.button->intrinsicContentSize().height;
     style->setBezelImages(images);
     EXPECT_EQ(height, art->size().height + 6);
+
+    // On a cell that is not a tool cell the tool art plays no part: the styled button's
+    // size stands.
+    s.button->setCell(make<StyledButtonCell>());
+    const CGSize styled = s.button->StyledButton::intrinsicContentSize();
+    ASSERT_NE(styled.height, art->size().height);
+    EXPECT_EQ(s.button->intrinsicContentSize(), styled);
 }
 
 TEST(ToolButton, SetUpAsAnImageOnlyToggleWithTheMoreMarkOnItsArt) {
