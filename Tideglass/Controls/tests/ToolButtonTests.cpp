@@ -84,6 +84,13 @@ struct ToolScene {
     }
 };
 
+// The user's double-click interval set to `seconds` for the scope's life.
+struct DoubleClickIntervalScope {
+    double saved = NSEvent::doubleClickInterval();
+    explicit DoubleClickIntervalScope(double seconds) { NSEvent::setDoubleClickInterval(seconds); }
+    ~DoubleClickIntervalScope() { NSEvent::setDoubleClickInterval(saved); }
+};
+
 TEST(ToolButton, TheHoldTheClicksAndTheirActions) {
     const double interval = NSEvent::doubleClickInterval();
     struct Case {
@@ -122,10 +129,27 @@ TEST(ToolButton, TheHoldTheClicksAndTheirActions) {
          },
          0, 1},
         {"held past the interval",
-         [](ToolScene& s) {
+         [&](ToolScene& s) {
+             const auto start = RunLoop::main().now();
              s.h.press(s.middle());
              EXPECT_FALSE(s.button->isHighlighted()); // the press ended with the action
+             EXPECT_DOUBLE_EQ(s.receiver->secondaryAt - start, interval); // as it ended
              s.h.release(s.middle());
+         },
+         0, 1},
+        // The wait is the user's double-click interval, whatever it is set to.
+        {"a longer interval set: released after the usual one is still a click",
+         [&](ToolScene& s) {
+             DoubleClickIntervalScope longer(interval * 3);
+             s.releaseAfter(interval * 2);
+             s.h.press(s.middle());
+         },
+         1, 0},
+        {"a shorter interval set: held past it, the hold",
+         [&](ToolScene& s) {
+             DoubleClickIntervalScope shorter(interval / 4);
+             s.releaseAfter(interval / 2);
+             s.h.press(s.middle());
          },
          0, 1},
         {"held: it shows pressed while it waits for the release",
