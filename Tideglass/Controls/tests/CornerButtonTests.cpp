@@ -121,6 +121,14 @@ TEST(CornerButton, ItsAlternateMenuPopsUpBelowItOnASingleOrSecondaryClick) {
     };
     const Case cases[] = {
         {"click with a menu", true, true, [](CornerScene& s) { s.h.click(s.middle()); }, true, 0},
+        // Inside its bounds, in its own coordinates, whatever its frame in the window.
+        {"click near each side edge with a menu", true, true,
+         [](CornerScene& s) {
+             const CGRect at = s.h.rectOf(*s.button);
+             s.h.click({at.minX() + 2, at.midY()});
+             s.h.click({at.maxX() - 2, at.midY()});
+         },
+         true, 0},
         {"a press with no click count (a synthesized one) with a menu", true, true,
          [](CornerScene& s) { s.h.click(s.middle(), 0, 0); }, true, 0},
         {"double click with a menu", true, true,

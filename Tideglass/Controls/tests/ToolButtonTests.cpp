@@ -190,6 +190,14 @@ TEST(ToolButton, TheHoldTheClicksAndTheirActions) {
              s.h.release(nearEdge);
          },
          0, 1},
+        {"held near its near edge: inside its bounds, whatever its frame",
+         [](ToolScene& s) {
+             const CGRect at = s.h.rectOf(*s.button);
+             const CGPoint nearEdge{at.minX() + 2, at.midY()};
+             s.h.press(nearEdge);
+             s.h.release(nearEdge);
+         },
+         0, 1},
         {"a press handed to it outside its bounds (by a view forwarding it): no hold",
          [](ToolScene& s) {
              using T = NSEvent::Type;
