@@ -11,6 +11,7 @@
 #include "AppKit/NSImage.h"
 #include "AppKit/NSMenu.h"
 #include "AppKit/NSPopUpButton.h"
+#include "AppKitSupport/PopUpButtonPresentation.h"
 #include "Foundation/RunLoop.h"
 #include "TestSupport/ControlHarness.h"
 #include "TestSupport/MainBundleResources.h"
@@ -210,6 +211,8 @@ TEST(PopUpCyclingButton, ClicksStepThePopUpForwardAndWithShiftBackWrappingBothWa
     auto cycle = make<PopUpCyclingButton>(CGRect{120, 10, 40, 22});
     cycle->setTitle("Next");
     cycle->setTarget(popUp);
+    // An action of its own is ignored, even one the pop-up understands.
+    cycle->setAction(selectPreviousItemAction());
     auto container = make<NSView>(CGRect{0, 0, 200, 50});
     container->addSubview(popUp);
     container->addSubview(cycle);
