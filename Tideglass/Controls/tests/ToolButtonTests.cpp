@@ -387,14 +387,19 @@ TEST(ToolButton, SetUpAsAnImageOnlyToggleWithTheMoreMarkOnItsArt) {
     auto art = ToolButtonCell::classStyle()->bezelImage(StyledControlState::default_);
     ASSERT_TRUE(art);
     EXPECT_EQ(s.button->intrinsicContentSize().height, art->size().height);
-    // No insets come off the tool art, even when the push button's style has some; negative
-    // ones, which make the push button's own size taller than the art, change nothing.
+    // No insets come off the tool art, even when the push button's style or the tool style
+    // has some; negative ones, which make the push button's own size taller than the art,
+    // change nothing.
     const auto push = StyledButtonCell::classStyle();
+    const auto tool = ToolButtonCell::classStyle();
     const NSEdgeInsets insets = push->alignmentRectInsets();
+    const NSEdgeInsets toolInsets = tool->alignmentRectInsets();
     for (const NSEdgeInsets pushInsets : {NSEdgeInsets{2, 3, 4, 3}, NSEdgeInsets{-2, -3, -4, -3}}) {
         push->setAlignmentRectInsets(pushInsets);
+        tool->setAlignmentRectInsets(pushInsets);
         const CGSize size = s.button->intrinsicContentSize();
         push->setAlignmentRectInsets(insets);
+        tool->setAlignmentRectInsets(toolInsets);
         EXPECT_EQ(size.height, art->size().height);
         EXPECT_GE(size.width, art->size().width);
     }
