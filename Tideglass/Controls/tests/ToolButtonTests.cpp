@@ -162,6 +162,14 @@ TEST(ToolButton, TheHoldTheClicksAndTheirActions) {
              EXPECT_EQ(whileWaiting, std::optional<bool>(true));
          },
          0, 1},
+        {"its secondary action taken away while it waits: the hold sends nothing",
+         [&](ToolScene& s) {
+             auto takeAway = Timer::scheduled(interval / 2, false,
+                                              [&](Timer&) { s.button->secondaryAction = {}; });
+             s.h.press(s.middle());
+             s.h.release(s.middle());
+         },
+         0, 0},
         {"moved within the interval and held past it: still the hold",
          [&](ToolScene& s) {
              s.sendAfter(interval / 2, NSEvent::Type::leftMouseDragged);
