@@ -133,6 +133,8 @@ TEST(CornerButton, ItsAlternateMenuPopsUpBelowItOnASingleOrSecondaryClick) {
          [](CornerScene& s) { s.h.click(s.middle(), 0, 0); }, true, 0},
         {"double click with a menu", true, true,
          [](CornerScene& s) { s.h.click(s.middle(), 0, 2); }, false, 1},
+        {"triple click with a menu", true, true,
+         [](CornerScene& s) { s.h.click(s.middle(), 0, 3); }, false, 1},
         {"right click with a menu", true, true, [](CornerScene& s) { s.h.rightClick(s.middle()); },
          true, 0},
         {"Control-click with a menu", true, true,

@@ -206,6 +206,8 @@ TEST(ToolButton, TheHoldTheClicksAndTheirActions) {
              s.h.release(nearEdge);
          },
          0, 1},
+        {"a third click (click count 3): no wait either",
+         [](ToolScene& s) { s.h.click(s.middle(), 0, 3); }, 1, 0},
         {"a press handed to it outside its bounds (by a view forwarding it): no hold",
          [](ToolScene& s) {
              using T = NSEvent::Type;
