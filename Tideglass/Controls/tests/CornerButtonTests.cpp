@@ -30,9 +30,10 @@ TEST(BackButton, FadingOutHidesItAndAnyPositiveAlphaShowsItAgain) {
         CGFloat alpha;
         bool hidden;
     };
-    // Fading out again while hidden keeps it hidden: only a positive alpha shows it.
-    const Case cases[] = {{0, true},  {0.5, false}, {-1, false}, {0, true},
-                          {-1, true}, {0, true},    {1, false}};
+    // Fading out again while hidden keeps it hidden: only a positive alpha shows it, however
+    // small.
+    const Case cases[] = {{0, true}, {0.5, false}, {-1, false}, {0, true},    {-1, true},
+                          {0, true}, {1, false},   {0, true},   {0.01, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.alpha);
         back->setAlphaValue(c.alpha);
