@@ -102,7 +102,10 @@ TEST(CursorButton, ThePointerOverItShowsItsCursorAndLeavingReturnsThePreviousOne
     EXPECT_EQ(button->trackingArea()->options(),
               NSTrackingArea::mouseEnteredAndExited | NSTrackingArea::activeAlways);
     EXPECT_EQ(button->trackingAreas().size(), 1u);
+    // The first click in an inactive window clicks it too, whatever the click.
     EXPECT_TRUE(button->acceptsFirstMouse(nullptr));
+    const NSEvent firstClick = NSEvent::mouse(NSEvent::Type::leftMouseDown, middle);
+    EXPECT_TRUE(button->acceptsFirstMouse(&firstClick));
 }
 
 // A view that counts the pointer crossings handed on to it, and notes the cursor
