@@ -83,6 +83,16 @@ template <class V> struct AlphaRecording : V {
     }
 };
 
+// A cell of class Cell that records, in order, each highlight asked of it (true: on,
+// false: off) and then highlights as Cell does.
+template <class Cell> struct RecordsHighlights : Cell {
+    std::vector<bool> highlights;
+    void highlight(bool flag, CGRect frame, NSView& controlView) override {
+        highlights.push_back(flag);
+        Cell::highlight(flag, frame, controlView);
+    }
+};
+
 class ControlHarness {
   public:
     using Type = NSEvent::Type;

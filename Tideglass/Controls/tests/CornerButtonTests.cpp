@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using namespace Tideglass;
 using namespace Tideglass::Testing;
@@ -29,9 +30,10 @@ TEST(BackButton, FadingOutHidesItAndAnyPositiveAlphaShowsItAgain) {
         CGFloat alpha;
         bool hidden;
     };
-    // Fading out again while hidden keeps it hidden: only a positive alpha shows it.
-    const Case cases[] = {{0, true},  {0.5, false}, {-1, false}, {0, true},
-                          {-1, true}, {0, true},    {1, false}};
+    // Fading out again while hidden keeps it hidden: only a positive alpha shows it, however
+    // small.
+    const Case cases[] = {{0, true}, {0.5, false}, {-1, false}, {0, true},    {-1, true},
+                          {0, true}, {1, false},   {0, true},   {0.01, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.alpha);
         back->setAlphaValue(c.alpha);
@@ -120,10 +122,20 @@ TEST(CornerButton, ItsAlternateMenuPopsUpBelowItOnASingleOrSecondaryClick) {
     };
     const Case cases[] = {
         {"click with a menu", true, true, [](CornerScene& s) { s.h.click(s.middle()); }, true, 0},
+        // Inside its bounds, in its own coordinates, whatever its frame in the window.
+        {"click near each side edge with a menu", true, true,
+         [](CornerScene& s) {
+             const CGRect at = s.h.rectOf(*s.button);
+             s.h.click({at.minX() + 2, at.midY()});
+             s.h.click({at.maxX() - 2, at.midY()});
+         },
+         true, 0},
         {"a press with no click count (a synthesized one) with a menu", true, true,
          [](CornerScene& s) { s.h.click(s.middle(), 0, 0); }, true, 0},
         {"double click with a menu", true, true,
          [](CornerScene& s) { s.h.click(s.middle(), 0, 2); }, false, 1},
+        {"triple click with a menu", true, true,
+         [](CornerScene& s) { s.h.click(s.middle(), 0, 3); }, false, 1},
         {"right click with a menu", true, true, [](CornerScene& s) { s.h.rightClick(s.middle()); },
          true, 0},
         {"Control-click with a menu", true, true,
@@ -198,6 +210,26 @@ TEST(CornerButton, ItsAlternateMenuPopsUpBelowItOnASingleOrSecondaryClick) {
             EXPECT_EQ(menu->lastPopUp()->positioningItem.lock(), nullptr);
             EXPECT_EQ(menu->lastPopUp()->view.lock(), s.button);
         }
+    }
+}
+
+TEST(CornerButton, ASecondaryClickWithoutAMenuFlashesItsHighlightAndSendsNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(CornerScene&)> act;
+    };
+    const Case cases[] = {
+        {"right click", [](CornerScene& s) { s.h.rightClick(s.middle()); }},
+        {"Control-click", [](CornerScene& s) { s.h.click(s.middle(), NSEvent::control); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CornerScene s;
+        auto cell = make<RecordsHighlights<CornerButtonCell>>();
+        s.button->setCell(cell);
+        c.act(s);
+        EXPECT_EQ(cell->highlights, (std::vector<bool>{true, false}));
+        EXPECT_EQ(s.receiver->calls, 0);
     }
 }
 

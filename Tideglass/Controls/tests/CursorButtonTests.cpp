@@ -11,6 +11,7 @@
 #include "AppKit/NSImage.h"
 #include "AppKit/NSMenu.h"
 #include "AppKit/NSPopUpButton.h"
+#include "AppKitSupport/PopUpButtonPresentation.h"
 #include "Foundation/RunLoop.h"
 #include "TestSupport/ControlHarness.h"
 #include "TestSupport/MainBundleResources.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 using namespace Tideglass;
 using namespace Tideglass::Testing;
@@ -74,10 +76,18 @@ TEST(CursorButton, ThePointerOverItShowsItsCursorAndLeavingReturnsThePreviousOne
     NSCursor::pop();
 
     // A new hot spot alone changes nothing; the next image makes the cursor with it.
+    // The cursor shown on entering is the one kept, not one made afresh from the new
+    // hot spot.
     button->cursorHotSpot = {0, 0};
     EXPECT_EQ(button->cursor()->hotSpot(), (CGPoint{3, 4}));
+    h.move(middle);
+    EXPECT_EQ(NSCursor::current()->hotSpot(), (CGPoint{3, 4}));
+    h.move({100, 50});
     button->setCursorImage(NSImage::named("cursor-cycle"));
     EXPECT_EQ(button->cursor()->hotSpot(), (CGPoint{0, 0}));
+    h.move(middle);
+    EXPECT_EQ(NSCursor::current()->hotSpot(), (CGPoint{0, 0}));
+    h.move({100, 50});
     // The image written is the one kept and the one the cursor shows.
     auto other = NSImage::blank({12, 12});
     button->setCursorImage(other);
@@ -92,45 +102,67 @@ TEST(CursorButton, ThePointerOverItShowsItsCursorAndLeavingReturnsThePreviousOne
     EXPECT_EQ(button->trackingArea()->options(),
               NSTrackingArea::mouseEnteredAndExited | NSTrackingArea::activeAlways);
     EXPECT_EQ(button->trackingAreas().size(), 1u);
+    // The first click in an inactive window clicks it too, whatever the click.
     EXPECT_TRUE(button->acceptsFirstMouse(nullptr));
+    const NSEvent firstClick = NSEvent::mouse(NSEvent::Type::leftMouseDown, middle);
+    EXPECT_TRUE(button->acceptsFirstMouse(&firstClick));
 }
 
-// A view that counts the pointer crossings handed on to it.
+// A view that counts the pointer crossings handed on to it, and notes the cursor
+// showing when each reaches it.
 struct CrossingsSeen : NSView {
     using NSView::NSView;
     int entered = 0, exited = 0;
-    void mouseEntered(const NSEvent&) override { ++entered; }
-    void mouseExited(const NSEvent&) override { ++exited; }
+    std::string cursorAtEntry, cursorAtExit;
+    void mouseEntered(const NSEvent&) override {
+        ++entered;
+        cursorAtEntry = NSCursor::current()->name();
+    }
+    void mouseExited(const NSEvent&) override {
+        ++exited;
+        cursorAtExit = NSCursor::current()->name();
+    }
 };
 
 TEST(CursorButton, ThePointerCrossingItIsStillHandedOnAsBefore) {
     // Besides its cursor, entering and leaving go on to the inherited handling, which
-    // passes them along the responder chain to the view holding the button.
+    // passes them along the responder chain to the view holding the button. The
+    // inherited handling comes first: the cursor is pushed after it on entry and
+    // popped after it on exit.
     WithCursorArt art;
     auto container = make<CrossingsSeen>(CGRect{0, 0, 120, 60});
     auto button = make<CursorButton>(CGRect{10, 10, 40, 24});
     container->addSubview(button);
     ControlHarness h(container, {120, 60});
+    NSCursor::crosshair()->push(); // what the window showed before
     h.move({100, 50});
     h.move(h.centre(*button));
     EXPECT_EQ(container->entered, 1);
     EXPECT_EQ(container->exited, 0);
+    EXPECT_EQ(container->cursorAtEntry, "crosshair");
     h.move({100, 50});
     EXPECT_EQ(container->entered, 1);
     EXPECT_EQ(container->exited, 1);
+    EXPECT_EQ(container->cursorAtExit, "cursor-cycle");
+    EXPECT_EQ(NSCursor::current()->name(), "crosshair");
+    NSCursor::pop();
 }
 
 TEST(CursorButton, APressShowsTheWholeButtonAtHalfOpacityUntilReleased) {
     WithCursorArt art;
     struct Case {
         const char* what;
+        bool cycling; // a pop-up cycling button, which keeps the cursor button's cell
         bool enabled;
         CGFloat held;
     };
-    const Case cases[] = {{"enabled", true, 0.5}, {"disabled", false, 1}};
+    const Case cases[] = {{"enabled", false, true, 0.5},
+                          {"disabled", false, false, 1},
+                          {"pop-up cycling, enabled", true, true, 0.5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto button = make<CursorButton>(CGRect{10, 10, 60, 24});
+        const CGRect frame{10, 10, 60, 24};
+        auto button = c.cycling ? make<PopUpCyclingButton>(frame) : make<CursorButton>(frame);
         button->setTitle("Next");
         button->setEnabled(c.enabled);
         auto h = ControlHarness::holding(button, {120, 60});
@@ -182,6 +214,8 @@ TEST(PopUpCyclingButton, ClicksStepThePopUpForwardAndWithShiftBackWrappingBothWa
     auto cycle = make<PopUpCyclingButton>(CGRect{120, 10, 40, 22});
     cycle->setTitle("Next");
     cycle->setTarget(popUp);
+    // An action of its own is ignored, even one the pop-up understands.
+    cycle->setAction(selectPreviousItemAction());
     auto container = make<NSView>(CGRect{0, 0, 200, 50});
     container->addSubview(popUp);
     container->addSubview(cycle);
@@ -326,6 +360,15 @@ TEST(PopUpCyclingButtonCell, ItAndTheDarkHighlightCellDrawTheImageInTheImageRect
         const auto placed = odd->displayItems(CGDisplayItem::Kind::image);
         ASSERT_EQ(placed.size(), 1u);
         EXPECT_EQ(placed[0].rect, expected);
+
+        // The image handed to it is the one drawn, not the cell's own.
+        auto handed = CGContext::makeBitmap({60, 40}, {.recordsDisplayList = true});
+        NSGraphicsContext::Scope handedCurrent(handed);
+        c.cell->setImage(NSImage::blank(image->size()));
+        c.cell->drawImage(image, frame, *view);
+        const auto shown = handed->displayItems(CGDisplayItem::Kind::image);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].imageName, "cursor-cycle");
     }
 }
 

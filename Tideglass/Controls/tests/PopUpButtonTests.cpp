@@ -729,6 +729,12 @@ TEST(StyledPopUpButtonCell, AnItemImageAndTheTitleEachHaveTheirOwnRoom) {
     EXPECT_TRUE(h.text("Name"));
 }
 
+// A tool pop-up button with alignment insets of its own.
+struct InsetToolPopUp : ToolPopUpButton {
+    using ToolPopUpButton::ToolPopUpButton;
+    NSEdgeInsets alignmentRectInsets() const override { return {1, 2, 3, 4}; }
+};
+
 TEST(StyledPopUpButton, SizesComeFromTheArtAndTheFixedWidthOfTheCellsOwnStyle) {
     const auto art = StyledPopUpButtonCell::classStyle()->bezelImage(State::default_)->size();
     const auto tool = ToolPopUpButtonCell::classStyle()->bezelImage(State::default_)->size();
@@ -763,6 +769,10 @@ TEST(StyledPopUpButton, SizesComeFromTheArtAndTheFixedWidthOfTheCellsOwnStyle) {
         // The tool cell's own style: no insets, so exactly the art's height.
         {"tool, narrow", toolButton(10), true, tool.width, tool.height},
         {"tool, wide", toolButton(tool.width + 30), true, tool.width + 30, tool.height},
+        // The insets the button answers with come off the art, also a subclass's own.
+        {"tool with insets of its own, narrow",
+         std::static_pointer_cast<StyledPopUpButton>(make<InsetToolPopUp>(CGRect{}, false, 10.0)),
+         true, tool.width - 6, tool.height - 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <vector>
 
 using namespace Tideglass;
 using namespace Tideglass::Testing;
@@ -82,6 +84,13 @@ struct ToolScene {
     }
 };
 
+// The user's double-click interval set to `seconds` for the scope's life.
+struct DoubleClickIntervalScope {
+    double saved = NSEvent::doubleClickInterval();
+    explicit DoubleClickIntervalScope(double seconds) { NSEvent::setDoubleClickInterval(seconds); }
+    ~DoubleClickIntervalScope() { NSEvent::setDoubleClickInterval(saved); }
+};
+
 TEST(ToolButton, TheHoldTheClicksAndTheirActions) {
     const double interval = NSEvent::doubleClickInterval();
     struct Case {
@@ -120,12 +129,47 @@ TEST(ToolButton, TheHoldTheClicksAndTheirActions) {
          },
          0, 1},
         {"held past the interval",
-         [](ToolScene& s) {
+         [&](ToolScene& s) {
+             const auto start = RunLoop::main().now();
              s.h.press(s.middle());
              EXPECT_FALSE(s.button->isHighlighted()); // the press ended with the action
+             EXPECT_DOUBLE_EQ(s.receiver->secondaryAt - start, interval); // as it ended
              s.h.release(s.middle());
          },
          0, 1},
+        // The wait is the user's double-click interval, whatever it is set to.
+        {"a longer interval set: released after the usual one is still a click",
+         [&](ToolScene& s) {
+             DoubleClickIntervalScope longer(interval * 3);
+             s.releaseAfter(interval * 2);
+             s.h.press(s.middle());
+         },
+         1, 0},
+        {"a shorter interval set: held past it, the hold",
+         [&](ToolScene& s) {
+             DoubleClickIntervalScope shorter(interval / 4);
+             s.releaseAfter(interval / 2);
+             s.h.press(s.middle());
+         },
+         0, 1},
+        {"held: it shows pressed while it waits for the release",
+         [&](ToolScene& s) {
+             std::optional<bool> whileWaiting;
+             auto probe = Timer::scheduled(
+                 interval / 2, false, [&](Timer&) { whileWaiting = s.button->isHighlighted(); });
+             s.h.press(s.middle());
+             s.h.release(s.middle());
+             EXPECT_EQ(whileWaiting, std::optional<bool>(true));
+         },
+         0, 1},
+        {"its secondary action taken away while it waits: the hold sends nothing",
+         [&](ToolScene& s) {
+             auto takeAway = Timer::scheduled(interval / 2, false,
+                                              [&](Timer&) { s.button->secondaryAction = {}; });
+             s.h.press(s.middle());
+             s.h.release(s.middle());
+         },
+         0, 0},
         {"moved within the interval and held past it: still the hold",
          [&](ToolScene& s) {
              s.sendAfter(interval / 2, NSEvent::Type::leftMouseDragged);
@@ -146,6 +190,24 @@ TEST(ToolButton, TheHoldTheClicksAndTheirActions) {
              s.h.click(s.middle(), 0, 2); // the second click does not wait
          },
          2, 0},
+        {"held near its far edge: the point is taken in its own coordinates",
+         [](ToolScene& s) {
+             const CGRect at = s.h.rectOf(*s.button);
+             const CGPoint nearEdge{at.maxX() - 2, at.midY()};
+             s.h.press(nearEdge);
+             s.h.release(nearEdge);
+         },
+         0, 1},
+        {"held near its near edge: inside its bounds, whatever its frame",
+         [](ToolScene& s) {
+             const CGRect at = s.h.rectOf(*s.button);
+             const CGPoint nearEdge{at.minX() + 2, at.midY()};
+             s.h.press(nearEdge);
+             s.h.release(nearEdge);
+         },
+         0, 1},
+        {"a third click (click count 3): no wait either",
+         [](ToolScene& s) { s.h.click(s.middle(), 0, 3); }, 1, 0},
         {"a press handed to it outside its bounds (by a view forwarding it): no hold",
          [](ToolScene& s) {
              using T = NSEvent::Type;
@@ -260,6 +322,69 @@ TEST(ToolButton, AGoneSecondaryTargetLeavesTheActionToTheResponderChain) {
     }
 }
 
+TEST(ToolButton, ASecondaryClickWithoutASecondaryActionOnlyFlashesTheHighlight) {
+    struct Case {
+        const char* what;
+        std::function<void(ToolScene&)> act;
+        std::vector<bool> highlights;
+    };
+    const Case cases[] = {
+        {"right click", [](ToolScene& s) { s.h.rightClick(s.middle()); }, {true, false}},
+        // The press's own highlight around the secondary click's flash.
+        {"Control-click",
+         [](ToolScene& s) { s.h.click(s.middle(), NSEvent::control); },
+         {true, true, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ToolScene s;
+        s.button->secondaryAction = {};
+        auto cell = make<RecordsHighlights<ToolButtonCell>>();
+        s.button->setCell(cell);
+        c.act(s);
+        EXPECT_EQ(cell->highlights, c.highlights);
+        EXPECT_EQ(s.receiver->primary, 0);
+        EXPECT_EQ(s.receiver->secondary, 0);
+    }
+}
+
+// A tool cell with art of its own, much taller than the tool art, that always reports
+// the on state.
+struct TallArtStyle : ToolButtonCellStyle {
+    TallArtStyle() {
+        setBezelImages({{StyledControlState::default_, NSImage::blank({20, 60})},
+                        {StyledControlState::on, NSImage::blank({20, 60})}});
+    }
+};
+struct AlwaysOnTallCell : StyledControl<AlwaysOnTallCell, TallArtStyle, ToolButtonCell> {
+    AlwaysOnTallCell() = default;
+    StyledControlState controlState() const override { return StyledControlState::on; }
+};
+
+TEST(ToolButton, ItsHeightIsTheToolArtsForTheStateItsCellReports) {
+    // The tool art of the state the cell reports gives the height, whatever art the
+    // installed cell's own style holds.
+    ToolScene s;
+    const auto style = ToolButtonCell::classStyle();
+    const StateImages images = style->bezelImages();
+    const auto art = style->bezelImage(StyledControlState::default_);
+    ASSERT_TRUE(art);
+    StateImages taller = images;
+    taller[StyledControlState::on] = NSImage::blank({art->size().width, art->size().height + 6});
+    style->setBezelImages(taller);
+    s.button->setCell(make<AlwaysOnTallCell>());
+    const CGFloat height = s.button->intrinsicContentSize().height;
+    style->setBezelImages(images);
+    EXPECT_EQ(height, art->size().height + 6);
+
+    // On a cell that is not a tool cell the tool art plays no part: the styled button's
+    // size stands.
+    s.button->setCell(make<StyledButtonCell>());
+    const CGSize styled = s.button->StyledButton::intrinsicContentSize();
+    ASSERT_NE(styled.height, art->size().height);
+    EXPECT_EQ(s.button->intrinsicContentSize(), styled);
+}
+
 TEST(ToolButton, SetUpAsAnImageOnlyToggleWithTheMoreMarkOnItsArt) {
     ToolScene s;
     auto cell = std::dynamic_pointer_cast<ToolButtonCell>(s.button->cell());
@@ -272,14 +397,19 @@ TEST(ToolButton, SetUpAsAnImageOnlyToggleWithTheMoreMarkOnItsArt) {
     auto art = ToolButtonCell::classStyle()->bezelImage(StyledControlState::default_);
     ASSERT_TRUE(art);
     EXPECT_EQ(s.button->intrinsicContentSize().height, art->size().height);
-    // No insets come off the tool art, even when the push button's style has some; negative
-    // ones, which make the push button's own size taller than the art, change nothing.
+    // No insets come off the tool art, even when the push button's style or the tool style
+    // has some; negative ones, which make the push button's own size taller than the art,
+    // change nothing.
     const auto push = StyledButtonCell::classStyle();
+    const auto tool = ToolButtonCell::classStyle();
     const NSEdgeInsets insets = push->alignmentRectInsets();
+    const NSEdgeInsets toolInsets = tool->alignmentRectInsets();
     for (const NSEdgeInsets pushInsets : {NSEdgeInsets{2, 3, 4, 3}, NSEdgeInsets{-2, -3, -4, -3}}) {
         push->setAlignmentRectInsets(pushInsets);
+        tool->setAlignmentRectInsets(pushInsets);
         const CGSize size = s.button->intrinsicContentSize();
         push->setAlignmentRectInsets(insets);
+        tool->setAlignmentRectInsets(toolInsets);
         EXPECT_EQ(size.height, art->size().height);
         EXPECT_GE(size.width, art->size().width);
     }
