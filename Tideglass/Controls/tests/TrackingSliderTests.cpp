@@ -62,6 +62,9 @@ TEST(TrackingSlider, EachFastDragEventStepsByTheIncrementWithinTheRange) {
         double start;
         std::vector<CGFloat> moves; // window points, positive downwards
         double expected;
+        bool horizontal = false;
+        CGFloat dx = 0; // sideways with each move, positive rightwards
+        CGFloat increment = 0.01;
     };
     // The first move of 4 points begins the pan (no step); each later one steps.
     const Case cases[] = {
@@ -69,12 +72,18 @@ TEST(TrackingSlider, EachFastDragEventStepsByTheIncrementWithinTheRange) {
         {"downwards", 0.5, {4, 1, 1}, 0.48},
         {"never above the maximum", 0.995, {-4, -5, -5}, 1},
         {"never below the minimum", 0.005, {4, 5, 5}, 0},
+        {"horizontal, rightwards: up", 0.5, {0, 0, 0}, 0.52, true, 4},
+        {"horizontal, leftwards: down", 0.5, {0, 0, 0}, 0.48, true, -4},
+        {"horizontal, rightwards and upwards: by the sideways part", 0.5, {4, 4, 4}, 0.52, true, 4},
+        {"an increment of 0.25", 0.2, {-4, -1}, 0.45, false, 0, 0.25},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         SliderScene s;
         s.slider->setDoubleValue(c.start);
-        s.drag(c.moves);
+        s.slider->setHorizontalDirection(c.horizontal);
+        s.slider->incrementBy = c.increment;
+        s.drag(c.moves, 0.01, c.dx);
         EXPECT_NEAR(s.slider->doubleValue(), c.expected, 1e-9);
         EXPECT_TRUE(s.slider->valueWasEdited);
     }
@@ -86,15 +95,21 @@ TEST(TrackingSlider, SlowOrStillDragEventsDoNotStep) {
         std::vector<CGFloat> moves;
         double dt;
         CGFloat dx;
+        bool horizontal = false;
+        CGFloat minimumVelocity = 5;
     };
     const Case cases[] = {
         {"4 points per second", {-4, -1, -1}, 0.25, 0},
         {"exactly the threshold", {-4, -1, -1}, 0.2, 0},
         {"sideways only: no vertical velocity", {0, 0, 0}, 0.01, 6},
+        {"horizontal, upwards only: no sideways velocity", {-6, -6, -6}, 0.01, 0, true},
+        {"100 points per second under a minimum of 150", {-4, -1, -1}, 0.01, 0, false, 150},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         SliderScene s;
+        s.slider->setHorizontalDirection(c.horizontal);
+        s.slider->minimumPanVelocity = c.minimumVelocity;
         s.drag(c.moves, c.dt, c.dx);
         EXPECT_DOUBLE_EQ(s.slider->doubleValue(), 0.5);
         EXPECT_FALSE(s.slider->valueWasEdited);
@@ -206,6 +221,7 @@ TEST(TrackingSlider, AScrollStepsOnceByTheSignOfItsDelta) {
     const Case cases[] = {
         {"up", false, 0, 3, false, 0.51, 1},
         {"down a lot: still one step", false, 0, -40, false, 0.49, 1},
+        {"a quarter of a point down: a whole step", false, 0, -0.25, false, 0.49, 1},
         {"natural scrolling turns the vertical delta", false, 0, 3, true, 0.49, 1},
         {"a zero delta: nothing", false, 0, 0, false, 0.5, 0},
         {"vertical mode ignores sideways scrolling", false, 5, 0, false, 0.5, 0},
@@ -257,8 +273,31 @@ TEST(TrackingSlider, ItsActionComesFromTheSliderWithItsExactValue) {
 struct ScrollCounter : NSView {
     using NSView::NSView;
     int scrolls = 0;
-    void scrollWheel(const NSEvent&) override { ++scrolls; }
+    std::function<void()> onScroll; // called as each scroll arrives
+    void scrollWheel(const NSEvent&) override {
+        ++scrolls;
+        if (onScroll)
+            onScroll();
+    }
 };
+
+TEST(TrackingSlider, PassesEachScrollOnBeforeItSteps) {
+    RunLoopTestScope scope;
+    auto behind = make<ScrollCounter>(CGRect{0, 0, 100, 100});
+    auto slider = make<TrackingSlider>(CGRect{40, 40, 20, 20});
+    behind->addSubview(slider);
+    ControlHarness h(behind, {100, 100});
+    slider->setDoubleValue(0.5);
+    std::vector<double> seen;
+    behind->onScroll = [&] { seen.push_back(slider->doubleValue()); };
+    h.scroll({50, 50}, 0, 3);
+    h.scroll({50, 50}, 0, 3);
+    EXPECT_EQ(behind->scrolls, 2);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_DOUBLE_EQ(seen[0], 0.5);
+    EXPECT_DOUBLE_EQ(seen[1], 0.51);
+    EXPECT_DOUBLE_EQ(slider->doubleValue(), 0.52);
+}
 
 TEST(TrackingSlider, ADisabledSliderIgnoresDragsAndScrollsButPassesTheScrollOn) {
     RunLoopTestScope scope;
@@ -425,6 +464,7 @@ TEST(TrackingSlider, RawDirections) {
     EXPECT_EQ(TrackingSlider::directionFromRawValue(1),
               TrackingSlider::MovementDirection::vertical);
     EXPECT_EQ(TrackingSlider::directionFromRawValue(2), std::nullopt);
+    EXPECT_EQ(TrackingSlider::directionFromRawValue(-1), std::nullopt);
 }
 
 } // namespace
