@@ -668,6 +668,48 @@ TEST(StyledSliderCell, TheBarIsTurnedOverWhenTheCallerSaysFlipped) {
     EXPECT_EQ(turned.transform.ty, plain.transform.ty + plain.transform.d * 20);
 }
 
+TEST(StyledSliderCell, TheFillIsAWholePointRectangleAndNeedsASliderToTurn) {
+    // The bar goes where it is asked; the fill from the bar's left edge to the knob's
+    // centre is made integral. Without a slider the cell has no drawing rectangle to turn
+    // over, so a flipped bar is drawn as it is.
+    struct Case {
+        const char* what;
+        bool inSlider;
+        CGRect bar;
+        bool flipped;
+        CGRect fill;
+    };
+    // At 0 the knob's centre is 7, in the slider and without one.
+    const Case cases[] = {
+        {"half a point in: the fill widened to whole points",
+         true,
+         {2.5, 8.25, 196, 4},
+         false,
+         {2, 8, 5, 5}},
+        {"without a slider, flipped: drawn unturned", false, {2, 8, 196, 4}, true, {2, 8, 5, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SliderScene s;
+        s.slider->setDoubleValue(0);
+        auto cell = c.inSlider ? std::dynamic_pointer_cast<StyledSliderCell>(s.slider->cell())
+                               : make<StyledSliderCell>();
+        ASSERT_TRUE(cell);
+        auto context = CGContext::makeBitmap(
+            {200, 20}, {.origin = CGContext::Origin::topLeft, .recordsDisplayList = true});
+        {
+            NSGraphicsContext::Scope current(context);
+            cell->drawBar(c.bar, c.flipped);
+        }
+        auto drawn = context->displayItems(Kind::image);
+        ASSERT_EQ(drawn.size(), 2u);
+        EXPECT_EQ(drawn[0].rect, c.bar);
+        EXPECT_EQ(drawn[1].imageName, "tgui-slider");
+        EXPECT_EQ(drawn[1].rect, c.fill);
+        EXPECT_EQ(drawn[0].transform.d, 1);
+    }
+}
+
 TEST(StyledSlider, IntrinsicSizeFromTheFixedWidthAndTheArtwork) {
     struct Case {
         const char* what;

@@ -239,6 +239,43 @@ TEST(TrackingSlider, AScrollStepsOnceByTheSignOfItsDelta) {
     }
 }
 
+TEST(TrackingSlider, StepsAndCallbacksGoThroughTheValueAccessors) {
+    // A subclass that shows its value 10 higher and notes what is stored: a step starts
+    // from the value shown and is stored through the setter; the callbacks carry the
+    // value shown.
+    struct ShiftedSlider : TrackingSlider {
+        using TrackingSlider::TrackingSlider;
+        std::vector<double> stored;
+        double doubleValue() const override { return currentValue + 10; }
+        void setDoubleValue(double value) override {
+            stored.push_back(value);
+            TrackingSlider::setDoubleValue(value);
+        }
+    };
+    RunLoopTestScope scope;
+    auto slider = make<ShiftedSlider>(CGRect{40, 40, 20, 20});
+    ControlHarness h = ControlHarness::holding(slider, {100, 100});
+    slider->maximumValue = 100;
+    slider->currentValue = 0.5;
+    std::vector<double> started;
+    slider->onSlideStarted = [&](double v) { started.push_back(v); };
+    h.scroll({50, 50}, 0, 3);
+    ASSERT_EQ(slider->stored.size(), 1u);
+    EXPECT_DOUBLE_EQ(slider->stored[0], 10.51);
+    EXPECT_DOUBLE_EQ(slider->currentValue, 10.51);
+    h.press({50, 50});
+    scope.clock().advance(0.01);
+    h.drag({50, 46}); // begins
+    scope.clock().advance(0.01);
+    h.drag({50, 44}); // one step up
+    scope.clock().advance(0.01);
+    h.release({50, 44});
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_DOUBLE_EQ(started[0], 20.51);
+    ASSERT_EQ(slider->stored.size(), 2u);
+    EXPECT_DOUBLE_EQ(slider->stored[1], 20.52);
+}
+
 // A target that records the senders of the actions it receives.
 struct SenderLog : NSObject {
     std::vector<NSObject*> senders;
