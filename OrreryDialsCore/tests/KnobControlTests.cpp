@@ -26,9 +26,11 @@ using Event = ParameterRecorder::Event;
 using Writes = std::vector<ParameterRecorder::Write>;
 
 // A 60 × 280 knob at the top-left of the window, whose frame number is its identifier;
-// it turns by the dials' 0.005 per point and has their 51 frames unless told otherwise.
-AnyView knob(const ParameterRecorder& rec, float dragScale = 0.005f, int frames = 51) {
-    return KnobControl(rec.binding(), 6, dragScale, frames,
+// it turns by the dials' 0.005 per point, has their 51 frames and starts after their 6
+// points unless told otherwise.
+AnyView knob(const ParameterRecorder& rec, float dragScale = 0.005f, int frames = 51,
+             CGFloat minDrag = 6) {
+    return KnobControl(rec.binding(), minDrag, dragScale, frames,
                        [](int frame) {
                            return Color::gray().frame(60, 280).accessibilityIdentifier(
                                "frame " + std::to_string(frame));
@@ -145,6 +147,27 @@ TEST_F(Knob, NothingHappensBeforeTheMinimumDistanceAndAPlainClickDoesNothing) {
     hosted.click({30, 30});
     EXPECT_TRUE(rec.writes.empty());
     EXPECT_FALSE(rec.param->isBeingInteractivelyEdited.peek());
+}
+
+TEST_F(Knob, TheDragStartsAfterTheCallersMinimumDistance) {
+    struct Case {
+        const char* name;
+        CGFloat minDrag, travel;
+        bool begins;
+    } cases[] = {
+        {"6 points: 8 points of travel begin it", 6, 8, true},
+        {"12 points: 8 points of travel do nothing", 12, 8, false},
+        {"12 points: 14 points of travel begin it", 12, 14, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParameterRecorder rec(linear(50));
+        ControlHarness hosted(knob(rec, 0.005f, 51, c.minDrag), {200, 300});
+        hosted.press({30, 100});
+        hosted.drag({30, 100 - c.travel});
+        EXPECT_EQ(rec.writes, (c.begins ? Writes{{Event::touch, 50}} : Writes{}));
+        hosted.release({30, 100 - c.travel});
+    }
 }
 
 TEST_F(Knob, DoubleClickAndOptionClickResetWithOneChange) {
@@ -319,6 +342,27 @@ TEST_F(Knob, ADragCutShortEndsTheEditSoOutsideChangesApplyAgain) {
     rec.param->setValue(20, ParameterEditor::parameterObserver, ParameterEditorState::change);
     hosted.turn();
     EXPECT_EQ(rec.param->value.peek(), 20);
+}
+
+TEST_F(Knob, EachDragIsAnEditOfItsOwn) {
+    // The second drag begins afresh: its first event sends the begin, not a change
+    // measured from where the first drag let go.
+    ParameterRecorder rec(linear(50));
+    ControlHarness hosted(knob(rec), {200, 300});
+    for (int drag = 0; drag < 2; ++drag) {
+        hosted.press({30, 100});
+        hosted.drag({30, 94});
+        hosted.drag({30, 84});
+        hosted.release({30, 84});
+        hosted.turn();
+    }
+    const Writes expected{{Event::touch, 50}, {Event::value, 55}, {Event::release, 55},
+                          {Event::touch, 55}, {Event::value, 60}, {Event::release, 60}};
+    ASSERT_EQ(rec.writes.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(rec.writes[i].event, expected[i].event) << i;
+        EXPECT_NEAR(rec.writes[i].value, expected[i].value, 1e-4) << i;
+    }
 }
 
 TEST_F(Knob, AnEmptyRangeShowsTheFirstFrameAndDragsToItsOnlyValue) {

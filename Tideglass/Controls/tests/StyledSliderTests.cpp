@@ -346,6 +346,123 @@ TEST(StyledSliderCell, KeysOnlyDisabledAndAHighlightWhileEnabledOnAClearBackgrou
               NSColor::clear()->cgColor());
 }
 
+TEST(StyledSliderCell, OneStyleForEveryCellMadeOnce) {
+    // The shared style, and the artwork it holds, are the same objects on every read.
+    auto a = make<StyledSliderCell>(), b = make<StyledSliderCell>();
+    EXPECT_EQ(StyledSliderCell::classStyle(), StyledSliderCell::classStyle());
+    EXPECT_EQ(a->style(), b->style());
+    EXPECT_EQ(a->style(), StyledSliderCell::classStyle());
+    EXPECT_EQ(a->styleBarImage(), b->styleBarImage());
+    EXPECT_EQ(a->styleKnobImage(), b->styleKnobImage());
+}
+
+// A cell under the slider's with a style of its own, on a normal interior background.
+struct OwnStyleSliderStyle : SliderCellStyle {
+    OwnStyleSliderStyle() { setInteriorBackgroundStyle(NSBackgroundStyle::lowered); }
+};
+struct OwnStyleSliderCell
+    : StyledControl<OwnStyleSliderCell, OwnStyleSliderStyle, StyledSliderCell> {};
+
+TEST(StyledSliderCell, ASubclassWithItsOwnStyleGetsItsInteriorBackground) {
+    EXPECT_EQ(make<OwnStyleSliderCell>()->interiorBackgroundStyle(), NSBackgroundStyle::lowered);
+    EXPECT_EQ(make<StyledSliderCell>()->interiorBackgroundStyle(), NSBackgroundStyle::emphasized);
+}
+
+TEST(StyledSliderCell, TheKnobIsAsThickAsTheBarArtUnlessVertical) {
+    // The bar art is 14 wide; the plain cell's knob is 20 (regular), 16 (small).
+    struct VerticalCell : StyledSliderCell {
+        bool isVertical() const override { return true; }
+    };
+    struct Case {
+        const char* what;
+        std::shared_ptr<StyledSliderCell> cell;
+        bool setVertical;
+        NSControlSize size;
+        CGFloat expected;
+    };
+    const Case cases[] = {
+        {"the bar art's width", make<StyledSliderCell>(), false, NSControlSize::regular, 14},
+        {"small: still the art's width", make<StyledSliderCell>(), false, NSControlSize::small, 14},
+        {"set vertical: still horizontal, the art's width", make<StyledSliderCell>(), true,
+         NSControlSize::regular, 14},
+        {"a subclass that is vertical: the plain knob", make<VerticalCell>(), false,
+         NSControlSize::small, 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.cell->setVertical(c.setVertical);
+        c.cell->setControlSize(c.size);
+        EXPECT_EQ(c.cell->knobThickness(), c.expected);
+    }
+}
+
+TEST(StyledSliderCell, TheBarIsCentredOnTheCellsDrawingRectangle) {
+    // A cell drawing in the lower 12 of 20 points: the bar at round(6 − 2) = 4, not at 8
+    // as on the bounds' centre; the knob centred on that bar at 6 − 7 = −1.
+    struct LowCell : StyledSliderCell {
+        CGRect drawingRectForBounds(CGRect bounds) const override {
+            return {bounds.minX(), bounds.minY(), bounds.width(), bounds.height() - 8};
+        }
+    };
+    auto slider = make<StyledSlider>(CGRect{0, 0, 200, 20});
+    slider->setCell(make<LowCell>());
+    auto* cell = dynamic_cast<StyledSliderCell*>(slider->cell().get());
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->barRect(false), (CGRect{2, 4, 196, 4}));
+    EXPECT_EQ(cell->knobRect(false).minY(), -1);
+}
+
+TEST(StyledSliderCell, KnobAndFillFollowASubclasssBarAndKnob) {
+    // A subclass's bar, 100 wide and 5 high at y 9, holds the knob: at the maximum it
+    // stops at 100 − 12 = 88 and is centred on that bar, 11.5 − 7 = 4.5 rounding away
+    // from zero to 5. A subclass's knob at x 50 ends the fill at its centre, 57: 55 wide
+    // from the bar's start at 2.
+    struct ShortBarCell : StyledSliderCell {
+        CGRect barRect(bool) const override { return {2, 9, 100, 5}; }
+    };
+    struct FixedKnobCell : StyledSliderCell {
+        CGRect knobRect(bool) const override { return {50, 3, 14, 14}; }
+    };
+    SliderScene s;
+    s.slider->setCell(make<ShortBarCell>());
+    s.slider->setMaxValue(100);
+    s.slider->setDoubleValue(100);
+    auto* shortBar = dynamic_cast<StyledSliderCell*>(s.slider->cell().get());
+    ASSERT_TRUE(shortBar);
+    EXPECT_EQ(shortBar->knobRect(false), (CGRect{88, 5, 14, 14}));
+
+    s.slider->setCell(make<FixedKnobCell>());
+    s.slider->setMaxValue(100);
+    s.slider->setDoubleValue(20);
+    auto drawn = itemsOfKind(s.h.drawnBy(*s.slider), Kind::image);
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(drawn[1].imageName, "tgui-slider");
+    EXPECT_EQ(drawn[1].rect, (CGRect{2, 8, 55, 4}));
+    EXPECT_EQ(drawn[2].rect, (CGRect{50, 3, 14, 14}));
+}
+
+TEST(StyledSliderCell, TheKnobIsDrawnIntoTheRectangleItIsGiven) {
+    // Not into the cell's own knob rectangle, in a plain and in a flipped slider alike.
+    SliderScene<> plain;
+    SliderScene<FlippedSlider> flipped;
+    for (NSView* view :
+         {static_cast<NSView*>(plain.slider.get()), static_cast<NSView*>(flipped.slider.get())}) {
+        SCOPED_TRACE(view->isFlipped() ? "flipped" : "plain");
+        auto* cell = dynamic_cast<StyledSliderCell*>(static_cast<NSSlider*>(view)->cell().get());
+        ASSERT_TRUE(cell);
+        auto context = CGContext::makeBitmap(
+            {200, 20}, {.origin = CGContext::Origin::topLeft, .recordsDisplayList = true});
+        {
+            NSGraphicsContext::Scope current(context);
+            cell->drawKnob({120, 2, 14, 14});
+        }
+        auto drawn = context->displayItems(Kind::image);
+        ASSERT_EQ(drawn.size(), 1u);
+        EXPECT_EQ(drawn[0].imageName, "tgui-slider-handle");
+        EXPECT_EQ(drawn[0].rect, (CGRect{120, 2, 14, 14}));
+    }
+}
+
 TEST(StyledSliderCell, IsAlwaysALinearHorizontalSliderWhateverIsSet) {
     auto cell = make<StyledSliderCell>();
     cell->setSliderType(NSSliderType::circular);
@@ -549,6 +666,48 @@ TEST(StyledSliderCell, TheBarIsTurnedOverWhenTheCallerSaysFlipped) {
     const auto plain = barDrawn(false), turned = barDrawn(true);
     EXPECT_EQ(turned.transform.d, -plain.transform.d);
     EXPECT_EQ(turned.transform.ty, plain.transform.ty + plain.transform.d * 20);
+}
+
+TEST(StyledSliderCell, TheFillIsAWholePointRectangleAndNeedsASliderToTurn) {
+    // The bar goes where it is asked; the fill from the bar's left edge to the knob's
+    // centre is made integral. Without a slider the cell has no drawing rectangle to turn
+    // over, so a flipped bar is drawn as it is.
+    struct Case {
+        const char* what;
+        bool inSlider;
+        CGRect bar;
+        bool flipped;
+        CGRect fill;
+    };
+    // At 0 the knob's centre is 7, in the slider and without one.
+    const Case cases[] = {
+        {"half a point in: the fill widened to whole points",
+         true,
+         {2.5, 8.25, 196, 4},
+         false,
+         {2, 8, 5, 5}},
+        {"without a slider, flipped: drawn unturned", false, {2, 8, 196, 4}, true, {2, 8, 5, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SliderScene s;
+        s.slider->setDoubleValue(0);
+        auto cell = c.inSlider ? std::dynamic_pointer_cast<StyledSliderCell>(s.slider->cell())
+                               : make<StyledSliderCell>();
+        ASSERT_TRUE(cell);
+        auto context = CGContext::makeBitmap(
+            {200, 20}, {.origin = CGContext::Origin::topLeft, .recordsDisplayList = true});
+        {
+            NSGraphicsContext::Scope current(context);
+            cell->drawBar(c.bar, c.flipped);
+        }
+        auto drawn = context->displayItems(Kind::image);
+        ASSERT_EQ(drawn.size(), 2u);
+        EXPECT_EQ(drawn[0].rect, c.bar);
+        EXPECT_EQ(drawn[1].imageName, "tgui-slider");
+        EXPECT_EQ(drawn[1].rect, c.fill);
+        EXPECT_EQ(drawn[0].transform.d, 1);
+    }
 }
 
 TEST(StyledSlider, IntrinsicSizeFromTheFixedWidthAndTheArtwork) {

@@ -62,6 +62,9 @@ TEST(TrackingSlider, EachFastDragEventStepsByTheIncrementWithinTheRange) {
         double start;
         std::vector<CGFloat> moves; // window points, positive downwards
         double expected;
+        bool horizontal = false;
+        CGFloat dx = 0; // sideways with each move, positive rightwards
+        CGFloat increment = 0.01;
     };
     // The first move of 4 points begins the pan (no step); each later one steps.
     const Case cases[] = {
@@ -69,12 +72,18 @@ TEST(TrackingSlider, EachFastDragEventStepsByTheIncrementWithinTheRange) {
         {"downwards", 0.5, {4, 1, 1}, 0.48},
         {"never above the maximum", 0.995, {-4, -5, -5}, 1},
         {"never below the minimum", 0.005, {4, 5, 5}, 0},
+        {"horizontal, rightwards: up", 0.5, {0, 0, 0}, 0.52, true, 4},
+        {"horizontal, leftwards: down", 0.5, {0, 0, 0}, 0.48, true, -4},
+        {"horizontal, rightwards and upwards: by the sideways part", 0.5, {4, 4, 4}, 0.52, true, 4},
+        {"an increment of 0.25", 0.2, {-4, -1}, 0.45, false, 0, 0.25},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         SliderScene s;
         s.slider->setDoubleValue(c.start);
-        s.drag(c.moves);
+        s.slider->setHorizontalDirection(c.horizontal);
+        s.slider->incrementBy = c.increment;
+        s.drag(c.moves, 0.01, c.dx);
         EXPECT_NEAR(s.slider->doubleValue(), c.expected, 1e-9);
         EXPECT_TRUE(s.slider->valueWasEdited);
     }
@@ -86,15 +95,21 @@ TEST(TrackingSlider, SlowOrStillDragEventsDoNotStep) {
         std::vector<CGFloat> moves;
         double dt;
         CGFloat dx;
+        bool horizontal = false;
+        CGFloat minimumVelocity = 5;
     };
     const Case cases[] = {
         {"4 points per second", {-4, -1, -1}, 0.25, 0},
         {"exactly the threshold", {-4, -1, -1}, 0.2, 0},
         {"sideways only: no vertical velocity", {0, 0, 0}, 0.01, 6},
+        {"horizontal, upwards only: no sideways velocity", {-6, -6, -6}, 0.01, 0, true},
+        {"100 points per second under a minimum of 150", {-4, -1, -1}, 0.01, 0, false, 150},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         SliderScene s;
+        s.slider->setHorizontalDirection(c.horizontal);
+        s.slider->minimumPanVelocity = c.minimumVelocity;
         s.drag(c.moves, c.dt, c.dx);
         EXPECT_DOUBLE_EQ(s.slider->doubleValue(), 0.5);
         EXPECT_FALSE(s.slider->valueWasEdited);
@@ -206,6 +221,7 @@ TEST(TrackingSlider, AScrollStepsOnceByTheSignOfItsDelta) {
     const Case cases[] = {
         {"up", false, 0, 3, false, 0.51, 1},
         {"down a lot: still one step", false, 0, -40, false, 0.49, 1},
+        {"a quarter of a point down: a whole step", false, 0, -0.25, false, 0.49, 1},
         {"natural scrolling turns the vertical delta", false, 0, 3, true, 0.49, 1},
         {"a zero delta: nothing", false, 0, 0, false, 0.5, 0},
         {"vertical mode ignores sideways scrolling", false, 5, 0, false, 0.5, 0},
@@ -221,6 +237,43 @@ TEST(TrackingSlider, AScrollStepsOnceByTheSignOfItsDelta) {
         EXPECT_EQ(s.log.size(), c.actions);
         EXPECT_EQ(s.slider->valueWasEdited, c.actions > 0);
     }
+}
+
+TEST(TrackingSlider, StepsAndCallbacksGoThroughTheValueAccessors) {
+    // A subclass that shows its value 10 higher and notes what is stored: a step starts
+    // from the value shown and is stored through the setter; the callbacks carry the
+    // value shown.
+    struct ShiftedSlider : TrackingSlider {
+        using TrackingSlider::TrackingSlider;
+        std::vector<double> stored;
+        double doubleValue() const override { return currentValue + 10; }
+        void setDoubleValue(double value) override {
+            stored.push_back(value);
+            TrackingSlider::setDoubleValue(value);
+        }
+    };
+    RunLoopTestScope scope;
+    auto slider = make<ShiftedSlider>(CGRect{40, 40, 20, 20});
+    ControlHarness h = ControlHarness::holding(slider, {100, 100});
+    slider->maximumValue = 100;
+    slider->currentValue = 0.5;
+    std::vector<double> started;
+    slider->onSlideStarted = [&](double v) { started.push_back(v); };
+    h.scroll({50, 50}, 0, 3);
+    ASSERT_EQ(slider->stored.size(), 1u);
+    EXPECT_DOUBLE_EQ(slider->stored[0], 10.51);
+    EXPECT_DOUBLE_EQ(slider->currentValue, 10.51);
+    h.press({50, 50});
+    scope.clock().advance(0.01);
+    h.drag({50, 46}); // begins
+    scope.clock().advance(0.01);
+    h.drag({50, 44}); // one step up
+    scope.clock().advance(0.01);
+    h.release({50, 44});
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_DOUBLE_EQ(started[0], 20.51);
+    ASSERT_EQ(slider->stored.size(), 2u);
+    EXPECT_DOUBLE_EQ(slider->stored[1], 20.52);
 }
 
 // A target that records the senders of the actions it receives.
@@ -257,8 +310,31 @@ TEST(TrackingSlider, ItsActionComesFromTheSliderWithItsExactValue) {
 struct ScrollCounter : NSView {
     using NSView::NSView;
     int scrolls = 0;
-    void scrollWheel(const NSEvent&) override { ++scrolls; }
+    std::function<void()> onScroll; // called as each scroll arrives
+    void scrollWheel(const NSEvent&) override {
+        ++scrolls;
+        if (onScroll)
+            onScroll();
+    }
 };
+
+TEST(TrackingSlider, PassesEachScrollOnBeforeItSteps) {
+    RunLoopTestScope scope;
+    auto behind = make<ScrollCounter>(CGRect{0, 0, 100, 100});
+    auto slider = make<TrackingSlider>(CGRect{40, 40, 20, 20});
+    behind->addSubview(slider);
+    ControlHarness h(behind, {100, 100});
+    slider->setDoubleValue(0.5);
+    std::vector<double> seen;
+    behind->onScroll = [&] { seen.push_back(slider->doubleValue()); };
+    h.scroll({50, 50}, 0, 3);
+    h.scroll({50, 50}, 0, 3);
+    EXPECT_EQ(behind->scrolls, 2);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_DOUBLE_EQ(seen[0], 0.5);
+    EXPECT_DOUBLE_EQ(seen[1], 0.51);
+    EXPECT_DOUBLE_EQ(slider->doubleValue(), 0.52);
+}
 
 TEST(TrackingSlider, ADisabledSliderIgnoresDragsAndScrollsButPassesTheScrollOn) {
     RunLoopTestScope scope;
@@ -425,6 +501,7 @@ TEST(TrackingSlider, RawDirections) {
     EXPECT_EQ(TrackingSlider::directionFromRawValue(1),
               TrackingSlider::MovementDirection::vertical);
     EXPECT_EQ(TrackingSlider::directionFromRawValue(2), std::nullopt);
+    EXPECT_EQ(TrackingSlider::directionFromRawValue(-1), std::nullopt);
 }
 
 } // namespace
