@@ -124,8 +124,9 @@ void StyledComboBox::selectionDidChange(const Notification&) {
 
 NSEdgeInsets StyledComboBox::alignmentRectInsets() const {
     Runtime::assertMainThread("StyledComboBox.alignmentRectInsets");
-    return cell() ? StyledComboBoxCell::classStyle()->alignmentRectInsets()
-                  : NSComboBox::alignmentRectInsets();
+    if (auto c = cell())
+        return c->style()->alignmentRectInsets();
+    return NSComboBox::alignmentRectInsets();
 }
 
 CGSize StyledComboBox::intrinsicContentSize() const {

@@ -40,7 +40,7 @@ StyledControlState StyledSegmentedCell::segmentState(int segment) const {
 
 CGRect StyledSegmentedCell::segmentRect(int segment, CGRect f) const {
     Runtime::assertMainThread("StyledSegmentedCell.segmentRect");
-    auto style = classStyle();
+    auto style = this->style();
     auto art = style->bezelImage(segmentState(segment));
     const CGFloat h = art ? art->size().height : 0;
     const NSEdgeInsets m = style->segmentMargin();

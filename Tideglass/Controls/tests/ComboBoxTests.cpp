@@ -107,6 +107,7 @@ class OwnStyleComboCell
         style->setInteriorBackgroundStyle(NSBackgroundStyle::normal);
         style->setTitleEdgeInsets({1, 4, 1, 0});
         style->setFocusRingColor(NSColor::rgb(0.2, 0.8, 0.3));
+        style->setAlignmentRectInsets({2, 3, 4, 5});
         return style;
     }
 
@@ -257,6 +258,12 @@ TEST(StyledComboBox, SizeAndRectanglesFollowTheStyleAndTheArt) {
     other->setCell(make<NSTextFieldCell>());
     EXPECT_EQ(other->alignmentRectInsets(), NSEdgeInsets{});
     EXPECT_EQ(other->focusRingMaskBounds(), other->bounds());
+    // A cell with a style of its own: the box's insets are that style's.
+    auto own = comboBox();
+    own->setCell(make<OwnStyleComboCell>());
+    ASSERT_NE(OwnStyleComboCell::classStyle()->alignmentRectInsets(),
+              StyledComboBoxCell::classStyle()->alignmentRectInsets());
+    EXPECT_EQ(own->alignmentRectInsets(), OwnStyleComboCell::classStyle()->alignmentRectInsets());
 }
 
 TEST(StyledComboBox, ACellOfItsOwnKeepsTheBodyArtAndTheStylesInterior) {

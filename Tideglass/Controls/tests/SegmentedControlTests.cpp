@@ -428,6 +428,7 @@ class OwnStyleSegmentedCell
         style->setSegmentPadding({0, 5, 0, 7});
         style->setInteriorBackgroundStyle(NSBackgroundStyle::raised);
         style->setFocusRingColor(NSColor::rgb(0, 1, 0));
+        style->setSegmentMargin({2, 3, 4, 5});
         return style;
     }
 
@@ -452,9 +453,20 @@ TEST(StyledSegmentedControl, ACellWithAStyleOfItsOwnDrawsAndSizesFromThatStyle) 
     EXPECT_EQ(s.cell()->interiorBackgroundStyle(1), NSBackgroundStyle::raised);
     const auto strokes = s.focusedStrokes();
     ASSERT_EQ(strokes.size(), 1u);
-    EXPECT_EQ(strokes[0].color,
-              own->focusRingColor()
-                  ->cgColor()); // The control's size grows to the art of the cell's own style.
+    EXPECT_EQ(strokes[0].color, own->focusRingColor()->cgColor());
+    // Each segment's art lies in that style's margins, as high as that style's art.
+    SegmentScene<> plain;
+    const auto base = plain.h.items(Kind::image), drawn = s.h.items(Kind::image);
+    ASSERT_EQ(base.size(), 3u);
+    ASSERT_EQ(drawn.size(), 3u);
+    const CGFloat artHeight = own->bezelImage(State::default_)->size().height;
+    // The first segment starts where the plain control's does; the segments abut, so
+    // one's right margin and the next one's left lie between their art (within the
+    // point that making a label-wide rectangle whole can take).
+    EXPECT_EQ(drawn[0].rect.minX(), base[0].rect.minX() + 3);
+    EXPECT_NEAR(drawn[1].rect.minX() - drawn[0].rect.maxX(), 5 + 3, 1);
+    EXPECT_EQ(drawn[1].rect.height(), artHeight - 2 - 4);
+    // The control's size grows to the art of the cell's own style.
     const auto table = own->bezelImages();
     own->setBezelImages({{State::default_, NSImage::blank({500, 60})}});
     const CGSize size = s.control->intrinsicContentSize();
