@@ -157,6 +157,96 @@ TEST_F(Buttons, AParameterPressIsOneEditThatCountsOnlyWhenReleasedInside) {
     }
 }
 
+TEST_F(Buttons, APressReadsTheParametersCurrentValueAtEachStep) {
+    // The host moves the value away from its default before the press, or during it:
+    // the begin carries the value at the press, a release inside flips the value at
+    // the release, and a release outside closes with the value at the release.
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<AudioParameter>()> param;
+        std::function<AnyView(ParameterBinding)> view;
+        std::optional<float> before, during; // host values, before and during the press
+        bool inside;
+        Writes expected;
+    };
+    std::vector<std::string> models{"bbd1", "bbd2", "pt1", "pt2"};
+    auto toggle = [](ParameterBinding b) {
+        return AnyView(ToggleButton(b, Color::white(), {}, 12));
+    };
+    auto arrow = [](ParameterBinding b) { return AnyView(LeftRightArrowButton(b, 1)); };
+    auto chaos = [](ParameterBinding b) {
+        return AnyView(ChaosToggleButton(b, 1, ChaosButtonColor::red));
+    };
+    const Case cases[] = {
+        {"toggle the host turned on, released inside",
+         [] { return onOff(0); },
+         toggle,
+         1,
+         {},
+         true,
+         {{Event::touch, 1}, {Event::value, 0}, {Event::release, 0}}},
+        {"toggle the host turned on, released outside",
+         [] { return onOff(0); },
+         toggle,
+         1,
+         {},
+         false,
+         {{Event::touch, 1}, {Event::release, 1}}},
+        {"arrow the host turned off, released inside",
+         [] { return onOff(1); },
+         arrow,
+         0,
+         {},
+         true,
+         {{Event::touch, 0}, {Event::value, 1}, {Event::release, 1}}},
+        {"toggle the host turns on during the press, released inside",
+         [] { return onOff(0); },
+         toggle,
+         {},
+         1,
+         true,
+         {{Event::touch, 0}, {Event::value, 0}, {Event::release, 0}}},
+        {"toggle the host turns on during the press, released outside",
+         [] { return onOff(0); },
+         toggle,
+         {},
+         1,
+         false,
+         {{Event::touch, 0}, {Event::release, 1}}},
+        {"chaos toggle the host moves during the press, released outside",
+         [&] { return indexed(0, models); },
+         chaos,
+         {},
+         3,
+         false,
+         {{Event::touch, 0}, {Event::release, 3}}},
+        {"chaos toggle the host moved, released inside",
+         [&] { return indexed(0, models); },
+         chaos,
+         2,
+         {},
+         true,
+         {{Event::touch, 2}, {Event::value, 1}, {Event::release, 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ParameterRecorder rec(c.param());
+        ControlHarness hosted(topLeft(c.view(rec.binding())), {200, 120});
+        auto hostSets = [&](float v) {
+            rec.param->setValue(v, ParameterEditor::parameterObserver,
+                                ParameterEditorState::change);
+            hosted.turn();
+        };
+        if (c.before)
+            hostSets(*c.before);
+        hosted.press({5, 5});
+        if (c.during)
+            hostSets(*c.during);
+        hosted.release(c.inside ? CGPoint{5, 5} : CGPoint{150, 100});
+        EXPECT_EQ(rec.writes, c.expected);
+    }
+}
+
 TEST_F(Buttons, FacesFollowSelectionAndPress) {
     struct Case {
         const char* name;
