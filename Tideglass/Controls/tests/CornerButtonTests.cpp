@@ -233,6 +233,31 @@ TEST(CornerButton, ASecondaryClickWithoutAMenuFlashesItsHighlightAndSendsNothing
     }
 }
 
+// A cell that notes whether it was already highlighted when tracking began.
+struct NotesHighlightAtTrackingStart : CornerButtonCell {
+    NotesHighlightAtTrackingStart() = default;
+    std::vector<bool> highlightedAtStart;
+    bool startTracking(CGPoint p, NSView& view) override {
+        highlightedAtStart.push_back(isHighlighted());
+        return CornerButtonCell::startTracking(p, view);
+    }
+};
+
+// An ordinary click (no alternate menu) is highlighted before tracking starts, so the
+// cell tracks a press that already shows, and the highlight is gone once the action is
+// sent.
+TEST(CornerButton, AnOrdinaryClickIsHighlightedBeforeTrackingStarts) {
+    CornerScene s;
+    auto cell = make<NotesHighlightAtTrackingStart>();
+    s.button->setCell(cell);
+    s.button->setTarget(s.receiver); // the new cell holds the target and action
+    s.button->setAction(&Receiver::clicked);
+    s.h.click(s.middle());
+    EXPECT_EQ(cell->highlightedAtStart, (std::vector<bool>{true}));
+    EXPECT_EQ(s.receiver->calls, 1);
+    EXPECT_FALSE(s.button->isHighlighted());
+}
+
 TEST(DarkHighlightButton, ItsImageDarkensWhilePressedOrDisabledAndItsCursorCovers) {
     RunLoopTestScope scope;
     auto button = make<DarkHighlightButton>(CGRect{10, 10, 30, 30});

@@ -290,6 +290,27 @@ TEST(ToolButton, TheHoldTheClicksAndTheirActions) {
     }
 }
 
+// Out of a window there is nothing to wait on for a hold: a press with a secondary action
+// is an ordinary click, whose release inside sends the primary action.
+TEST(ToolButton, OutOfAWindowAPressIsAnOrdinaryClick) {
+    RunLoopTestScope scope;
+    auto receiver = make<Receiver>();
+    auto button = make<ToolButton>(CGRect{10, 10, 30, 24});
+    button->setTarget(receiver);
+    button->setAction(&Receiver::primaryAction);
+    button->secondaryTarget = receiver;
+    button->secondaryAction = &Receiver::secondaryAction;
+    ASSERT_FALSE(button->window());
+    const CGPoint inside = button->convertToView({15, 12}, nullptr);
+    button->mouseDown(NSEvent::mouse(NSEvent::Type::leftMouseDown, inside));
+    EXPECT_TRUE(button->isHighlighted()) << "tracking the press";
+    EXPECT_EQ(receiver->secondary, 0);
+    button->mouseUp(NSEvent::mouse(NSEvent::Type::leftMouseUp, inside));
+    EXPECT_EQ(receiver->primary, 1);
+    EXPECT_EQ(receiver->secondary, 0);
+    EXPECT_FALSE(button->isHighlighted());
+}
+
 // A secondary target that is gone, or none at all, leaves the secondary action to the
 // responder chain, whichever gesture sends it.
 TEST(ToolButton, AGoneSecondaryTargetLeavesTheActionToTheResponderChain) {
@@ -440,6 +461,9 @@ TEST(ToolButton, SetUpAsAnImageOnlyToggleWithTheMoreMarkOnItsArt) {
     s.button->setBordered(true);
     s.button->setImage(nullptr);
 
+    // No "more" mark at first, in the button or in its cell.
+    EXPECT_FALSE(s.button->showMoreIcon());
+    EXPECT_FALSE(cell->showMoreIcon);
     EXPECT_TRUE(s.h.image("corner-tool-background"));
     EXPECT_FALSE(s.h.image("corner-tool-more"));
     s.h.drawn(); // drawing clears the mark
