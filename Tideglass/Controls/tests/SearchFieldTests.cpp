@@ -146,6 +146,9 @@ TEST(StyledSearchFieldCell, TheDrawingRectIsPaddedExceptWhileTheEditorIsPlaced) 
     EXPECT_EQ(uneven, (CGRect{3, 5, 191, 17}));
     s.cell()->setBezeled(false);
     EXPECT_EQ(s.cell()->drawingRectForBounds(b), b);
+    // A border alone pads as a bezel does.
+    s.cell()->setBordered(true);
+    EXPECT_EQ(s.cell()->drawingRectForBounds(b), (CGRect{6, 2, 188, 18}));
 }
 
 TEST(StyledSearchFieldCell, TheSearchTextLiesBetweenIconAndCancelButton) {
@@ -218,6 +221,12 @@ TEST(StyledSearchField, DrawsArtPlaceholderTextAndCancelButtonByState) {
          "tgui-searchfield", "", false, false},
         {"text", [](SearchScene& s) { s.field->setStringValue("tape"); }, "tgui-searchfield",
          "tape", false, true},
+        {"a single character is text too",
+         [](SearchScene& s) {
+             s.field->setPlaceholderString("Find presets");
+             s.field->setStringValue("t");
+         },
+         "tgui-searchfield", "t", false, true},
         {"no search icon: the text field's art",
          [](SearchScene& s) { s.cell()->showsSearchIcon = false; }, "tgui-textfield", "", false,
          false},
@@ -357,6 +366,20 @@ TEST(StyledSearchFieldCell, NoTextIsDrawnWhileTheEditorIsBeingPlaced) {
         ASSERT_TRUE(peeked);
         EXPECT_FALSE(during) << "the editor shows the text";
     }
+}
+
+TEST(StyledSearchField, TheRingTakesTheSearchStylesColourNotTheTextFieldsOne) {
+    SearchScene s;
+    const auto shared = StyledSearchFieldCell::classStyle();
+    const auto colour = shared->focusRingColor();
+    const auto red = NSColor::rgb(1, 0, 0);
+    ASSERT_TRUE(s.h.focus(s.field));
+    shared->setFocusRingColor(red);
+    s.h.turn();
+    const auto strokes = s.h.items(Kind::stroke);
+    shared->setFocusRingColor(colour);
+    ASSERT_FALSE(strokes.empty());
+    EXPECT_EQ(strokes.back().color, red->cgColor());
 }
 
 // A cell that reports its text as invalid.
@@ -634,6 +657,14 @@ TEST(StyledSearchFieldCell, ANewCellHasNoSystemRingTheStylesLookAndAnImageOnlySe
               style.textColor(s.cell()->controlState())->cgColor());
     ASSERT_TRUE(s.cell()->searchButtonCell());
     EXPECT_EQ(s.cell()->searchButtonCell()->imagePosition(), NSCellImagePosition::imageOnly);
+    // The background style is the shared style's outer one, not its interior one.
+    const auto shared = StyledSearchFieldCell::classStyle();
+    shared->setBackgroundStyle(NSBackgroundStyle::raised);
+    const auto later = make<StyledSearchField>(CGRect{0, 0, 200, 22});
+    shared->setBackgroundStyle(style.backgroundStyle());
+    auto laterCell = std::dynamic_pointer_cast<StyledSearchFieldCell>(later->cell());
+    ASSERT_TRUE(laterCell);
+    EXPECT_EQ(laterCell->backgroundStyle(), NSBackgroundStyle::raised);
 }
 
 TEST(StyledSearchFieldCell, ABackgroundStyleSetRecoloursTheTextForTheState) {
@@ -772,6 +803,30 @@ TEST(StyledSearchFieldDeathTest, ACellOfAnotherClassEndsTheProgram) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     SearchScene s;
     EXPECT_DEATH(s.field->setCell(make<NSSearchFieldCell>()), "StyledSearchFieldCell");
+}
+
+TEST(StyledSearchField, NoCellGivesTheFieldANewStyledCell) {
+    SearchScene s;
+    const auto old = s.cell();
+    s.field->setCell(nullptr);
+    ASSERT_TRUE(s.cell());
+    EXPECT_NE(s.cell(), old);
+}
+
+// A field that slips a plain cell past its own setter.
+struct PlainCellSearchField : StyledSearchField {
+    using StyledSearchField::StyledSearchField;
+    void installPlainCell() { NSSearchField::setCell(make<NSSearchFieldCell>()); }
+};
+
+TEST(StyledSearchField, WithAPlainCellItHasTheInheritedInsetsAndSize) {
+    SearchScene plain; // its run-loop scope
+    auto field = make<PlainCellSearchField>(CGRect{10, 10, 200, 22});
+    field->installPlainCell();
+    ASSERT_FALSE(std::dynamic_pointer_cast<StyledSearchFieldCell>(field->cell()));
+    EXPECT_EQ(field->alignmentRectInsets(), field->NSSearchField::alignmentRectInsets());
+    EXPECT_NE(field->alignmentRectInsets(), SearchFieldCellStyle().alignmentRectInsets());
+    EXPECT_EQ(field->intrinsicContentSize(), field->NSSearchField::intrinsicContentSize());
 }
 
 TEST(StyledSearchField, TemplateArtIsDrawnAsATintedCopy) {

@@ -56,6 +56,13 @@ TEST(StyledSearchFieldWrapper, MakesASmallDarkFieldThatDoesNotCentreItsText) {
     EXPECT_TRUE(make<StyledSearchField>()->verticallyCenter()) << "unlike a field of its own";
     // Made with no size of its own: the layout around it gives it one.
     EXPECT_EQ(s.wrapper.makeNSView(s.context)->frame(), CGRect{});
+    // An empty placeholder is still a placeholder, not none.
+    std::string unused;
+    const StyledSearchFieldWrapper blank{over(unused), ""};
+    auto blankCell =
+        std::dynamic_pointer_cast<StyledSearchFieldCell>(blank.makeNSView(s.context)->cell());
+    ASSERT_TRUE(blankCell);
+    EXPECT_EQ(blankCell->placeholder(), std::optional<std::string>(""));
 }
 
 // Not centred by its own rule, the wrapper's text still stands in the middle of the
