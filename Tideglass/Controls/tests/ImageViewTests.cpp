@@ -88,6 +88,7 @@ TEST(ClickableImageView, DimsWhilePressedOnlyWhenEnabled) {
         {"enabled while pressed", false, true, 1, 1},
         {"faded, enabled only for the release: full again", false, true, 0.8, 1, 0.8},
         {"faded and disabled: left as it is", false, false, 0.8, 0.8, 0.8},
+        {"faded and enabled: half while pressed, full after", true, true, 0.5, 1, 0.8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -345,6 +346,51 @@ TEST(StyledFlippedView, LaysOutFromTheTopLeftOnTheBackgroundColour) {
     EXPECT_EQ(later->layer()->backgroundColor, NSColor::rgb(1, 0, 0)->cgColor());
     EXPECT_EQ(view->layer()->backgroundColor,
               TideglassResources::nsColor("Background/Normal")->cgColor());
+}
+
+TEST(StyledFlippedView, ItsLayerTakesTheClassStylesColourWhateverASubclassDoes) {
+    // A subclass that colours its layer before the view's own initialisation, or that
+    // answers another style of its own: the layer is painted in StyledFlippedView's class
+    // style all the same.
+    struct ColouredFirst : StyledFlippedView {
+        using StyledFlippedView::StyledFlippedView;
+        void didInit() override {
+            setWantsLayer(true);
+            layer()->backgroundColor = NSColor::rgb(1, 0, 0)->cgColor();
+            StyledFlippedView::didInit();
+        }
+    };
+    struct OwnStyle : StyledFlippedView {
+        using StyledFlippedView::StyledFlippedView;
+        std::shared_ptr<BaseStyle> style() const override { return red; }
+        std::shared_ptr<BaseStyle> red = [] {
+            auto s = std::make_shared<BaseStyle>();
+            s->setBackgroundColor(NSColor::rgb(1, 0, 0));
+            return s;
+        }();
+    };
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<StyledFlippedView>()> make;
+    };
+    const Case cases[] = {
+        {"a layer coloured before",
+         [] {
+             return make<ColouredFirst>(CGRect{0, 0, 10, 10});
+         }},
+        {"a style of its own",
+         [] {
+             return make<OwnStyle>(CGRect{0, 0, 10, 10});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunLoopTestScope scope;
+        auto view = c.make();
+        ASSERT_TRUE(view->layer());
+        EXPECT_EQ(view->layer()->backgroundColor,
+                  TideglassResources::nsColor("Background/Normal")->cgColor());
+    }
 }
 
 } // namespace
