@@ -1320,13 +1320,24 @@ TEST(MenuButtons, TheLibrarysRingShowsOnlyWithFocusInTheKeyWindow) {
         return std::static_pointer_cast<NSPopUpButton>(b);
     };
     auto up = [] { return std::static_pointer_cast<NSPopUpButton>(popUp()); };
+    // A cell that reports invalid: the ring takes the colour the style gives that state.
+    auto invalid = [] {
+        auto b = popUp();
+        auto cell = make<AnsweringPopUpCell>(NSButtonCell::TextCell{}, false);
+        cell->shownControlState = State{State::default_, State::invalid};
+        b->setCell(cell);
+        return std::static_pointer_cast<NSPopUpButton>(b);
+    };
     const auto upColour = StyledPopUpButtonCell::classStyle()->focusRingColor();
+    const auto invalidColour = StyledPopUpButtonCell::classStyle()->invalidFocusRingColor();
+    ASSERT_NE(invalidColour->cgColor(), upColour->cgColor());
     const auto toolColour = ToolPopUpButtonCell::classStyle()->focusRingColor();
     const auto downColour = StyledPopDownButtonCell::classStyle()->focusRingColor();
     const Case cases[] = {
         {"pop-up, no focus", up, upColour, false, true, false},
         {"pop-up focused", up, upColour, true, true, true},
         {"pop-up focused, window not key", up, upColour, true, false, false},
+        {"pop-up focused, its cell invalid", invalid, invalidColour, true, true, true},
         {"tool pop-up focused", tool, toolColour, true, true, true},
         {"pop-down, no focus", down, downColour, false, true, false},
         {"pop-down focused", down, downColour, true, true, true},
@@ -1359,6 +1370,23 @@ TEST(MenuButtons, TheLibrarysRingShowsOnlyWithFocusInTheKeyWindow) {
         EXPECT_EQ(drawn[drawn.size() - 2].kind, CGDisplayItem::Kind::fill);
         EXPECT_EQ(drawn.back().kind, CGDisplayItem::Kind::stroke);
         EXPECT_FALSE(itemsOfKind(drawn, CGDisplayItem::Kind::image).empty());
+    }
+
+    // With a cell of another kind there is no library ring, and the button's empty mask
+    // keeps the system's ring away too, whatever that cell's own mask would draw: focus
+    // adds nothing to what the button draws (its plain bezel strokes a border of its own).
+    {
+        auto b = popUp();
+        b->setCell(make<NSPopUpButtonCell>());
+        auto h = ControlHarness::holding(b, {160, 44});
+        const auto unfocused = h.items(CGDisplayItem::Kind::stroke);
+        ASSERT_TRUE(h.focus(b));
+        const auto focused = h.items(CGDisplayItem::Kind::stroke);
+        ASSERT_EQ(focused.size(), unfocused.size());
+        for (size_t i = 0; i < focused.size(); ++i) {
+            EXPECT_EQ(focused[i].rect, unfocused[i].rect);
+            EXPECT_EQ(focused[i].lineWidth, unfocused[i].lineWidth);
+        }
     }
 
     // The tool pop-up's ring takes the tool style's colour, which may differ from the

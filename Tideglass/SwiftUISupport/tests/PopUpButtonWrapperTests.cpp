@@ -35,7 +35,20 @@ std::string displayText(Flavour f) {
     return f == Flavour::echo ? "Echo" : "Chorus";
 }
 
-static_assert(Displayable<Model> && Displayable<Flavour> && !Displayable<int>);
+// A displayable of a type of its own that converts to a Model: still not a Model.
+struct Voicing {
+    Model model;
+    operator Model() const { return model; }
+};
+std::vector<Voicing> allCases(std::type_identity<Voicing>) {
+    return {{Model::bbd1}, {Model::pt1}};
+}
+std::string displayText(Voicing v) {
+    return v.model == Model::bbd1 ? "Dark" : "Bright";
+}
+
+static_assert(Displayable<Model> && Displayable<Flavour> && Displayable<Voicing> &&
+              !Displayable<int>);
 
 using Item = PopupItem<Model>;
 using Wrapper = StyledPopUpButtonWrapper<Model>;
@@ -123,6 +136,14 @@ TEST(PopupItem, EachKindOfItemBecomesItsMenuItem) {
          true,
          {}},
         {"a displayable of another type", Item(Flavour::echo), false, "Echo", {}, true, false, {}},
+        {"a displayable that only converts to the type",
+         Item(Voicing{Model::pt1}),
+         false,
+         "Bright",
+         {},
+         true,
+         false,
+         {}},
         {"a submenu, its items in order",
          withSubmenu("Tape",
                      {Item(Model::pt1, "Tape 1"), Item::divider(), Item(Model::pt2, "Tape 2")}),
@@ -247,6 +268,11 @@ TEST(StyledPopUpButtonWrapper, FillsTheButtonAndSelectsTheFirstItemOfTheBoundVal
          false},
         {"another type's displayable never matches, though its raw value would",
          {Item(Flavour::echo), Item(std::nullopt, "None"), Item(Model::bbd1)},
+         Model::bbd1,
+         "BBD 1",
+         false},
+        {"a displayable that converts to the value never matches",
+         {Item(std::nullopt, "None"), Item(Voicing{Model::bbd1}), Item(Model::bbd1)},
          Model::bbd1,
          "BBD 1",
          false},
