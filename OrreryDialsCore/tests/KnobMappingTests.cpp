@@ -56,6 +56,14 @@ TEST(KnobMapping, MidpointsOutsideTheOpenRangeGiveThePlainCurve) {
     }
 }
 
+TEST(KnobMapping, AMidpointAHairBelowTheTopGivesThePlainCurve) {
+    // Inside the open range, yet ln(m / 1) / ln(5000) rounds to exactly 1 in single
+    // precision: no exponent (−ln 2 / ln 1 would be infinite), the plain curve.
+    KnobMapping knob({1, 5000}, ValueIncrement::logarithmic(std::nextafter(5000.0f, 0.0f)));
+    EXPECT_FALSE(knob.midpointExponent());
+    EXPECT_NEAR(knob.normalise(std::sqrt(5000.0f)), 0.5f, 1e-5f);
+}
+
 TEST(KnobMapping, LinearUnlessLogarithmicWithPositiveBounds) {
     struct Case {
         ValueRange range;

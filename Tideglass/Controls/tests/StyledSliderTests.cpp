@@ -222,17 +222,23 @@ TEST(StyledScrollableSlider, ACircularSliderWrapsOnlyPastABound) {
         double start;
         CGFloat dy;
         double expected;
+        double minimum = 0, maximum = 100;
     };
     const Case cases[] = {
         {"down to exactly the minimum", 2, -8, 0},
         {"up to exactly the maximum: a full turn, the minimum", 98, 8, 0},
+        // Over 100…0 the range is −100, so scrolling down steps by +2: 52 is below the
+        // minimum and wraps to the maximum less the step's size, −2, which the circular
+        // cell turns round to 98 (the maximum plus the step would give 2).
+        {"a range turned round: below the minimum by a positive step", 50, -8, 98, 100, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         SliderScene<StyledScrollableSlider> s;
         // A plain slider cell, which can be circular (the styled cell is always linear).
         s.slider->setCell(make<NSSliderCell>());
-        s.slider->setMaxValue(100);
+        s.slider->setMinValue(c.minimum);
+        s.slider->setMaxValue(c.maximum);
         s.slider->setSliderType(NSSliderType::circular);
         s.slider->setDoubleValue(c.start);
         s.h.scroll(s.at(50), 0, c.dy);
@@ -394,6 +400,28 @@ TEST(StyledSliderCell, TheKnobIsAsThickAsTheBarArtUnlessVertical) {
         c.cell->setControlSize(c.size);
         EXPECT_EQ(c.cell->knobThickness(), c.expected);
     }
+}
+
+// A cell with a style of its own, whose art a test may reshape or mark as a template
+// without touching the library's shared slider style.
+struct ReshapedArtSliderStyle : SliderCellStyle {};
+struct ReshapedArtSliderCell
+    : StyledControl<ReshapedArtSliderCell, ReshapedArtSliderStyle, StyledSliderCell> {};
+
+TEST(StyledSliderCell, ThicknessAndSizeReadTheBarAndTheKnobArtEachForItsOwnPart) {
+    // A bar 40 × 30 over a knob 10 × 20: the knob is as thick as the bar is wide (not as
+    // the knob is), and a slider of 5 points' fixed width is as wide as the bar and as
+    // high as the higher art, here the bar (not the knob).
+    auto cell = make<ReshapedArtSliderCell>();
+    auto style = cell->styleAs<SliderCellStyle>();
+    ASSERT_TRUE(style);
+    style->barImage(StyledControlState::default_)->setSize({40, 30});
+    style->knobImage(StyledControlState::default_)->setSize({10, 20});
+    EXPECT_EQ(cell->knobThickness(), 40);
+    auto slider = make<StyledSlider>();
+    slider->setCell(cell);
+    slider->fixedWidth = 5;
+    EXPECT_EQ(slider->intrinsicContentSize(), (CGSize{40, 30}));
 }
 
 TEST(StyledSliderCell, TheBarIsCentredOnTheCellsDrawingRectangle) {
@@ -639,6 +667,23 @@ TEST(StyledSliderCell, AKnobDrawnWithoutASliderStillFadesWhenDisabled) {
         EXPECT_EQ(drawn[0].rect, (CGRect{2, 3, 14, 14}));
         EXPECT_DOUBLE_EQ(drawn[0].alpha, enabled ? 1 : 0.5);
     }
+}
+
+TEST(StyledSliderCell, TemplateKnobArtTakesTheControlTextColour) {
+    // The knob art marked as a template comes out in the system's control-text colour
+    // (white at 0.85), not in the art's own brown.
+    auto cell = make<ReshapedArtSliderCell>();
+    auto style = cell->styleAs<SliderCellStyle>();
+    ASSERT_TRUE(style);
+    style->knobImage(StyledControlState::default_)->isTemplate = true;
+    auto context = CGContext::makeBitmap({20, 20}, {.origin = CGContext::Origin::topLeft});
+    {
+        NSGraphicsContext::Scope current(context);
+        cell->drawKnob({0, 0, 14, 14});
+    }
+    const auto pixel = context->makeImage().pixel(7, 8); // the knob's middle
+    EXPECT_EQ(pixel.r, 255);
+    EXPECT_EQ(pixel.a, 217);
 }
 
 TEST(StyledSliderCell, WithoutASliderTheBarIsTheBaseBar) {
