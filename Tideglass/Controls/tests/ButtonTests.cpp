@@ -35,6 +35,13 @@ template <class Cell> std::shared_ptr<Cell> cellOf(const NSControl& control) {
     return std::dynamic_pointer_cast<Cell>(control.cell());
 }
 
+// Runs `undo` when the scope ends: puts back a value of a shared style that a test
+// changed.
+struct Undo {
+    std::function<void()> undo;
+    ~Undo() { undo(); }
+};
+
 // A push-button cell that is not valid.
 struct InvalidCell : StyledButtonCell, Validating {
     bool isValid() const override { return false; }
@@ -187,19 +194,34 @@ TEST(StyledButton, EachStateDrawsItsArtAtItsStrength) {
 
     // A disabled button's title takes the disabled text colour; a pressed one's the
     // highlighted colour; its image is drawn at half strength while pressed or disabled.
-    Scene s(pushButton());
+    // The fixed-size push button draws its image by the same rule, from its own style.
     auto image = TideglassResources::nsImage("corner-tool-more");
     ASSERT_TRUE(image);
-    s.control->setImage(image);
-    s.h.press(s.middle());
+    struct Which {
+        const char* what;
+        std::shared_ptr<NSButton> button;
+        std::shared_ptr<ButtonCellStyle> style;
+    };
+    const Which buttons[] = {
+        {"push button", pushButton(), StyledButtonCell::classStyle()},
+        {"fixed-size button", fixedSizeButton(), QuarroPushButtonCell::classStyle()},
+    };
+    for (const Which& k : buttons) {
+        SCOPED_TRACE(k.what);
+        Scene s(k.button);
+        s.control->setImage(image);
+        s.h.press(s.middle());
+        EXPECT_EQ(s.h.text("Apply")->color, k.style->highlightedTextColor()->cgColor());
+        auto pressed = s.h.image("corner-tool-more");
+        ASSERT_TRUE(pressed);
+        EXPECT_DOUBLE_EQ(pressed->alpha, 0.5);
+        s.h.release(s.middle());
+        EXPECT_DOUBLE_EQ(s.h.image("corner-tool-more")->alpha, 1);
+        s.control->setEnabled(false);
+        EXPECT_EQ(s.h.text("Apply")->color, k.style->disabledTextColor()->cgColor());
+        EXPECT_DOUBLE_EQ(s.h.image("corner-tool-more")->alpha, 0.5);
+    }
     const auto style = StyledButtonCell::classStyle();
-    EXPECT_EQ(s.h.text("Apply")->color, style->highlightedTextColor()->cgColor());
-    EXPECT_DOUBLE_EQ(s.h.image("corner-tool-more")->alpha, 0.5);
-    s.h.release(s.middle());
-    EXPECT_DOUBLE_EQ(s.h.image("corner-tool-more")->alpha, 1);
-    s.control->setEnabled(false);
-    EXPECT_EQ(s.h.text("Apply")->color, style->disabledTextColor()->cgColor());
-    EXPECT_DOUBLE_EQ(s.h.image("corner-tool-more")->alpha, 0.5);
     // The colour is the one for the state the cell reports, also a subclass's own state.
     Scene reported(reportedPressed());
     EXPECT_EQ(reported.h.text("Apply")->color, style->highlightedTextColor()->cgColor());
@@ -257,12 +279,22 @@ TEST(StyledButton, AnImageIsStretchedCentredOrDrawnAtItsOwnSizeByItsScaling) {
          NSImageScaling::scaleProportionallyUpOrDown,
          {10, 16, 24, 24}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Scene s(imageOnlyButton(c.scaling));
-        auto image = s.h.image("corner-tool-more");
-        ASSERT_TRUE(image);
-        EXPECT_EQ(image->rect, c.drawn);
+    // The fixed-size push button places its image by the same rules.
+    const std::pair<const char*, std::function<std::shared_ptr<NSButton>(NSImageScaling)>>
+        buttons[] = {
+            {"push button", [](NSImageScaling scaling) { return imageOnlyButton(scaling); }},
+            {"fixed-size button",
+             [](NSImageScaling scaling) { return imageOnlyButton<QuarroPushButton>(scaling); }},
+        };
+    for (const auto& [kind, makeButton] : buttons) {
+        SCOPED_TRACE(kind);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            Scene s(makeButton(c.scaling));
+            auto image = s.h.image("corner-tool-more");
+            ASSERT_TRUE(image);
+            EXPECT_EQ(image->rect, c.drawn);
+        }
     }
 
     // Centred unscaled on whole points: a 25-point image leaves 65 × 5 points of room,
@@ -477,11 +509,8 @@ TEST(StyledButton, SizesComeFromTheArtAndTheFixedWidth) {
     const CGSize a = art->size();
     // Uneven insets, as a style may have them (the push button's own are zero).
     const auto style = StyledButtonCell::classStyle();
-    struct Restore {
-        std::shared_ptr<ButtonCellStyle> style;
-        NSEdgeInsets insets;
-        ~Restore() { style->setAlignmentRectInsets(insets); }
-    } restore{style, style->alignmentRectInsets()};
+    const Undo restore{
+        [style, insets = style->alignmentRectInsets()] { style->setAlignmentRectInsets(insets); }};
     style->setAlignmentRectInsets({2, 3, 4, 3});
     const NSEdgeInsets insets = style->alignmentRectInsets();
     const CGFloat dw = insets.left + insets.right, dh = insets.top + insets.bottom;
@@ -1313,10 +1342,18 @@ TEST(QuarroPushButton, TheBezelOfARoundedButtonAndTheTitleKeepTheirFixedMargins)
     cell->setBezeled(false);
     EXPECT_EQ(cell->drawingRectForBounds(bounds), bounds);
     EXPECT_EQ(cell->focusRingMaskBounds(bounds, *b), bounds);
-    // An image-only button's image takes the whole bounds (no image margins).
+    // An image-only button's image takes the whole bounds (no image margins), also
+    // when its style names image margins: the cell's own, zero, are the ones it takes.
     b->setImage(NSImage::blank({8, 8}));
     b->setImagePosition(NSCellImagePosition::imageOnly);
     EXPECT_EQ(cell->imageRectForBounds(bounds), bounds);
+    {
+        const auto style = QuarroPushButtonCell::classStyle();
+        const Undo restore{
+            [style, insets = style->imageEdgeInsets()] { style->setImageEdgeInsets(insets); }};
+        style->setImageEdgeInsets({3, 5, 7, 9});
+        EXPECT_EQ(cell->imageRectForBounds(bounds), bounds);
+    }
     // Placed with a title, it keeps the inherited place across and is centred up and down
     // on the bounds, a half point rounded away from zero: above the title the inherited
     // rectangle sits high; centred, a 9-point image starts at 15 − 4.5 → 11.
@@ -1614,6 +1651,21 @@ TEST(StyledButton, OnlyABorderedOrBezeledButtonDrawsItsBezel) {
     EXPECT_EQ(bezel->rect, (CGRect{10, 10, 90, 24}));
 }
 
+// A push-button style whose lookup has no art for a pressed state, though it has art for
+// the others.
+struct NoPressedArtStyle : ButtonCellStyle {
+    std::shared_ptr<NSImage> bezelImage(StyledControlState state) const override {
+        return state.contains(State::highlighted) ? nullptr : ButtonCellStyle::bezelImage(state);
+    }
+};
+
+// A push-button cell of that style.
+class NoPressedArtCell
+    : public StyledControl<NoPressedArtCell, NoPressedArtStyle, StyledButtonCell> {
+  protected:
+    using StyledControl::StyledControl;
+};
+
 TEST(StyledButton, ABorderedButtonDrawsOnlyItsStylesArtAndItsTitle) {
     // Both push buttons draw the bezel art of their state and the title, with no fill
     // or stroke of their own: not behind the title, and not the platform's bezel when
@@ -1663,6 +1715,18 @@ TEST(StyledButton, ABorderedButtonDrawsOnlyItsStylesArtAndItsTitle) {
         EXPECT_EQ(kinds, expected);
         c.style->setBezelImages(art);
     }
+    // No art for the state the cell is in leaves the bezel undrawn, though the style has
+    // art for other states: no other state's art stands in.
+    auto pressed = pushButton();
+    pressed->setCell(make<NoPressedArtCell>());
+    pressed->setTitle("Apply");
+    Scene s(pressed);
+    ASSERT_TRUE(s.h.image("tgui-button"));
+    s.h.press(s.middle());
+    std::vector<Kind> kinds;
+    for (const CGDisplayItem& item : s.h.drawnBy(*s.control))
+        kinds.push_back(item.kind);
+    EXPECT_EQ(kinds, std::vector<Kind>{Kind::text});
 }
 
 TEST(StyledButton, ABezelIsStretchedWholeWhateverCapsItsStyleNames) {
