@@ -153,11 +153,12 @@ class DimComboCell : public StyledComboBoxCell {
     using StyledComboBoxCell::StyledComboBoxCell;
 };
 
-// A box with uneven alignment insets: its size takes off the left and the right one.
+// A box with uneven alignment insets: its size takes off the left and the right one,
+// and the top and the bottom one.
 class LopsidedBox : public StyledComboBox {
   public:
     using StyledComboBox::StyledComboBox;
-    NSEdgeInsets alignmentRectInsets() const override { return {3, 1, 3, 6}; }
+    NSEdgeInsets alignmentRectInsets() const override { return {2, 1, 5, 6}; }
 };
 
 TEST(StyledComboBox, SizeAndRectanglesFollowTheStyleAndTheArt) {
@@ -252,7 +253,8 @@ TEST(StyledComboBox, SizeAndRectanglesFollowTheStyleAndTheArt) {
     // Uneven insets: the width loses the left and the right one, the height top and bottom.
     auto lopsided = make<LopsidedBox>(CGRect{20, 10, 160, 26});
     ASSERT_LT(natural(*lopsided), 47);
-    EXPECT_EQ(lopsided->intrinsicContentSize(), (CGSize{40, 20}));
+    // (47 − (1 + 6), 26 − (2 + 5)).
+    EXPECT_EQ(lopsided->intrinsicContentSize(), (CGSize{40, 19}));
     // Another kind of cell: the combo box's own insets and mask.
     auto other = comboBox();
     other->setCell(make<NSTextFieldCell>());
