@@ -118,18 +118,27 @@ TEST(ButtonStyles, BothStylesStayTwentyFourHighWhateverTheLabelsFont) {
     }
 }
 
-TEST(ButtonStyles, AButtonInTheMakersStyleSwapsItsArtWhileHeld) {
+TEST(ButtonStyles, AButtonInEitherStyleSwapsItsArtAndLabelColourWhileHeld) {
     RunLoopTestScope scope;
-    int presses = 0;
-    ControlHarness h(Button([&] { ++presses; }, Text("HELP")).buttonStyle(KorvaneButtonStyle{}),
-                     {200, 60});
-    auto art = [&] { return h.items(CGDisplayItem::Kind::image).at(0); };
-    CGPoint centre{art().rect.midX(), art().rect.midY()};
-    h.press(centre);
-    EXPECT_EQ(art().imageName, "tgui-button-down");
-    h.release(centre);
-    EXPECT_EQ(art().imageName, "tgui-button");
-    EXPECT_EQ(presses, 1);
+    for (bool korvane : {true, false}) {
+        SCOPED_TRACE(korvane ? "maker's" : "plain");
+        int presses = 0;
+        auto button = Button([&] { ++presses; }, Text("HELP"));
+        ControlHarness h(korvane ? AnyView(button.buttonStyle(KorvaneButtonStyle{}))
+                                 : AnyView(button.buttonStyle(DefaultQuarroButtonStyle{})),
+                         {200, 60});
+        auto art = [&] { return h.items(CGDisplayItem::Kind::image).at(0); };
+        auto title = [&] { return *firstText(h.drawn(), "HELP"); };
+        CGPoint centre{art().rect.midX(), art().rect.midY()};
+        EXPECT_EQ(title().color, TGColors::grey85().resolve());
+        h.press(centre);
+        EXPECT_EQ(art().imageName, "tgui-button-down");
+        EXPECT_EQ(title().color, TGColors::grey50().resolve());
+        h.release(centre);
+        EXPECT_EQ(art().imageName, "tgui-button");
+        EXPECT_EQ(title().color, TGColors::grey85().resolve());
+        EXPECT_EQ(presses, 1);
+    }
 }
 
 } // namespace
