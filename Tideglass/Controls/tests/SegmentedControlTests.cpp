@@ -310,6 +310,27 @@ TEST(StyledSegmentedControl, EachSegmentIsAsHighAsItsOwnStatesArt) {
     EXPECT_EQ(plain.height(), std::ceil(26 - m.top - m.bottom));
 }
 
+TEST(StyledSegmentedControl, TheRingTakesTheKeySegmentsOwnArtHeight) {
+    // The focused control's key segment is the selected 1, whose art is taller than the
+    // first segment's: the mask is the key segment's rectangle, not the first one's.
+    SegmentScene<> s;
+    const auto style = StyledSegmentedCell::classStyle();
+    const auto table = style->bezelImages();
+    style->setBezelImages(
+        {{State::default_, NSImage::blank({80, 20})}, {State::selected, NSImage::blank({80, 28})}});
+    s.control->setHideSelection(false);
+    s.h.focus(s.control);
+    s.h.drawn();
+    const int key = s.cell()->keySegment();
+    const CGRect mask = s.cell()->focusRingMaskBounds({}, *s.control);
+    const CGRect keyRect = s.cell()->segmentRect(1, s.cell()->cachedSegmentFrames().at(1));
+    const NSEdgeInsets m = style->segmentMargin();
+    style->setBezelImages(table);
+    ASSERT_EQ(key, 1);
+    EXPECT_EQ(mask.height(), std::ceil(28 - m.top - m.bottom));
+    EXPECT_EQ(mask, keyRect);
+}
+
 // A cell that reports the whole control as invalid.
 struct InvalidSegmentedCell : StyledSegmentedCell {
     StyledControlState controlState() const override { return State::default_ | State::invalid; }
