@@ -47,6 +47,7 @@ TEST(StyledSearchFieldWrapper, MakesASmallDarkFieldThatDoesNotCentreItsText) {
     WrapperScene s;
     EXPECT_EQ(s.field->controlSize(), NSControlSize::small);
     EXPECT_EQ(s.field->font()->pointSize(), 11);
+    EXPECT_EQ(s.field->font()->fontName(), NSFont::systemFont(11)->fontName()) << "not bold";
     auto cell = std::dynamic_pointer_cast<StyledSearchFieldCell>(s.field->cell());
     EXPECT_EQ(cell->placeholder(), "Find presets");
     EXPECT_EQ(s.field->bezelStyle, NSTextField::BezelStyle::rounded);
