@@ -648,6 +648,12 @@ TEST(StyledSearchFieldCell, WithoutTheIconTheArtComesFromAPlainTextFieldStyle) {
     EXPECT_EQ(art->name(), "tgui-textfield");
 }
 
+// A cell with a search button of its own, made as a plain button cell.
+struct OwnButtonSearchFieldCell : StyledSearchFieldCell {
+    std::shared_ptr<NSButtonCell> own = make<NSButtonCell>();
+    const std::shared_ptr<NSButtonCell>& searchButtonCell() const override { return own; }
+};
+
 TEST(StyledSearchFieldCell, ANewCellHasNoSystemRingTheStylesLookAndAnImageOnlySearchButton) {
     SearchScene s;
     const SearchFieldCellStyle style;
@@ -657,6 +663,11 @@ TEST(StyledSearchFieldCell, ANewCellHasNoSystemRingTheStylesLookAndAnImageOnlySe
               style.textColor(s.cell()->controlState())->cgColor());
     ASSERT_TRUE(s.cell()->searchButtonCell());
     EXPECT_EQ(s.cell()->searchButtonCell()->imagePosition(), NSCellImagePosition::imageOnly);
+    // Not left to the button the platform makes: a button of the cell's own, made with no
+    // image position, is set to show its image only too.
+    ASSERT_EQ(make<NSButtonCell>()->imagePosition(), NSCellImagePosition::noImage);
+    EXPECT_EQ(make<OwnButtonSearchFieldCell>()->searchButtonCell()->imagePosition(),
+              NSCellImagePosition::imageOnly);
     // The background style is the shared style's outer one, not its interior one.
     const auto shared = StyledSearchFieldCell::classStyle();
     shared->setBackgroundStyle(NSBackgroundStyle::raised);
