@@ -122,6 +122,20 @@ TEST(StyledSearchFieldWrapper, TheTextRoundTripsBetweenFieldAndBinding) {
     EXPECT_EQ(s.text, "");
 }
 
+TEST(StyledSearchFieldWrapper, ABindingsFirstTextShowsAtTheFirstUpdate) {
+    // A binding that already holds text, unlike the scene's empty one: the field is made
+    // empty and takes the text at the first update.
+    RunLoopTestScope scope;
+    std::string text = "reverb";
+    const StyledSearchFieldWrapper wrapper{over(text), "Find presets"};
+    Context context{wrapper.makeCoordinator(), {}};
+    auto field = wrapper.makeNSView(context);
+    EXPECT_EQ(field->stringValue(), "");
+    wrapper.updateNSView(*field, context);
+    EXPECT_EQ(field->stringValue(), "reverb");
+    EXPECT_EQ(text, "reverb");
+}
+
 TEST(StyledSearchFieldWrapper, AStrayUpdateKeepsWhatWasJustTyped) {
     WrapperScene s;
     s.h.click(s.h.centre(*s.field));
