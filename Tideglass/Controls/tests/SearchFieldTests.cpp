@@ -751,6 +751,28 @@ TEST(StyledSearchField, AFlippedFieldTurnsTheArtOverTheFramesHeight) {
     EXPECT_EQ(art->rect, (CGRect{10, 10 - 4, 200, 18}));
 }
 
+// A plain, unflipped view that draws the cell of a field elsewhere in a frame 4 points
+// above its bottom.
+struct ForeignPlainView : NSView {
+    using NSView::NSView;
+    std::shared_ptr<StyledSearchFieldCell> cell;
+    void drawRect(CGRect) override { cell->drawWithFrame({0, 4, 200, 18}, *this); }
+};
+
+TEST(StyledSearchField, TheViewDrawnInNotTheCellsOwnFieldDecidesTheTurn) {
+    // The cell's own field is flipped; the view it is drawn in is not, so the art is
+    // drawn as it is, not turned over the frame: 4 above the bottom of the 22-high view,
+    // its top lies at 22 − 4 − 18 = 0 below the view's.
+    SearchScene own;
+    ASSERT_TRUE(own.field->isFlipped());
+    auto view = make<ForeignPlainView>(CGRect{10, 10, 200, 22});
+    view->cell = own.cell();
+    auto h = ControlHarness::holding(view, {220, 42});
+    auto art = h.image("tgui-searchfield");
+    ASSERT_TRUE(art);
+    EXPECT_EQ(art->rect, (CGRect{10, 10 + 0, 200, 18}));
+}
+
 // A field whose cell draws in a frame inset from its bounds on every side.
 struct InsetSearchField : StyledSearchField {
     using StyledSearchField::StyledSearchField;
