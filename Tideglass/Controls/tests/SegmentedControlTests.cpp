@@ -682,6 +682,29 @@ TEST(StyledSegmentedControl, AFlippedViewTurnsTheArtOverTheSegmentFramesHeight) 
     EXPECT_EQ(art->transform.d, upright->transform.d);
 }
 
+// A plain, unflipped view that draws the first segment of a control elsewhere in a frame
+// 4 points above its bottom.
+struct ForeignPlainView : NSView {
+    using NSView::NSView;
+    std::shared_ptr<StyledSegmentedCell> cell;
+    void drawRect(CGRect) override { cell->drawSegment(0, {0, 4, 100, 26}, *this); }
+};
+
+TEST(StyledSegmentedControl, TheViewDrawnInNotTheCellsOwnControlDecidesTheTurn) {
+    // The cell's own control is flipped, the view it is drawn in is not: the art is drawn
+    // as it is, not turned over the frame. 4 above the bottom of the 30-high view, its
+    // top lies at 30 − 4 − 26 = 0 below the view's.
+    SegmentScene<> own;
+    ASSERT_TRUE(own.control->isFlipped());
+    auto view = make<ForeignPlainView>(CGRect{10, 10, 300, 30});
+    view->cell = own.cell();
+    auto h = ControlHarness::holding(view, {330, 50});
+    auto art = h.image("tgui-window-tab");
+    ASSERT_TRUE(art);
+    const NSEdgeInsets m = StyledSegmentedCell::classStyle()->segmentMargin();
+    EXPECT_EQ(art->rect, (CGRect{10 + m.left, 10 + 0, 100 - m.left - m.right, 26}));
+}
+
 TEST(StyledSegmentedControl, AForeignCellHidesNoSelectionButTheControlStillRedraws) {
     SegmentScene<> s;
     s.control->setCell(make<NSSegmentedControl>()->cell());
