@@ -648,6 +648,12 @@ TEST(StyledSearchFieldCell, WithoutTheIconTheArtComesFromAPlainTextFieldStyle) {
     EXPECT_EQ(art->name(), "tgui-textfield");
 }
 
+// A cell with a search button of its own, made as a plain button cell.
+struct OwnButtonSearchFieldCell : StyledSearchFieldCell {
+    std::shared_ptr<NSButtonCell> own = make<NSButtonCell>();
+    const std::shared_ptr<NSButtonCell>& searchButtonCell() const override { return own; }
+};
+
 TEST(StyledSearchFieldCell, ANewCellHasNoSystemRingTheStylesLookAndAnImageOnlySearchButton) {
     SearchScene s;
     const SearchFieldCellStyle style;
@@ -657,6 +663,11 @@ TEST(StyledSearchFieldCell, ANewCellHasNoSystemRingTheStylesLookAndAnImageOnlySe
               style.textColor(s.cell()->controlState())->cgColor());
     ASSERT_TRUE(s.cell()->searchButtonCell());
     EXPECT_EQ(s.cell()->searchButtonCell()->imagePosition(), NSCellImagePosition::imageOnly);
+    // Not left to the button the platform makes: a button of the cell's own, made with no
+    // image position, is set to show its image only too.
+    ASSERT_EQ(make<NSButtonCell>()->imagePosition(), NSCellImagePosition::noImage);
+    EXPECT_EQ(make<OwnButtonSearchFieldCell>()->searchButtonCell()->imagePosition(),
+              NSCellImagePosition::imageOnly);
     // The background style is the shared style's outer one, not its interior one.
     const auto shared = StyledSearchFieldCell::classStyle();
     shared->setBackgroundStyle(NSBackgroundStyle::raised);
@@ -738,6 +749,28 @@ TEST(StyledSearchField, AFlippedFieldTurnsTheArtOverTheFramesHeight) {
     auto art = h.image("tgui-searchfield");
     ASSERT_TRUE(art);
     EXPECT_EQ(art->rect, (CGRect{10, 10 - 4, 200, 18}));
+}
+
+// A plain, unflipped view that draws the cell of a field elsewhere in a frame 4 points
+// above its bottom.
+struct ForeignPlainView : NSView {
+    using NSView::NSView;
+    std::shared_ptr<StyledSearchFieldCell> cell;
+    void drawRect(CGRect) override { cell->drawWithFrame({0, 4, 200, 18}, *this); }
+};
+
+TEST(StyledSearchField, TheViewDrawnInNotTheCellsOwnFieldDecidesTheTurn) {
+    // The cell's own field is flipped; the view it is drawn in is not, so the art is
+    // drawn as it is, not turned over the frame: 4 above the bottom of the 22-high view,
+    // its top lies at 22 − 4 − 18 = 0 below the view's.
+    SearchScene own;
+    ASSERT_TRUE(own.field->isFlipped());
+    auto view = make<ForeignPlainView>(CGRect{10, 10, 200, 22});
+    view->cell = own.cell();
+    auto h = ControlHarness::holding(view, {220, 42});
+    auto art = h.image("tgui-searchfield");
+    ASSERT_TRUE(art);
+    EXPECT_EQ(art->rect, (CGRect{10, 10 + 0, 200, 18}));
 }
 
 // A field whose cell draws in a frame inset from its bounds on every side.

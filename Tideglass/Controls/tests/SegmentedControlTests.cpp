@@ -310,6 +310,27 @@ TEST(StyledSegmentedControl, EachSegmentIsAsHighAsItsOwnStatesArt) {
     EXPECT_EQ(plain.height(), std::ceil(26 - m.top - m.bottom));
 }
 
+TEST(StyledSegmentedControl, TheRingTakesTheKeySegmentsOwnArtHeight) {
+    // The focused control's key segment is the selected 1, whose art is taller than the
+    // first segment's: the mask is the key segment's rectangle, not the first one's.
+    SegmentScene<> s;
+    const auto style = StyledSegmentedCell::classStyle();
+    const auto table = style->bezelImages();
+    style->setBezelImages(
+        {{State::default_, NSImage::blank({80, 20})}, {State::selected, NSImage::blank({80, 28})}});
+    s.control->setHideSelection(false);
+    s.h.focus(s.control);
+    s.h.drawn();
+    const int key = s.cell()->keySegment();
+    const CGRect mask = s.cell()->focusRingMaskBounds({}, *s.control);
+    const CGRect keyRect = s.cell()->segmentRect(1, s.cell()->cachedSegmentFrames().at(1));
+    const NSEdgeInsets m = style->segmentMargin();
+    style->setBezelImages(table);
+    ASSERT_EQ(key, 1);
+    EXPECT_EQ(mask.height(), std::ceil(28 - m.top - m.bottom));
+    EXPECT_EQ(mask, keyRect);
+}
+
 // A cell that reports the whole control as invalid.
 struct InvalidSegmentedCell : StyledSegmentedCell {
     StyledControlState controlState() const override { return State::default_ | State::invalid; }
@@ -659,6 +680,29 @@ TEST(StyledSegmentedControl, AFlippedViewTurnsTheArtOverTheSegmentFramesHeight) 
     auto upright = plain.h.image("tgui-window-tab");
     ASSERT_TRUE(upright);
     EXPECT_EQ(art->transform.d, upright->transform.d);
+}
+
+// A plain, unflipped view that draws the first segment of a control elsewhere in a frame
+// 4 points above its bottom.
+struct ForeignPlainView : NSView {
+    using NSView::NSView;
+    std::shared_ptr<StyledSegmentedCell> cell;
+    void drawRect(CGRect) override { cell->drawSegment(0, {0, 4, 100, 26}, *this); }
+};
+
+TEST(StyledSegmentedControl, TheViewDrawnInNotTheCellsOwnControlDecidesTheTurn) {
+    // The cell's own control is flipped, the view it is drawn in is not: the art is drawn
+    // as it is, not turned over the frame. 4 above the bottom of the 30-high view, its
+    // top lies at 30 − 4 − 26 = 0 below the view's.
+    SegmentScene<> own;
+    ASSERT_TRUE(own.control->isFlipped());
+    auto view = make<ForeignPlainView>(CGRect{10, 10, 300, 30});
+    view->cell = own.cell();
+    auto h = ControlHarness::holding(view, {330, 50});
+    auto art = h.image("tgui-window-tab");
+    ASSERT_TRUE(art);
+    const NSEdgeInsets m = StyledSegmentedCell::classStyle()->segmentMargin();
+    EXPECT_EQ(art->rect, (CGRect{10 + m.left, 10 + 0, 100 - m.left - m.right, 26}));
 }
 
 TEST(StyledSegmentedControl, AForeignCellHidesNoSelectionButTheControlStillRedraws) {

@@ -47,6 +47,7 @@ TEST(StyledSearchFieldWrapper, MakesASmallDarkFieldThatDoesNotCentreItsText) {
     WrapperScene s;
     EXPECT_EQ(s.field->controlSize(), NSControlSize::small);
     EXPECT_EQ(s.field->font()->pointSize(), 11);
+    EXPECT_EQ(s.field->font()->fontName(), NSFont::systemFont(11)->fontName()) << "not bold";
     auto cell = std::dynamic_pointer_cast<StyledSearchFieldCell>(s.field->cell());
     EXPECT_EQ(cell->placeholder(), "Find presets");
     EXPECT_EQ(s.field->bezelStyle, NSTextField::BezelStyle::rounded);
@@ -119,6 +120,20 @@ TEST(StyledSearchFieldWrapper, TheTextRoundTripsBetweenFieldAndBinding) {
     other->setStringValue("");
     s.context.coordinator->filterContents(other.get());
     EXPECT_EQ(s.text, "");
+}
+
+TEST(StyledSearchFieldWrapper, ABindingsFirstTextShowsAtTheFirstUpdate) {
+    // A binding that already holds text, unlike the scene's empty one: the field is made
+    // empty and takes the text at the first update.
+    RunLoopTestScope scope;
+    std::string text = "reverb";
+    const StyledSearchFieldWrapper wrapper{over(text), "Find presets"};
+    Context context{wrapper.makeCoordinator(), {}};
+    auto field = wrapper.makeNSView(context);
+    EXPECT_EQ(field->stringValue(), "");
+    wrapper.updateNSView(*field, context);
+    EXPECT_EQ(field->stringValue(), "reverb");
+    EXPECT_EQ(text, "reverb");
 }
 
 TEST(StyledSearchFieldWrapper, AStrayUpdateKeepsWhatWasJustTyped) {
