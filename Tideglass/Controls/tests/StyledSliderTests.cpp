@@ -424,6 +424,25 @@ TEST(StyledSliderCell, ThicknessAndSizeReadTheBarAndTheKnobArtEachForItsOwnPart)
     EXPECT_EQ(slider->intrinsicContentSize(), (CGSize{40, 30}));
 }
 
+TEST(StyledSliderCell, AKnobArtTallerThanWideIsCentredByItsWidthAndSizedByBoth) {
+    // A knob 10 wide and 20 high over the 14 × 4 bar: half way along the 186 points of
+    // travel its centre is at 100, so it starts at 100 − 5 = 95 (not 90, as half its
+    // height would give); it keeps its own 10 × 20 and sits centred on the bar's 10.
+    // A slider of 5 points' fixed width is as high as this knob, the higher art.
+    auto cell = make<ReshapedArtSliderCell>();
+    auto style = cell->styleAs<SliderCellStyle>();
+    ASSERT_TRUE(style);
+    style->barImage(StyledControlState::default_)->setSize({14, 4});
+    style->knobImage(StyledControlState::default_)->setSize({10, 20});
+    auto slider = make<StyledSlider>(CGRect{0, 0, 200, 20});
+    slider->setCell(cell);
+    slider->setMaxValue(100);
+    slider->setDoubleValue(50);
+    EXPECT_EQ(cell->knobRect(false), (CGRect{95, 0, 10, 20}));
+    slider->fixedWidth = 5;
+    EXPECT_EQ(slider->intrinsicContentSize(), (CGSize{14, 20}));
+}
+
 TEST(StyledSliderCell, TheBarIsCentredOnTheCellsDrawingRectangle) {
     // A cell drawing in the lower 12 of 20 points: the bar at round(6 − 2) = 4, not at 8
     // as on the bounds' centre; the knob centred on that bar at 6 − 7 = −1.
