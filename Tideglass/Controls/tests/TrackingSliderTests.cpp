@@ -105,12 +105,7 @@ TEST(TrackingSlider, SlowOrStillDragEventsDoNotStep) {
         {"sideways only: no vertical velocity", {0, 0, 0}, 0.01, 6},
         {"horizontal, upwards only: no sideways velocity", {-6, -6, -6}, 0.01, 0, true},
         {"100 points per second under a minimum of 150", {-4, -1, -1}, 0.01, 0, false, 150},
-        {"sideways only under a minimum below zero: a zero amount never steps",
-         {0, 0, 0},
-         0.01,
-         6,
-         false,
-         -1},
+        {"no vertical velocity under a minimum of −1: never a step", {0, 0, 0}, 0.01, 6, false, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
