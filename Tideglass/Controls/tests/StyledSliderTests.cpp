@@ -443,6 +443,45 @@ TEST(StyledSliderCell, AKnobArtTallerThanWideIsCentredByItsWidthAndSizedByBoth) 
     EXPECT_EQ(slider->intrinsicContentSize(), (CGSize{14, 20}));
 }
 
+// A slider style with only one of its two art tables: the other finds no image.
+struct OneArtSliderStyle : SliderCellStyle {
+    std::string missing = "tgui-slider-handle"; // the default image of the table to drop
+    std::shared_ptr<NSImage> findImage(StyledControlState state,
+                                       const StateImages& images) const override {
+        for (const auto& [key, image] : images)
+            if (image && image->name() == missing)
+                return nullptr;
+        return SliderCellStyle::findImage(state, images);
+    }
+};
+struct OneArtSliderCell : StyledControl<OneArtSliderCell, OneArtSliderStyle, StyledSliderCell> {};
+
+TEST(StyledSlider, AFixedWidthTakesTheBarArtWithoutAKnobAndTheHeightNeedsBoth) {
+    // A bar alone widens the 5 points to its 14, but the height stays the base
+    // slider's; a knob alone neither widens nor heightens it.
+    struct Case {
+        const char* what;
+        const char* missing;
+    };
+    const Case cases[] = {{"no knob art", "tgui-slider-handle"},
+                          {"no bar art", "tgui-slider-alley"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto cell = make<OneArtSliderCell>();
+        auto style = cell->styleAs<OneArtSliderStyle>();
+        ASSERT_TRUE(style);
+        style->missing = c.missing;
+        auto slider = make<StyledSlider>(CGRect{0, 0, 200, 20});
+        slider->setCell(cell);
+        const CGFloat baseHeight = slider->intrinsicContentSize().height;
+        slider->fixedWidth = 5;
+        const bool bar = cell->styleBarImage() != nullptr;
+        EXPECT_EQ(bar, std::string(c.missing) == "tgui-slider-handle");
+        EXPECT_EQ(cell->styleKnobImage() != nullptr, !bar);
+        EXPECT_EQ(slider->intrinsicContentSize(), (CGSize{bar ? 14.0 : 5.0, baseHeight}));
+    }
+}
+
 TEST(StyledSliderCell, TheBarIsCentredOnTheCellsDrawingRectangle) {
     // A cell drawing in the lower 12 of 20 points: the bar at round(6 − 2) = 4, not at 8
     // as on the bounds' centre; the knob centred on that bar at 6 − 7 = −1.
