@@ -708,6 +708,19 @@ TEST(StyledSliderCell, TheKnobSitsOnTheBarAndNeverLeftOfZero) {
     }
 }
 
+TEST(StyledSliderCell, WithoutAGraphicsContextTheBarDrawsNothing) {
+    // Flipped or not, in a slider: nothing to draw into, so nothing is touched.
+    auto slider = make<StyledSlider>(CGRect{0, 0, 200, 20});
+    auto* cell = dynamic_cast<StyledSliderCell*>(slider->cell().get());
+    ASSERT_TRUE(cell);
+    ASSERT_EQ(NSGraphicsContext::current(), nullptr);
+    for (bool flipped : {false, true}) {
+        SCOPED_TRACE(flipped ? "flipped" : "not flipped");
+        cell->drawBar({2, 8, 196, 4}, flipped);
+        EXPECT_EQ(NSGraphicsContext::current(), nullptr);
+    }
+}
+
 TEST(StyledSliderCell, AKnobDrawnWithoutASliderStillFadesWhenDisabled) {
     for (bool enabled : {true, false}) {
         SCOPED_TRACE(enabled ? "enabled" : "disabled");
