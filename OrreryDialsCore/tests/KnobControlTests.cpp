@@ -174,23 +174,35 @@ TEST_F(Knob, DoubleClickAndOptionClickResetWithOneChange) {
     struct Case {
         const char* name;
         std::function<void(ControlHarness&)> gesture;
+        Writes expected;
+        float value;
     } cases[] = {
         {"double-click",
          [](ControlHarness& h) {
              h.doubleClick({30, 30});
-         }},
+         },
+         {{Event::value, 50}},
+         50},
         {"option-click",
          [](ControlHarness& h) {
              h.click({30, 30}, NSEvent::option);
-         }},
+         },
+         {{Event::value, 50}},
+         50},
+        {"a plain click: nothing",
+         [](ControlHarness& h) {
+             h.click({30, 30});
+         },
+         {},
+         80},
     };
     for (const auto& c : cases) {
         ParameterRecorder rec(linear(50));
         rec.param->setValue(80, ParameterEditor::parameterObserver, ParameterEditorState::change);
         ControlHarness hosted(knob(rec), {200, 300});
         c.gesture(hosted);
-        EXPECT_EQ(rec.writes, (Writes{{Event::value, 50}})) << c.name;
-        EXPECT_EQ(rec.param->value.peek(), 50) << c.name;
+        EXPECT_EQ(rec.writes, c.expected) << c.name;
+        EXPECT_EQ(rec.param->value.peek(), c.value) << c.name;
     }
 }
 

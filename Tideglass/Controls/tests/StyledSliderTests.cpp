@@ -424,6 +424,64 @@ TEST(StyledSliderCell, ThicknessAndSizeReadTheBarAndTheKnobArtEachForItsOwnPart)
     EXPECT_EQ(slider->intrinsicContentSize(), (CGSize{40, 30}));
 }
 
+TEST(StyledSliderCell, AKnobArtTallerThanWideIsCentredByItsWidthAndSizedByBoth) {
+    // A knob 10 wide and 20 high over the 14 × 4 bar: half way along the 186 points of
+    // travel its centre is at 100, so it starts at 100 − 5 = 95 (not 90, as half its
+    // height would give); it keeps its own 10 × 20 and sits centred on the bar's 10.
+    // A slider of 5 points' fixed width is as high as this knob, the higher art.
+    auto cell = make<ReshapedArtSliderCell>();
+    auto style = cell->styleAs<SliderCellStyle>();
+    ASSERT_TRUE(style);
+    style->barImage(StyledControlState::default_)->setSize({14, 4});
+    style->knobImage(StyledControlState::default_)->setSize({10, 20});
+    auto slider = make<StyledSlider>(CGRect{0, 0, 200, 20});
+    slider->setCell(cell);
+    slider->setMaxValue(100);
+    slider->setDoubleValue(50);
+    EXPECT_EQ(cell->knobRect(false), (CGRect{95, 0, 10, 20}));
+    slider->fixedWidth = 5;
+    EXPECT_EQ(slider->intrinsicContentSize(), (CGSize{14, 20}));
+}
+
+// A slider style with only one of its two art tables: the other finds no image.
+struct OneArtSliderStyle : SliderCellStyle {
+    std::string missing = "tgui-slider-handle"; // the default image of the table to drop
+    std::shared_ptr<NSImage> findImage(StyledControlState state,
+                                       const StateImages& images) const override {
+        for (const auto& [key, image] : images)
+            if (image && image->name() == missing)
+                return nullptr;
+        return SliderCellStyle::findImage(state, images);
+    }
+};
+struct OneArtSliderCell : StyledControl<OneArtSliderCell, OneArtSliderStyle, StyledSliderCell> {};
+
+TEST(StyledSlider, AFixedWidthTakesTheBarArtWithoutAKnobAndTheHeightNeedsBoth) {
+    // A bar alone widens the 5 points to its 14, but the height stays the base
+    // slider's; a knob alone neither widens nor heightens it.
+    struct Case {
+        const char* what;
+        const char* missing;
+    };
+    const Case cases[] = {{"no knob art", "tgui-slider-handle"},
+                          {"no bar art", "tgui-slider-alley"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto cell = make<OneArtSliderCell>();
+        auto style = cell->styleAs<OneArtSliderStyle>();
+        ASSERT_TRUE(style);
+        style->missing = c.missing;
+        auto slider = make<StyledSlider>(CGRect{0, 0, 200, 20});
+        slider->setCell(cell);
+        const CGFloat baseHeight = slider->intrinsicContentSize().height;
+        slider->fixedWidth = 5;
+        const bool bar = cell->styleBarImage() != nullptr;
+        EXPECT_EQ(bar, std::string(c.missing) == "tgui-slider-handle");
+        EXPECT_EQ(cell->styleKnobImage() != nullptr, !bar);
+        EXPECT_EQ(slider->intrinsicContentSize(), (CGSize{bar ? 14.0 : 5.0, baseHeight}));
+    }
+}
+
 TEST(StyledSliderCell, TheBarIsCentredOnTheCellsDrawingRectangle) {
     // A cell drawing in the lower 12 of 20 points: the bar at round(6 − 2) = 4, not at 8
     // as on the bounds' centre; the knob centred on that bar at 6 − 7 = −1.
@@ -647,6 +705,19 @@ TEST(StyledSliderCell, TheKnobSitsOnTheBarAndNeverLeftOfZero) {
         auto* cell = dynamic_cast<StyledSliderCell*>(slider->cell().get());
         ASSERT_TRUE(cell);
         EXPECT_EQ(cell->knobRect(false), c.knob);
+    }
+}
+
+TEST(StyledSliderCell, WithoutAGraphicsContextTheBarDrawsNothing) {
+    // Flipped or not, in a slider: nothing to draw into, so nothing is touched.
+    auto slider = make<StyledSlider>(CGRect{0, 0, 200, 20});
+    auto* cell = dynamic_cast<StyledSliderCell*>(slider->cell().get());
+    ASSERT_TRUE(cell);
+    ASSERT_EQ(NSGraphicsContext::current(), nullptr);
+    for (bool flipped : {false, true}) {
+        SCOPED_TRACE(flipped ? "flipped" : "not flipped");
+        cell->drawBar({2, 8, 196, 4}, flipped);
+        EXPECT_EQ(NSGraphicsContext::current(), nullptr);
     }
 }
 

@@ -75,7 +75,8 @@ TEST(TrackingSlider, EachFastDragEventStepsByTheIncrementWithinTheRange) {
         {"horizontal, rightwards: up", 0.5, {0, 0, 0}, 0.52, true, 4},
         {"horizontal, leftwards: down", 0.5, {0, 0, 0}, 0.48, true, -4},
         {"horizontal, rightwards and upwards: by the sideways part", 0.5, {4, 4, 4}, 0.52, true, 4},
-        {"an increment of 0.25", 0.2, {-4, -1}, 0.45, false, 0, 0.25},
+        {"an increment of 0.25, upwards", 0.2, {-4, -1}, 0.45, false, 0, 0.25},
+        {"an increment of 0.25, downwards", 0.7, {4, 1}, 0.45, false, 0, 0.25},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -104,6 +105,7 @@ TEST(TrackingSlider, SlowOrStillDragEventsDoNotStep) {
         {"sideways only: no vertical velocity", {0, 0, 0}, 0.01, 6},
         {"horizontal, upwards only: no sideways velocity", {-6, -6, -6}, 0.01, 0, true},
         {"100 points per second under a minimum of 150", {-4, -1, -1}, 0.01, 0, false, 150},
+        {"no vertical velocity under a minimum of −1: never a step", {0, 0, 0}, 0.01, 6, false, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
