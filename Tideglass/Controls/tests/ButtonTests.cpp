@@ -620,6 +620,10 @@ TEST(StyledCheckBox, TheBoxSitsAtTheLeftAndTheTitleBesideIt) {
         CGSize imageSize() const override { return {24, 12}; }
     };
     EXPECT_EQ(make<Wide>()->imageRectForBounds(bounds), (CGRect{-2, 9, 24, 12}));
+    // Its title starts at the box's width, not its height.
+    auto wide = make<Wide>();
+    wide->setTitle("Sync");
+    EXPECT_EQ(wide->titleRectForBounds(bounds).minX(), 24);
     // The title is measured as the cell's builder makes it, at the cell's size and with
     // no colour of its own.
     struct Measured : StyledCheckBoxCell {
