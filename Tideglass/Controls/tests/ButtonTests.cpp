@@ -1141,6 +1141,31 @@ TEST(StyledCheckBox, AStarsImagesAreTheTableEntriesNotTheStylesLookup) {
         }();
     };
     EXPECT_EQ(make<SaysOn>()->imageSize(), (CGSize{20, 12}));
+    // A lookup that finds no art for the state gives the 16 × 16 box, though the table
+    // still holds the empty star (which is larger).
+    struct NoLookup : FavouriteCheckBoxCellStyle {
+        std::shared_ptr<NSImage> findImage(StyledControlState, const StateImages&) const override {
+            return nullptr;
+        }
+    };
+    struct Unfound : FavouriteCheckBoxCell {
+        std::shared_ptr<FamilyStyle> style() const override { return none; }
+        std::shared_ptr<NoLookup> none = std::make_shared<NoLookup>();
+    };
+    auto unfound = make<Unfound>();
+    unfound->none->setButtonImages({{State::default_, NSImage::blank({20, 12})}});
+    ASSERT_TRUE(unfound->image());
+    EXPECT_EQ(unfound->imageSize(), (CGSize{16, 16}));
+    // A style that is no check box's has no table: no image, no alternate image, a
+    // 16 × 16 box.
+    struct PlainStyle : FavouriteCheckBoxCell {
+        std::shared_ptr<FamilyStyle> style() const override { return plain; }
+        std::shared_ptr<ButtonCellStyle> plain = std::make_shared<ButtonCellStyle>();
+    };
+    auto plain = make<PlainStyle>();
+    EXPECT_EQ(plain->image(), nullptr);
+    EXPECT_EQ(plain->alternateImage(), nullptr);
+    EXPECT_EQ(plain->imageSize(), (CGSize{16, 16}));
 }
 
 TEST(StyledButton, TheLibrarysRingShowsOnlyWithFocusInTheKeyWindow) {
