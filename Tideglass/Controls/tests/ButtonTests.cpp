@@ -1084,17 +1084,22 @@ TEST(StyledCheckBox, AStarDimsBeforeItsPressIsTrackedAndComesBackWhenTrackingEnd
         const char* what;
         bool enabled;
         std::vector<CGFloat> pressed, released;
+        // The star's alpha before the press.
+        CGFloat before = 1;
     };
     const Case cases[] = {
         {"enabled: dimmed while held", true, {0.5}, {0.5, 1.0}},
         // Nothing is tracked: the press dims it and brings it straight back.
         {"disabled: dimmed and back at once", false, {0.5, 1.0}, {0.5, 1.0}},
+        // Full opacity after the press, not the alpha it had before.
+        {"faded: half while held, full after", true, {0.5}, {0.5, 1.0}, 0.8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto star = make<Recording>(CGRect{10, 10, 120, 20});
         Scene s(star);
         star->setEnabled(c.enabled);
+        star->setAlphaValue(c.before);
         star->alphas.clear();
         s.h.press(s.middle());
         EXPECT_EQ(star->alphas, c.pressed);
