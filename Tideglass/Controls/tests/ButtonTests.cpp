@@ -620,6 +620,10 @@ TEST(StyledCheckBox, TheBoxSitsAtTheLeftAndTheTitleBesideIt) {
         CGSize imageSize() const override { return {24, 12}; }
     };
     EXPECT_EQ(make<Wide>()->imageRectForBounds(bounds), (CGRect{-2, 9, 24, 12}));
+    // Its title starts at the box's width, not its height.
+    auto wide = make<Wide>();
+    wide->setTitle("Sync");
+    EXPECT_EQ(wide->titleRectForBounds(bounds).minX(), 24);
     // The title is measured as the cell's builder makes it, at the cell's size and with
     // no colour of its own.
     struct Measured : StyledCheckBoxCell {
@@ -1080,17 +1084,22 @@ TEST(StyledCheckBox, AStarDimsBeforeItsPressIsTrackedAndComesBackWhenTrackingEnd
         const char* what;
         bool enabled;
         std::vector<CGFloat> pressed, released;
+        // The star's alpha before the press.
+        CGFloat before = 1;
     };
     const Case cases[] = {
         {"enabled: dimmed while held", true, {0.5}, {0.5, 1.0}},
         // Nothing is tracked: the press dims it and brings it straight back.
         {"disabled: dimmed and back at once", false, {0.5, 1.0}, {0.5, 1.0}},
+        // Full opacity after the press, not the alpha it had before.
+        {"faded: half while held, full after", true, {0.5}, {0.5, 1.0}, 0.8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto star = make<Recording>(CGRect{10, 10, 120, 20});
         Scene s(star);
         star->setEnabled(c.enabled);
+        star->setAlphaValue(c.before);
         star->alphas.clear();
         s.h.press(s.middle());
         EXPECT_EQ(star->alphas, c.pressed);
@@ -1137,6 +1146,31 @@ TEST(StyledCheckBox, AStarsImagesAreTheTableEntriesNotTheStylesLookup) {
         }();
     };
     EXPECT_EQ(make<SaysOn>()->imageSize(), (CGSize{20, 12}));
+    // A lookup that finds no art for the state gives the 16 × 16 box, though the table
+    // still holds the empty star (which is larger).
+    struct NoLookup : FavouriteCheckBoxCellStyle {
+        std::shared_ptr<NSImage> findImage(StyledControlState, const StateImages&) const override {
+            return nullptr;
+        }
+    };
+    struct Unfound : FavouriteCheckBoxCell {
+        std::shared_ptr<FamilyStyle> style() const override { return none; }
+        std::shared_ptr<NoLookup> none = std::make_shared<NoLookup>();
+    };
+    auto unfound = make<Unfound>();
+    unfound->none->setButtonImages({{State::default_, NSImage::blank({20, 12})}});
+    ASSERT_TRUE(unfound->image());
+    EXPECT_EQ(unfound->imageSize(), (CGSize{16, 16}));
+    // A style that is no check box's has no table: no image, no alternate image, a
+    // 16 × 16 box.
+    struct PlainStyle : FavouriteCheckBoxCell {
+        std::shared_ptr<FamilyStyle> style() const override { return plain; }
+        std::shared_ptr<ButtonCellStyle> plain = std::make_shared<ButtonCellStyle>();
+    };
+    auto plain = make<PlainStyle>();
+    EXPECT_EQ(plain->image(), nullptr);
+    EXPECT_EQ(plain->alternateImage(), nullptr);
+    EXPECT_EQ(plain->imageSize(), (CGSize{16, 16}));
 }
 
 TEST(StyledButton, TheLibrarysRingShowsOnlyWithFocusInTheKeyWindow) {

@@ -346,6 +346,15 @@ TEST(StyledFlippedView, LaysOutFromTheTopLeftOnTheBackgroundColour) {
     EXPECT_EQ(later->layer()->backgroundColor, NSColor::rgb(1, 0, 0)->cgColor());
     EXPECT_EQ(view->layer()->backgroundColor,
               TideglassResources::nsColor("Background/Normal")->cgColor());
+
+    // A class style without a colour makes layer-backed views with an unpainted layer.
+    auto colourless = std::make_shared<BaseStyle>();
+    colourless->setBackgroundColor(nullptr);
+    StyledFlippedView::setClassStyle(colourless);
+    auto bare = make<StyledFlippedView>(CGRect{0, 0, 10, 10});
+    StyledFlippedView::setClassStyle(original);
+    ASSERT_TRUE(bare->layer());
+    EXPECT_FALSE(bare->layer()->backgroundColor.has_value());
 }
 
 TEST(StyledFlippedView, ItsLayerTakesTheClassStylesColourWhateverASubclassDoes) {
