@@ -264,6 +264,10 @@ TEST(StyledPopUpButtonCell, TheTitleBoxIsFixedAndTheStateKeysIgnoreAnEmptyStateM
         cell->setShowsStateBy(mask);
         EXPECT_EQ(cell->controlState(), State::default_ | State::on) << "mask " << mask;
     }
+    // A shown state that is off adds neither on nor mixed.
+    cell->setState(NSCell::StateValue::off);
+    EXPECT_EQ(cell->controlState(), State::default_);
+    cell->setState(NSCell::StateValue::on);
     cell->setShowsStateBy(NSCellStyleMask::contents);
     cell->setEnabled(false);
     cell->setHighlighted(true);
