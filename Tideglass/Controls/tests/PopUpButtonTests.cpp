@@ -250,6 +250,9 @@ TEST(StyledPopUpButtonCell, TheTitleBoxIsFixedAndTheStateKeysIgnoreAnEmptyStateM
     cell->setImagePosition(NSCellImagePosition::imageOnly);
     EXPECT_EQ(cell->titleRectForBounds({0, 0, 120, 22}), CGRect{});
     cell->setImagePosition(NSCellImagePosition::noImage);
+    // Only the empty title has no box: a single character has the whole one.
+    cell->setTitle("A");
+    EXPECT_EQ(cell->titleRectForBounds({0, 0, 120, 22}), (CGRect{10, 4, 96, 14}));
     cell->setTitle("");
     EXPECT_EQ(cell->titleRectForBounds({0, 0, 120, 22}), CGRect{});
 
@@ -261,6 +264,10 @@ TEST(StyledPopUpButtonCell, TheTitleBoxIsFixedAndTheStateKeysIgnoreAnEmptyStateM
         cell->setShowsStateBy(mask);
         EXPECT_EQ(cell->controlState(), State::default_ | State::on) << "mask " << mask;
     }
+    // A shown state that is off adds neither on nor mixed.
+    cell->setState(NSCell::StateValue::off);
+    EXPECT_EQ(cell->controlState(), State::default_);
+    cell->setState(NSCell::StateValue::on);
     cell->setShowsStateBy(NSCellStyleMask::contents);
     cell->setEnabled(false);
     cell->setHighlighted(true);
@@ -1203,20 +1210,23 @@ TEST(StyledPopUpButtonCell, DrawsItsTitleIntoTheFrameItIsGivenAndAnswersWithIt) 
     const CGRect frame{10, 4, 96, 14};
     EXPECT_EQ(cell->drawTitle(NSAttributedString("Name"), frame, *b), frame);
     EXPECT_EQ(cell->drawTitle(NSAttributedString(""), frame, *b), CGRect{});
+    // Only the empty title is no title: a single character is drawn.
+    EXPECT_EQ(cell->drawTitle(NSAttributedString("A"), frame, *b), frame);
     cell->setImagePosition(NSCellImagePosition::imageOnly);
     EXPECT_EQ(cell->drawTitle(NSAttributedString("Name"), frame, *b), CGRect{});
     const auto texts = context->displayItems(CGDisplayItem::Kind::text);
-    ASSERT_EQ(texts.size(), 1u);
+    ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].text, "Name");
+    EXPECT_EQ(texts[1].text, "A");
     // The frame itself, not a title box inside it: a long title runs over the frame's
     // whole width, not 24 points short of it.
     cell->setImagePosition(NSCellImagePosition::noImage);
     const CGRect tall{10, 4, 96, 30};
     EXPECT_EQ(cell->drawTitle(NSAttributedString("Bucket brigade delay lines"), tall, *b), tall);
     const auto drawn = context->displayItems(CGDisplayItem::Kind::text);
-    ASSERT_EQ(drawn.size(), 2u);
-    EXPECT_EQ(drawn[1].rect.origin, tall.origin);
-    EXPECT_EQ(drawn[1].rect.width(), tall.width());
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(drawn[2].rect.origin, tall.origin);
+    EXPECT_EQ(drawn[2].rect.width(), tall.width());
 }
 
 TEST(StyledPopDownButton, OnlyABorderedButtonTakesItsSizeFromTheArt) {
