@@ -98,6 +98,10 @@ TEST(CursorButton, ThePointerOverItShowsItsCursorAndLeavingReturnsThePreviousOne
     button->setFrameSize({60, 30});
     ASSERT_TRUE(button->trackingArea());
     EXPECT_EQ(button->trackingArea()->rect(), button->bounds());
+    // The bounds, not a rectangle of the frame's size at the origin.
+    button->setBoundsOrigin({4, 6});
+    button->updateTrackingAreas();
+    EXPECT_EQ(button->trackingArea()->rect(), (CGRect{4, 6, 60, 30}));
     // Entering and leaving, in any window, key or not.
     EXPECT_EQ(button->trackingArea()->options(),
               NSTrackingArea::mouseEnteredAndExited | NSTrackingArea::activeAlways);
