@@ -240,7 +240,9 @@ TEST(PopUpCyclingButton, ClicksStepThePopUpForwardAndWithShiftBackWrappingBothWa
         {"back with Shift", NSEvent::shift, true, "C", 5},
         {"back with Shift past the separator", NSEvent::shift, true, "A", 6},
         {"back with Shift among other modifiers", NSEvent::shift | NSEvent::command, true, "D", 7},
-        {"disabled", 0, false, "D", 7},
+        // Only Shift steps back: any other modifier steps forward.
+        {"forward with Option and Command", NSEvent::option | NSEvent::command, true, "A", 8},
+        {"disabled", 0, false, "A", 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
