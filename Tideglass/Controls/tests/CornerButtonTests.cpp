@@ -130,6 +130,15 @@ TEST(CornerButton, ItsAlternateMenuPopsUpBelowItOnASingleOrSecondaryClick) {
              s.h.click({at.maxX() - 2, at.midY()});
          },
          true, 0},
+        // Wider than tall and its bounds off the origin: the menu's corner is (minX, maxY + 4),
+        // not any other edge of the button.
+        {"click with a menu on a wide button whose bounds are off the origin", true, true,
+         [](CornerScene& s) {
+             s.button->setFrameSize({40, 20});
+             s.button->setBoundsOrigin({3, 5});
+             s.h.click(s.middle());
+         },
+         true, 0},
         {"a press with no click count (a synthesized one) with a menu", true, true,
          [](CornerScene& s) { s.h.click(s.middle(), 0, 0); }, true, 0},
         {"double click with a menu", true, true,
@@ -207,6 +216,8 @@ TEST(CornerButton, ItsAlternateMenuPopsUpBelowItOnASingleOrSecondaryClick) {
         if (c.popped) {
             const CGRect b = s.button->bounds();
             EXPECT_EQ(menu->lastPopUp()->location, (CGPoint{b.minX(), b.maxY() + 4}));
+            if (b.minX() != 0)
+                EXPECT_EQ(menu->lastPopUp()->location, (CGPoint{3, 29}));
             EXPECT_EQ(menu->lastPopUp()->positioningItem.lock(), nullptr);
             EXPECT_EQ(menu->lastPopUp()->view.lock(), s.button);
         }

@@ -98,6 +98,10 @@ TEST(CursorButton, ThePointerOverItShowsItsCursorAndLeavingReturnsThePreviousOne
     button->setFrameSize({60, 30});
     ASSERT_TRUE(button->trackingArea());
     EXPECT_EQ(button->trackingArea()->rect(), button->bounds());
+    // The bounds, not a rectangle of the frame's size at the origin.
+    button->setBoundsOrigin({4, 6});
+    button->updateTrackingAreas();
+    EXPECT_EQ(button->trackingArea()->rect(), (CGRect{4, 6, 60, 30}));
     // Entering and leaving, in any window, key or not.
     EXPECT_EQ(button->trackingArea()->options(),
               NSTrackingArea::mouseEnteredAndExited | NSTrackingArea::activeAlways);
@@ -236,7 +240,9 @@ TEST(PopUpCyclingButton, ClicksStepThePopUpForwardAndWithShiftBackWrappingBothWa
         {"back with Shift", NSEvent::shift, true, "C", 5},
         {"back with Shift past the separator", NSEvent::shift, true, "A", 6},
         {"back with Shift among other modifiers", NSEvent::shift | NSEvent::command, true, "D", 7},
-        {"disabled", 0, false, "D", 7},
+        // Only Shift steps back: any other modifier steps forward.
+        {"forward with Option and Command", NSEvent::option | NSEvent::command, true, "A", 8},
+        {"disabled", 0, false, "A", 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
