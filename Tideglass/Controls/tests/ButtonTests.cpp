@@ -42,9 +42,10 @@ struct Undo {
     ~Undo() { undo(); }
 };
 
-// A push-button cell that is not valid.
+// A push-button cell that validates itself, and is not valid unless told.
 struct InvalidCell : StyledButtonCell, Validating {
-    bool isValid() const override { return false; }
+    bool valid = false;
+    bool isValid() const override { return valid; }
 };
 
 // A push-button cell whose mark an override sets.
@@ -77,6 +78,11 @@ TEST(StyledButtonCell, StateKeysFollowTheMasksAndFlags) {
         return std::static_pointer_cast<StyledButtonCell>(make<StyledCheckBoxCell>());
     };
     auto invalid = [] { return std::static_pointer_cast<StyledButtonCell>(make<InvalidCell>()); };
+    auto valid = [] {
+        auto c = make<InvalidCell>();
+        c->valid = true;
+        return std::static_pointer_cast<StyledButtonCell>(c);
+    };
     auto marked = [] { return std::static_pointer_cast<StyledButtonCell>(make<MarkedCell>()); };
     const Case cases[] = {
         {"plain", button, S::off, true, false, false, State::default_},
@@ -89,6 +95,8 @@ TEST(StyledButtonCell, StateKeysFollowTheMasksAndFlags) {
         {"check box on, pressed", box, S::on, true, true, false,
          State::default_ | State::on | State::highlighted},
         {"not valid", invalid, S::off, true, false, false, State::default_ | State::invalid},
+        // Validating alone adds nothing: only a cell that is not valid is keyed invalid.
+        {"validating and valid", valid, S::off, true, false, false, State::default_},
         {"marked by an override of isSelected", marked, S::off, true, false, false,
          State::default_ | State::selected},
     };
