@@ -1260,6 +1260,22 @@ TEST(QuarroPushButton, TheBezelOfARoundedButtonAndTheTitleKeepTheirFixedMargins)
          "tgui-button",
          {10, 10, 100, 30},
          1},
+        // Only the rounded push style shrinks: its neighbour and the other rounded
+        // style fill the frame too.
+        {"regular square fills the frame",
+         NSBezelStyle::regularSquare,
+         true,
+         false,
+         "tgui-button",
+         {10, 10, 100, 30},
+         1},
+        {"textured rounded, not the push style: fills the frame",
+         NSBezelStyle::texturedRounded,
+         true,
+         false,
+         "tgui-button",
+         {10, 10, 100, 30},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
