@@ -1952,6 +1952,12 @@ TEST(StyledButton, MarkingItSelectedRedrawsItAlsoWithAForeignCell) {
         c.select(*s.control, true);
         EXPECT_EQ(c.isSelected(*s.control), c.keeps);
         EXPECT_TRUE(s.control->needsDisplay());
+        // Unmarked again, the mark goes and the button is redrawn once more.
+        s.h.drawn();
+        ASSERT_FALSE(s.control->needsDisplay());
+        c.select(*s.control, false);
+        EXPECT_FALSE(c.isSelected(*s.control));
+        EXPECT_TRUE(s.control->needsDisplay());
     }
 }
 
