@@ -42,9 +42,10 @@ struct Undo {
     ~Undo() { undo(); }
 };
 
-// A push-button cell that is not valid.
+// A push-button cell that validates itself, and is not valid unless told.
 struct InvalidCell : StyledButtonCell, Validating {
-    bool isValid() const override { return false; }
+    bool valid = false;
+    bool isValid() const override { return valid; }
 };
 
 // A push-button cell whose mark an override sets.
@@ -77,6 +78,11 @@ TEST(StyledButtonCell, StateKeysFollowTheMasksAndFlags) {
         return std::static_pointer_cast<StyledButtonCell>(make<StyledCheckBoxCell>());
     };
     auto invalid = [] { return std::static_pointer_cast<StyledButtonCell>(make<InvalidCell>()); };
+    auto valid = [] {
+        auto c = make<InvalidCell>();
+        c->valid = true;
+        return std::static_pointer_cast<StyledButtonCell>(c);
+    };
     auto marked = [] { return std::static_pointer_cast<StyledButtonCell>(make<MarkedCell>()); };
     const Case cases[] = {
         {"plain", button, S::off, true, false, false, State::default_},
@@ -89,6 +95,8 @@ TEST(StyledButtonCell, StateKeysFollowTheMasksAndFlags) {
         {"check box on, pressed", box, S::on, true, true, false,
          State::default_ | State::on | State::highlighted},
         {"not valid", invalid, S::off, true, false, false, State::default_ | State::invalid},
+        // Validating alone adds nothing: only a cell that is not valid is keyed invalid.
+        {"validating and valid", valid, S::off, true, false, false, State::default_},
         {"marked by an override of isSelected", marked, S::off, true, false, false,
          State::default_ | State::selected},
     };
@@ -1286,6 +1294,22 @@ TEST(QuarroPushButton, TheBezelOfARoundedButtonAndTheTitleKeepTheirFixedMargins)
          "tgui-button",
          {10, 10, 100, 30},
          1},
+        // Only the rounded push style shrinks: its neighbour and the other rounded
+        // style fill the frame too.
+        {"regular square fills the frame",
+         NSBezelStyle::regularSquare,
+         true,
+         false,
+         "tgui-button",
+         {10, 10, 100, 30},
+         1},
+        {"textured rounded, not the push style: fills the frame",
+         NSBezelStyle::texturedRounded,
+         true,
+         false,
+         "tgui-button",
+         {10, 10, 100, 30},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1961,6 +1985,12 @@ TEST(StyledButton, MarkingItSelectedRedrawsItAlsoWithAForeignCell) {
         ASSERT_FALSE(s.control->needsDisplay());
         c.select(*s.control, true);
         EXPECT_EQ(c.isSelected(*s.control), c.keeps);
+        EXPECT_TRUE(s.control->needsDisplay());
+        // Unmarked again, the mark goes and the button is redrawn once more.
+        s.h.drawn();
+        ASSERT_FALSE(s.control->needsDisplay());
+        c.select(*s.control, false);
+        EXPECT_FALSE(c.isSelected(*s.control));
         EXPECT_TRUE(s.control->needsDisplay());
     }
 }

@@ -90,6 +90,14 @@ TEST(InitialValues, EachStyledClassTakesTheStyleClassOfItsKind) {
 
 TEST(InitialValues, ButtonsAndCells) {
     EXPECT_EQ(make<StyledButton>()->fixedWidth, std::nullopt);
+    // Neither size fixed until one is given, also when made from a frame alone.
+    for (auto fixed : {make<QuarroPushButton>(), make<QuarroPushButton>(CGRect{0, 0, 100, 30})}) {
+        EXPECT_EQ(fixed->fixedHeight, std::nullopt);
+        EXPECT_EQ(fixed->fixedWidth, std::nullopt);
+    }
+    EXPECT_FALSE(make<QuarroPushButton>()->isSelected());
+    EXPECT_FALSE(make<StyledButton>()->isSelected());
+    EXPECT_TRUE(make<StyledButtonCell>()->verticallyCenterTitle);
     EXPECT_EQ(make<DarkHighlightButton>()->customCursor, NSCursor::arrow());
     auto push = make<QuarroPushButtonCell>();
     EXPECT_EQ(push->titleEdgeInsets, (NSEdgeInsets{4, 0, 6, 0}));
