@@ -23,6 +23,15 @@ namespace {
 
 using Kind = CGDisplayItem::Kind;
 
+// The images a cell draws for a knob in the rectangle given, in a y-down context.
+std::vector<CGDisplayItem> knobDrawnBy(StyledSliderCell& cell, CGRect knob, CGSize canvas) {
+    auto context = CGContext::makeBitmap(
+        canvas, {.origin = CGContext::Origin::topLeft, .recordsDisplayList = true});
+    NSGraphicsContext::Scope current(context);
+    cell.drawKnob(knob);
+    return context->displayItems(Kind::image);
+}
+
 // A view that records the scroll events that reach it (the slider's next responder).
 struct ScrollCatcher : NSView {
     using NSView::NSView;
@@ -536,13 +545,7 @@ TEST(StyledSliderCell, TheKnobIsDrawnIntoTheRectangleItIsGiven) {
         SCOPED_TRACE(view->isFlipped() ? "flipped" : "plain");
         auto* cell = dynamic_cast<StyledSliderCell*>(static_cast<NSSlider*>(view)->cell().get());
         ASSERT_TRUE(cell);
-        auto context = CGContext::makeBitmap(
-            {200, 20}, {.origin = CGContext::Origin::topLeft, .recordsDisplayList = true});
-        {
-            NSGraphicsContext::Scope current(context);
-            cell->drawKnob({120, 2, 14, 14});
-        }
-        auto drawn = context->displayItems(Kind::image);
+        auto drawn = knobDrawnBy(*cell, {120, 2, 14, 14}, {200, 20});
         ASSERT_EQ(drawn.size(), 1u);
         EXPECT_EQ(drawn[0].imageName, "tgui-slider-handle");
         EXPECT_EQ(drawn[0].rect, (CGRect{120, 2, 14, 14}));
@@ -726,13 +729,7 @@ TEST(StyledSliderCell, AKnobDrawnWithoutASliderStillFadesWhenDisabled) {
         SCOPED_TRACE(enabled ? "enabled" : "disabled");
         auto cell = make<StyledSliderCell>();
         cell->setEnabled(enabled);
-        auto context = CGContext::makeBitmap(
-            {20, 20}, {.origin = CGContext::Origin::topLeft, .recordsDisplayList = true});
-        {
-            NSGraphicsContext::Scope current(context);
-            cell->drawKnob({2, 3, 14, 14});
-        }
-        auto drawn = context->displayItems(Kind::image);
+        auto drawn = knobDrawnBy(*cell, {2, 3, 14, 14}, {20, 20});
         ASSERT_EQ(drawn.size(), 1u);
         EXPECT_EQ(drawn[0].imageName, "tgui-slider-handle");
         EXPECT_EQ(drawn[0].rect, (CGRect{2, 3, 14, 14}));
